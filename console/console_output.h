@@ -1,0 +1,26 @@
+// Plain console text output at the cursor in the start colours, pauses,
+// tones, and the end of the program.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tarv::console {
+
+// Writes text at the cursor in the terminal's own colours: a line feed moves
+// to the next line (scrolling at the bottom), a carriage return to column 1,
+// character 7 rings the bell. Without a terminal the text goes out plain.
+void WriteConsoleText(std::string_view text);
+void WriteConsoleLine(std::string_view text);
+
+// Shows the screen, then waits.
+void Delay(int ms);
+
+// Shows the screen, then sounds a tone for ms milliseconds.
+void PlayTone(int hertz, int ms);
+
+// Shows the screen, leaves the terminal as it was found, and ends the
+// process with code.
+[[noreturn]] void EndProgram(int code);
+
+}  // namespace tarv::console

@@ -1,0 +1,56 @@
+// TARVREA.DAT and its scratch copy: shared state and the only operations
+// through which the editor opens, reads, writes, counts and closes them.
+#pragma once
+
+#include <cstdint>
+
+#include "editor/area_record.h"
+
+namespace tarv::editor {
+
+// Sharing modes of an open.
+enum ShareMode : uint8_t {
+    ReadDenyWrite = 0,
+    WriteDenyAll = 1,
+    ReadWriteCompat = 2,
+    ReadDenyNone = 3,
+    WriteDenyNone = 4,
+};
+
+inline constexpr int MaxAreas = 1000;
+inline constexpr const char* AreaFileName = "TARVREA.DAT";
+inline constexpr const char* ScratchFileName = "TARVREA.$$$";
+
+// Byte-range lock sub-codes.
+inline constexpr uint8_t LockRegion = 0;
+inline constexpr uint8_t UnlockRegion = 1;
+
+extern AreaRecord AreaBuffer;
+extern uint16_t AreaCount;
+extern int16_t CurrentArea;
+extern uint8_t OpenMode;
+
+// Binds the files to their names (case-blind lookup in the current
+// directory); before the first open.
+void BindAreaFile();
+void BindScratchFile();
+
+void SetShareMode(uint8_t mode);
+void OpenAreaFile(ShareMode mode);
+void OpenScratchFile(ShareMode mode);
+void CloseAreaFile();
+void CloseScratchFile();
+void ReadArea(int16_t index);
+void ReadScratchArea(int16_t index);
+void WriteArea(int16_t index);
+void CountAreas(ShareMode mode);
+
+// Whether the area file, or the scratch file, is open now.
+bool AreaFileOpen();
+bool ScratchFileOpen();
+// The descriptor of the open area or scratch file (-1 when closed), for the
+// whole-file operations of insert and purge.
+int AreaFileHandle();
+int ScratchFileHandle();
+
+}  // namespace tarv::editor

@@ -1,0 +1,56 @@
+// The terminal: raw mode, size, showing the cell grid, console text output.
+// The console layer is the only caller.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tarv::platform {
+
+// What the console hands over at a flush. Cells are char/attr byte pairs in
+// reading order; startColours marks cells shown in the terminal's own colours.
+struct ScreenImage {
+    const uint8_t* Cells;         // 2000 x (char, attr)
+    const bool* StartColours;     // 2000 flags
+    int CursorColumn;             // 1-based
+    int CursorRow;                // 1-based
+    uint8_t CursorStart;          // shape lines; 0,0 hidden
+    uint8_t CursorEnd;
+};
+
+// True when standard input and output are both terminals.
+bool HaveTerminal();
+
+// True when standard output is a terminal (the grid is only drawn then).
+bool OutputIsTerminal();
+
+// Checks the size (asking once for 80 x 25 when smaller) and enters raw
+// mode. On a terminal that stays too small it prints one line and ends the
+// process with exit code 2. Does nothing the second time.
+void StartTerminal();
+
+// Leaves raw mode and writes the reset string; safe to call again and from
+// the fatal paths.
+void StopTerminal();
+
+// True when NO_COLOR asks for a screen without colour.
+bool ColourSwitchedOff();
+
+// Sends every cell that differs from what the terminal shows (all of them
+// after a size change), then the cursor, as one write.
+void ShowScreen(const ScreenImage& image, bool monochrome);
+
+// Clears the terminal in its own colours; the next ShowScreen knows it.
+void ClearTerminal();
+
+// Rings the terminal bell.
+void Bell();
+
+// Writes plain text (code page 437) to standard output as UTF-8, for console
+// text output when standard output is not a terminal.
+void WritePlainText(std::string_view text);
+
+// Leaves the terminal and ends the process.
+[[noreturn]] void EndProcess(int code);
+
+}  // namespace tarv::platform
