@@ -1,0 +1,61 @@
+// Turning the cell grid into terminal bytes. Pure: keeps what the terminal
+// shows and appends only what brings it up to date; does no I/O.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/terminal.h"
+
+namespace tarv::platform {
+
+inline constexpr int ShownColumns = 80;
+inline constexpr int ShownRows = 25;
+inline constexpr int ShownCells = ShownColumns * ShownRows;
+
+// How attributes become colours on the terminal.
+enum class ColourMode : uint8_t { Palette16, TrueColour, Monochrome };
+
+// What the terminal is known to show. Zero means unknown for the cursor's
+// position; -1 for the pen, visibility and shape.
+struct Renderer {
+    uint8_t Chars[ShownCells] = {};
+    uint8_t Attrs[ShownCells] = {};
+    bool StartColours[ShownCells] = {};
+    bool RepaintAll = true;
+    ColourMode Mode = ColourMode::Palette16;
+    int Pen = -1;  // attribute last sent, or PenStartColours
+    int CursorColumn = 0;
+    int CursorRow = 0;
+    int CursorVisible = -1;
+    int CursorStyle = -1;  // DECSCUSR parameter last sent
+};
+
+// The pen of cells shown in the terminal's own colours.
+inline constexpr int PenStartColours = 256;
+
+// The SGR sequence that sets attr in mode from any previous state.
+std::string_view AttrSequence(ColourMode mode, uint8_t attr);
+
+// The SGR sequence of the terminal's own colours.
+std::string_view StartColourSequence();
+
+// Forgets what the terminal shows: the next render repaints every cell and
+// resends the cursor.
+void InvalidateShown(Renderer& shown);
+
+// Notes that the terminal was cleared in its own colours (SGR 0, then erase):
+// every cell is a blank in start colours; the cursor's place is unknown.
+void NoteTerminalCleared(Renderer& shown);
+
+// Appends the bytes that clear the terminal in its own colours with the
+// cursor at the top-left, and notes it.
+void AppendClear(Renderer& shown, std::string& out);
+
+// Appends what brings the terminal from shown to image: the differing cells,
+// then the cursor's place, visibility and shape where they changed.
+void RenderScreen(Renderer& shown, const ScreenImage& image, bool monochrome, bool truecolor,
+                  std::string& out);
+
+}  // namespace tarv::platform
