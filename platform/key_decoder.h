@@ -1,0 +1,31 @@
+// Terminal input bytes decoded into PC key presses; no input is read here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/keyboard.h"
+
+namespace tarv::platform {
+
+enum class DecodeStatus {
+    Key,       // a whole key; consumed says how many bytes it took
+    NeedMore,  // the bytes so far may begin a longer sequence
+    Dropped,   // consumed bytes that give no key
+};
+
+// The longest run of bytes the decoder ever waits on; past it every
+// sequence is decided.
+inline constexpr size_t kMaxKeySequence = 64;
+
+// The Backspace byte when the terminal names none.
+inline constexpr uint8_t kDefaultEraseByte = 0x7F;
+
+// Decodes the key at the front of the pending bytes. With timedOut the
+// bytes are all that will come for now, so a prefix is decided as it stands
+// (a lone ESC is the Esc key). eraseByte is the terminal's Backspace byte;
+// 127 and 8 are Backspace always.
+DecodeStatus DecodeKey(const uint8_t* bytes, size_t length, bool timedOut, KeyPress& key,
+                       size_t& consumed, uint8_t eraseByte = kDefaultEraseByte);
+
+}  // namespace tarv::platform
