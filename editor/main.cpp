@@ -1,1 +1,6 @@
-int main() { return 0; }
+// tarv: full-screen editor for the file-area table TARVREA.DAT.
+#include "editor/startup.h"
+
+int main(int argc, char** argv) {
+    tarv::editor::RunProgram(argc, argv);
+}

@@ -1,0 +1,63 @@
+#include "editor/clock_display.h"
+
+#include "console/screen.h"
+#include "console/text.h"
+#include "platform/clock.h"
+
+namespace tarv::editor {
+
+uint8_t ClockColumn = 67;
+uint8_t ClockRow = 1;
+uint8_t ClockFore = 15;
+uint8_t ClockBack = 0;
+
+const char* const DayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                 "Thursday", "Friday", "Saturday"};
+const char* const MonthNames[12] = {"January",   "February", "March",    "April",
+                                    "May",       "June",     "July",     "August",
+                                    "September", "October",  "November", "December"};
+
+// Puts the clock settings back to their start values.
+void StartClockSettings() {
+    ClockColumn = 67;
+    ClockRow = 1;
+    ClockFore = 15;
+    ClockBack = 0;
+}
+
+namespace {
+
+// Two digits with a leading zero below 10.
+console::ShortString TwoDigits(int value) {
+    console::ShortString text = console::NumberText(value);
+    return value < 10 ? "0" + text : text;
+}
+
+}  // namespace
+
+// Twelve-hour time; afternoon hours of one digit get a leading blank.
+console::ShortString ClockText() {
+    platform::ClockReading now = platform::ReadClock();
+    console::ShortString hour;
+    const char* suffix = " a.m.";
+    if (now.Hour > 12) {
+        hour = console::NumberText(now.Hour - 12);
+        if (now.Hour - 12 < 10)
+            hour = " " + hour;
+        suffix = " p.m.";
+    } else if (now.Hour == 12) {
+        hour = "12";
+        suffix = " p.m.";
+    } else {
+        hour = console::NumberText(now.Hour);
+    }
+    return hour + ":" + TwoDigits(now.Minute) + ":" + TwoDigits(now.Second) + suffix;
+}
+
+// Paints the time with no blanks around it.
+void ShowClock() {
+    console::PutTextAttr(ClockColumn, ClockRow, console::MakeAttr(ClockFore, ClockBack),
+                         ClockText());
+}
+
+}  // namespace tarv::editor

@@ -1,0 +1,24 @@
+#include "editor/exit_screen.h"
+
+#include "console/cursor.h"
+#include "console/screen.h"
+
+namespace tarv::editor {
+
+// The shell prompt comes back below the frame, from row 13.
+void ShowExitScreen() {
+    using namespace console;
+    ClearArea(1, 1, 80, 25, White, Black);
+    ClearScreenStartColours();
+    DrawBox(1, 1, 80, 10, LightGreen, Blue, 176);
+    PutCentered(3, Yellow, Blue, "Thank you for using TARV.EXE to manage your Korvante File Area!");
+    PutCentered(5, LightRed, Blue, "tarv is free software; see LICENSE in its source tree");
+    PutCentered(6, LightCyan, Blue, "Documentation: README.md");
+    PutCentered(7, LightCyan, Blue, "Keys, settings and exit codes are listed there");
+    PutCentered(8, LightCyan, Blue, "Report problems through the project's issue tracker");
+    ClearArea(1, 11, 80, 25, White, Black);
+    PlaceCursor(1, 13);
+    RestoreCursor();
+}
+
+}  // namespace tarv::editor

@@ -1,0 +1,674 @@
+// The real program in a pseudo-terminal: start-up, the browse screen and its
+// keys, the clock, the fatal start-up error, the exit screen, the ways out,
+// waiting for a file another program holds, and damaged area files.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+using tarv_e2e::LaunchOptions;
+using tarv_e2e::Session;
+using tarv_e2e::TempDir;
+
+constexpr int Wait = 10000;
+
+// One area record as the host stores it: 256 bytes, fields back to back.
+struct Area {
+    std::string Description;
+    std::string DownloadPath;
+    std::string UploadPath;
+    int16_t Security = 10;
+    uint8_t PreviewArea = 0;
+    uint8_t AccessEqual = 0;
+};
+
+// Puts a length-prefixed string at offset.
+void PutString(std::string& record, int offset, const std::string& text) {
+    record[offset] = static_cast<char>(text.size());
+    record.replace(offset + 1, text.size(), text);
+}
+
+// The record's bytes; everything not set is a pattern, so that stray writes
+// would show.
+std::string RecordBytes(const Area& area) {
+    std::string record(256, '\0');
+    for (int i = 0; i < 256; ++i)
+        record[i] = static_cast<char>(0xA5 ^ i);
+    record[0] = static_cast<char>(area.Security & 0xFF);
+    record[1] = static_cast<char>((area.Security >> 8) & 0xFF);
+    PutString(record, 2, area.Description);
+    PutString(record, 43, area.DownloadPath);
+    PutString(record, 104, area.UploadPath);
+    record[165] = static_cast<char>(area.PreviewArea);
+    record[166] = static_cast<char>(area.AccessEqual);
+    return record;
+}
+
+std::string FileBytes(const std::vector<Area>& areas) {
+    std::string bytes;
+    for (const Area& area : areas)
+        bytes += RecordBytes(area);
+    return bytes;
+}
+
+const std::vector<Area> ThreeAreas = {
+    {"General Utilities", "C:\\KORVANTE\\FILES\\UTILS\\", "C:\\KORVANTE\\UPLOAD\\", 10, 0, 0},
+    {"New Uploads", "C:\\KORVANTE\\NEW FILES\\", "C:\\KORVANTE\\UPLOAD\\\\", 20, 1, 0},
+    {"Sysop Only", "D:\\SYSOP\\", "\\", 255, 0, 1},
+};
+
+// PC colour number to the terminal's palette index (PC 1 blue is ANSI 4).
+int Palette(int pc) {
+    static const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return ansi[pc & 7] + (pc & 8);
+}
+
+bool IsColour(const tarv_e2e::Colour& colour, int pc) {
+    return colour.Indexed && colour.Index == Palette(pc);
+}
+
+// The glyphs of count cells from (column, row).
+std::string Cells(const Session& s, int column, int row, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += s.CellGlyph(column + i, row);
+    return text;
+}
+
+std::string RightTrimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+std::string Row(const Session& s, int row) {
+    return RightTrimmed(s.RowText(row));
+}
+
+// Starts tarv in dir with the given arguments.
+bool StartTarv(Session& s, const TempDir& dir, std::vector<std::string> args = {}) {
+    LaunchOptions options;
+    options.Argv = {TARV_BINARY};
+    for (auto& arg : args)
+        options.Argv.push_back(arg);
+    options.WorkDir = dir.Path();
+    return s.Start(options);
+}
+
+// Starts tarv under sh, which saves the terminal settings first and after
+// tarv ends prints whether they came back and tarv's exit code.
+bool StartTarvInShell(Session& s, const TempDir& dir) {
+    LaunchOptions options;
+    options.Argv = {"/bin/sh", "-c",
+                    "before=$(stty -g); \"$0\"; rc=$?; after=$(stty -g); "
+                    "if [ \"$before\" = \"$after\" ]; then echo \"TTY SAME RC=$rc\"; "
+                    "else echo \"TTY CHANGED RC=$rc\"; fi; sleep 30",
+                    TARV_BINARY};
+    options.WorkDir = dir.Path();
+    return s.Start(options);
+}
+
+bool WaitForRecordLine(Session& s, const std::string& line) {
+    return s.WaitFor([&] { return Row(s, 7) == line; }, Wait);
+}
+
+// The child of parent (tarv under the shell), or -1.
+pid_t ChildOf(pid_t parent) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        char state = 0;
+        int ppid = 0;
+        if (sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent) {
+            return static_cast<pid_t>(std::stoi(name));
+        }
+    }
+    return -1;
+}
+
+TEST(Browse, ShowsBannerFieldsMenuAndClock) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(ThreeAreas)));
+    Session s;
+    ASSERT_TRUE(StartTarv(s, dir)) << s.Error();
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 3")) << s.ScreenText();
+    // The clock is painted by the idle hook once the loop waits.
+    ASSERT_TRUE(
+        s.WaitFor([&] { return Cells(s, 66, 25, 13).find("m.") != std::string::npos; }, Wait))
+        << s.ScreenText();
+
+    EXPECT_EQ(s.CellGlyph(1, 1), "╔");
+    EXPECT_EQ(s.CellGlyph(80, 5), "╝");
+    EXPECT_EQ(Cells(s, 9, 2, 19), "-» TARV.EXE v2.0 «-");
+    EXPECT_EQ(Cells(s, 9, 3, 19), " Manage KORVANTE's ");
+    EXPECT_EQ(Cells(s, 12, 4, 13), " TARVREA.DAT ");
+    EXPECT_TRUE(IsColour(s.Colours(10, 2).Fg, 14));
+    EXPECT_TRUE(IsColour(s.Colours(10, 2).Bg, 1));
+    EXPECT_TRUE(IsColour(s.Colours(1, 1).Fg, 12));
+    EXPECT_TRUE(IsColour(s.Colours(1, 1).Bg, 1));
+    EXPECT_NE(s.RowText(2).find("tarv - area table editor for Linux"), std::string::npos);
+    EXPECT_NE(s.RowText(3).find("See README.md and LICENSE"), std::string::npos);
+    std::smatch date;
+    std::string row4 = s.RowText(4);
+    ASSERT_TRUE(std::regex_search(row4, date,
+                                  std::regex("([A-Z][a-z]+day) ([A-Z][a-z]+) "
+                                             "(\\d{1,2}), (\\d{4})")))
+        << row4;
+    tarv_e2e::Position at;
+    ASSERT_TRUE(s.FindText(date.str(0), at));
+    EXPECT_EQ(at.Row, 4);
+    EXPECT_GT(at.Column, 40);
+    EXPECT_TRUE(IsColour(s.Colours(at.Column, 4).Fg, 14));
+
+    EXPECT_TRUE(IsColour(s.Colours(1, 7).Fg, 10));
+    EXPECT_EQ(Row(s, 8), "");
+    EXPECT_EQ(Row(s, 9), "Download Path..... : C:\\KORVANTE\\FILES\\UTILS");
+    EXPECT_EQ(Row(s, 10), "Upload Path....... : C:\\KORVANTE\\UPLOAD");
+    EXPECT_EQ(Row(s, 11), "Area Description.. : General Utilities");
+    EXPECT_EQ(Row(s, 12), "Area Security..... : 10");
+    EXPECT_EQ(Row(s, 13), "Area Access....... : Equal To Or Greater Than User Security");
+    EXPECT_EQ(Row(s, 14), "Preview Area...... : No");
+    EXPECT_TRUE(IsColour(s.Colours(1, 9).Fg, 15));
+    for (int row = 15; row <= 17; ++row)
+        EXPECT_EQ(Row(s, row), "") << row;
+
+    EXPECT_EQ(Cells(s, 24, 18, 33), "»»» KORVANTE File System Menu «««");
+    EXPECT_TRUE(IsColour(s.Colours(30, 18).Fg, 14));
+    EXPECT_EQ(Row(s, 19),
+              "   <+>................ Next Area                 <->............ Previous Area");
+    EXPECT_EQ(Row(s, 20),
+              "   <D>............ Download Path                 <U>.............. Upload Path");
+    EXPECT_EQ(Row(s, 21),
+              "   <F>......... Area Description                 <S>............ Area Security");
+    EXPECT_EQ(Row(s, 22),
+              "   <&>.............. Area Access                 <T>...... Toggle Preview Area");
+    EXPECT_EQ(Row(s, 23),
+              "   <A>............. Add New Area                 <P>............... Purge Area");
+    EXPECT_EQ(Row(s, 24),
+              "   <R>............ Record Number                 <I>.............. Insert Area");
+    EXPECT_EQ(s.RowText(25).substr(0, 32), "   <Q>..................... Quit");
+    EXPECT_TRUE(IsColour(s.Colours(5, 25).Fg, 15));
+
+    std::string clock = RightTrimmed(Cells(s, 66, 25, 13));
+    EXPECT_TRUE(std::regex_match(clock, std::regex("^ ?\\d{1,2}:\\d\\d:\\d\\d [ap]\\.m\\.$")))
+        << "\"" << clock << "\"";
+    EXPECT_TRUE(IsColour(s.Colours(70, 25).Fg, 11));
+    EXPECT_TRUE(IsColour(s.Colours(70, 25).Bg, 0));
+    EXPECT_EQ(Cells(s, 33, 25, 33), std::string(33, ' '));
+    EXPECT_FALSE(s.CursorVisible());
+    s.SendChar('q');
+    EXPECT_EQ(s.WaitExit(Wait).Code, 0);
+}
+
+TEST(Browse, PlusAndMinusWrapBothWays) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(ThreeAreas)));
+    Session s;
+    ASSERT_TRUE(StartTarv(s, dir)) << s.Error();
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 3")) << s.ScreenText();
+    struct Step {
+        char key;
+        const char* record;
+        const char* description;
+    } steps[] = {
+        {'-', "Record No. 3 of 3", "Area Description.. : Sysop Only"},
+        {'-', "Record No. 2 of 3", "Area Description.. : New Uploads"},
+        {'+', "Record No. 3 of 3", "Area Description.. : Sysop Only"},
+        {'+', "Record No. 1 of 3", "Area Description.. : General Utilities"},
+        {'+', "Record No. 2 of 3", "Area Description.. : New Uploads"},
+    };
+    for (const Step& step : steps) {
+        s.SendChar(step.key);
+        ASSERT_TRUE(WaitForRecordLine(s, step.record)) << step.key << "\n" << s.ScreenText();
+        EXPECT_EQ(Row(s, 11), step.description);
+    }
+    // Blanks inside a path go, and so does every backslash at its end.
+    EXPECT_EQ(Row(s, 9), "Download Path..... : C:\\KORVANTE\\NEWFILES");
+    EXPECT_EQ(Row(s, 10), "Upload Path....... : C:\\KORVANTE\\UPLOAD");
+    EXPECT_EQ(Row(s, 14), "Preview Area...... : Yes");
+    s.SendChar('+');
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 3 of 3")) << s.ScreenText();
+    EXPECT_EQ(Row(s, 10), "Upload Path....... :");
+    EXPECT_EQ(Row(s, 12), "Area Security..... : 255");
+    EXPECT_EQ(Row(s, 13), "Area Access....... : Equal To User Security");
+    s.Send("\x1B");
+    EXPECT_EQ(s.WaitExit(Wait).Code, 0);
+}
+
+TEST(Browse, CursorFunctionAndOtherKeysAreIgnored) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(ThreeAreas)));
+    Session s;
+    ASSERT_TRUE(StartTarv(s, dir)) << s.Error();
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 3")) << s.ScreenText();
+    for (VTermKey key : {VTERM_KEY_UP, VTERM_KEY_DOWN, VTERM_KEY_LEFT, VTERM_KEY_RIGHT,
+                         VTERM_KEY_HOME, VTERM_KEY_END, VTERM_KEY_PAGEUP, VTERM_KEY_PAGEDOWN,
+                         VTERM_KEY_INS, VTERM_KEY_DEL, VTERM_KEY_ENTER, VTERM_KEY_TAB}) {
+        s.SendKey(key);
+    }
+    for (int f = 1; f <= 12; ++f)
+        s.SendKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(f)));
+    s.SendChar('x', VTERM_MOD_ALT);
+    s.Send("zZ9 =*");
+    // The screen the loop shows after each ignored key is the same one.
+    s.SendChar('+');
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 2 of 3")) << s.ScreenText();
+    EXPECT_EQ(Row(s, 16), "");
+    s.SendChar('q');
+    EXPECT_EQ(s.WaitExit(Wait).Code, 0);
+}
+
+TEST(Browse, RecordIsRereadOnEveryPass) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(ThreeAreas)));
+    Session s;
+    ASSERT_TRUE(StartTarv(s, dir)) << s.Error();
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 3")) << s.ScreenText();
+    std::vector<Area> changed = ThreeAreas;
+    changed[0].Description = "Changed By The Host";
+    changed[0].Security = 77;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(changed)));
+    s.SendChar('+');
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 2 of 3")) << s.ScreenText();
+    s.SendChar('-');
+    ASSERT_TRUE(s.WaitForText(11, "Area Description.. : Changed By The Host", Wait))
+        << s.ScreenText();
+    EXPECT_EQ(Row(s, 12), "Area Security..... : 77");
+    s.SendChar('q');
+    EXPECT_EQ(s.WaitExit(Wait).Code, 0);
+}
+
+TEST(Browse, EmptyFileShowsOneOfZeroThenZeroOfZero) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", ""));
+    Session s;
+    ASSERT_TRUE(StartTarv(s, dir)) << s.Error();
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 0")) << s.ScreenText();
+    s.SendChar('-');
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 0 of 0")) << s.ScreenText();
+    s.SendChar('+');
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 0")) << s.ScreenText();
+    s.SendChar('Q');
+    EXPECT_EQ(s.WaitExit(Wait).Code, 0);
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), "");
+}
+
+TEST(Browse, FileFoundWhateverTheCaseOfItsName) {
+    for (const char* name : {"tarvrea.dat", "TarvRea.Dat"}) {
+        TempDir dir;
+        ASSERT_TRUE(dir.Write(name, FileBytes({ThreeAreas[1]})));
+        Session s;
+        ASSERT_TRUE(StartTarv(s, dir)) << s.Error();
+        ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 1")) << name << "\n" << s.ScreenText();
+        EXPECT_EQ(Row(s, 11), "Area Description.. : New Uploads");
+        s.SendChar('q');
+        EXPECT_EQ(s.WaitExit(Wait).Code, 0);
+    }
+}
+
+TEST(StartUp, MissingAreaFileIsFatal) {
+    struct Case {
+        const char* what;
+        void (*make)(const TempDir&);
+    } cases[] = {
+        {"nothing there", [](const TempDir&) {}},
+        {"a directory of that name",
+         [](const TempDir& dir) { std::filesystem::create_directory(dir.File("TARVREA.DAT")); }},
+        {"another file only", [](const TempDir& dir) { dir.Write("TARVREA.BAK", "x"); }},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        c.make(dir);
+        Session s;
+        ASSERT_TRUE(StartTarvInShell(s, dir)) << s.Error();
+        ASSERT_TRUE(s.WaitForScreenText("RC=", Wait)) << c.what << "\n" << s.ScreenText();
+        EXPECT_EQ(Cells(s, 1, 1, 22), "TARVREA.DAT not found!") << c.what << "\n" << s.ScreenText();
+        // Written over the banner, which stays below the two lines.
+        EXPECT_NE(s.RowText(4).find(" TARVREA.DAT "), std::string::npos) << s.ScreenText();
+        EXPECT_GE(s.BellCount(), 1) << c.what;
+        EXPECT_TRUE(s.ContainsText("TTY SAME RC=1")) << c.what << "\n" << s.ScreenText();
+        EXPECT_FALSE(s.ContainsText("Record No.")) << c.what;
+    }
+}
+
+TEST(Exit, QuitKeysShowTheExitScreen) {
+    for (const char* key : {"Q", "q", "\x1B"}) {
+        TempDir dir;
+        ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(ThreeAreas)));
+        Session s;
+        ASSERT_TRUE(StartTarv(s, dir)) << s.Error();
+        ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 3")) << s.ScreenText();
+        s.Send(key);
+        tarv_e2e::ExitStatus status = s.WaitExit(Wait);
+        EXPECT_EQ(status.Code, 0) << tarv_e2e::Describe(status);
+        EXPECT_EQ(Cells(s, 9, 3, 63),
+                  "Thank you for using TARV.EXE to manage your Korvante File Area!")
+            << s.ScreenText();
+        EXPECT_TRUE(IsColour(s.Colours(9, 3).Fg, 14));
+        EXPECT_TRUE(IsColour(s.Colours(9, 3).Bg, 1));
+        EXPECT_EQ(s.CellGlyph(1, 1), "░");
+        EXPECT_EQ(s.CellGlyph(80, 10), "░");
+        EXPECT_TRUE(IsColour(s.Colours(1, 1).Fg, 10));
+        EXPECT_NE(s.RowText(5).find("tarv is free software; see LICENSE in its source tree"),
+                  std::string::npos);
+        EXPECT_NE(s.RowText(6).find("Documentation: README.md"), std::string::npos);
+        EXPECT_NE(s.RowText(7).find("Keys, settings and exit codes are listed there"),
+                  std::string::npos);
+        EXPECT_NE(s.RowText(8).find("Report problems through the project's issue tracker"),
+                  std::string::npos);
+        tarv_e2e::Position at;
+        ASSERT_TRUE(s.FindText("tarv is free", at));
+        EXPECT_TRUE(IsColour(s.Colours(at.Column, 5).Fg, 12));
+        ASSERT_TRUE(s.FindText("Documentation", at));
+        EXPECT_TRUE(IsColour(s.Colours(at.Column, 6).Fg, 11));
+        EXPECT_TRUE(IsColour(s.Colours(at.Column, 6).Bg, 1));
+        for (int row = 11; row <= 25; ++row)
+            EXPECT_EQ(Row(s, row), "") << row;
+        EXPECT_EQ(s.CursorPos().Column, 1);
+        EXPECT_EQ(s.CursorPos().Row, 13);
+        EXPECT_TRUE(s.CursorVisible());
+    }
+}
+
+TEST(Exit, TerminalRestoredAfterQuit) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(ThreeAreas)));
+    Session s;
+    ASSERT_TRUE(StartTarvInShell(s, dir)) << s.Error();
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 3")) << s.ScreenText();
+    s.SendChar('q');
+    ASSERT_TRUE(s.WaitForScreenText("RC=", Wait)) << s.ScreenText();
+    EXPECT_TRUE(s.ContainsText("TTY SAME RC=0")) << s.ScreenText();
+    // The shell's line comes where the prompt would, below the frame.
+    EXPECT_EQ(Row(s, 13), "TTY SAME RC=0");
+}
+
+TEST(Exit, CtrlCWhileWaitingForAKey) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(ThreeAreas)));
+    Session s;
+    ASSERT_TRUE(StartTarvInShell(s, dir)) << s.Error();
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 3")) << s.ScreenText();
+    s.Send("\x03");
+    ASSERT_TRUE(s.WaitForScreenText("RC=", Wait)) << s.ScreenText();
+    EXPECT_TRUE(s.ContainsText("^C")) << s.ScreenText();
+    EXPECT_TRUE(s.ContainsText("TTY SAME RC=255")) << s.ScreenText();
+    EXPECT_FALSE(s.ContainsText("Thank you for using")) << s.ScreenText();
+}
+
+TEST(Exit, TerminationSignalsRestoreTheTerminal) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        TempDir dir;
+        ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(ThreeAreas)));
+        Session s;
+        ASSERT_TRUE(StartTarvInShell(s, dir)) << s.Error();
+        ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 3")) << s.ScreenText();
+        pid_t tarv = ChildOf(s.Pid());
+        ASSERT_GT(tarv, 0);
+        ASSERT_EQ(kill(tarv, sig), 0);
+        ASSERT_TRUE(s.WaitForScreenText("RC=", Wait)) << sig << "\n" << s.ScreenText();
+        EXPECT_TRUE(s.ContainsText("TTY SAME RC=")) << sig << "\n" << s.ScreenText();
+        EXPECT_FALSE(s.ContainsText("TTY SAME RC=0")) << sig << "\n" << s.ScreenText();
+    }
+}
+
+// A second program holding the area file, started outside the terminal.
+class Holder {
+  public:
+    // Starts share_holder MODE FILE SECONDS and waits until it holds.
+    bool Start(const std::string& mode, const std::string& file, int seconds) {
+        int out[2];
+        if (pipe(out) != 0)
+            return false;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], 1);
+            close(out[0]);
+            close(out[1]);
+            std::string time = std::to_string(seconds);
+            execl(SHARE_HOLDER_BINARY, SHARE_HOLDER_BINARY, mode.c_str(), file.c_str(),
+                  time.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        std::string seen;
+        char buffer[256];
+        ssize_t got;
+        while (seen.find("holding") == std::string::npos &&
+               (got = read(out[0], buffer, sizeof buffer)) > 0) {
+            seen.append(buffer, static_cast<size_t>(got));
+        }
+        close(out[0]);
+        return seen.find("holding") != std::string::npos;
+    }
+    ~Holder() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+using SteadyClock = std::chrono::steady_clock;
+
+double SecondsSince(SteadyClock::time_point start) {
+    return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
+TEST(Sharing, WaitsWhileAnotherProgramHoldsTheFileBriefly) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(ThreeAreas)));
+    Holder holder;
+    ASSERT_TRUE(holder.Start("denyall", dir.File("TARVREA.DAT"), 3));
+    SteadyClock::time_point start = SteadyClock::now();
+    Session s;
+    ASSERT_TRUE(StartTarv(s, dir)) << s.Error();
+    ASSERT_TRUE(s.WaitFor([&] { return Row(s, 7) == "Record No. 1 of 3"; }, 20000))
+        << s.ScreenText();
+    EXPECT_GT(SecondsSince(start), 1.5);
+    EXPECT_EQ(Row(s, 11), "Area Description.. : General Utilities");
+    EXPECT_FALSE(s.ContainsText("Runtime error")) << s.ScreenText();
+    for (int row = 15; row <= 17; ++row)
+        EXPECT_EQ(Row(s, row), "") << row;
+    s.SendChar('q');
+    EXPECT_EQ(s.WaitExit(Wait).Code, 0);
+}
+
+TEST(Sharing, GivesUpWhenTheFileStaysHeld) {
+    for (const char* mode : {"denyall", "lockf"}) {
+        TempDir dir;
+        ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(ThreeAreas)));
+        Holder holder;
+        ASSERT_TRUE(holder.Start(mode, dir.File("TARVREA.DAT"), 30)) << mode;
+        SteadyClock::time_point start = SteadyClock::now();
+        Session s;
+        ASSERT_TRUE(StartTarv(s, dir)) << s.Error();
+        tarv_e2e::ExitStatus status = s.WaitExit(25000);
+        EXPECT_EQ(status.Code, 103) << mode << " " << tarv_e2e::Describe(status);
+        EXPECT_GT(SecondsSince(start), 9.5) << mode;
+        EXPECT_TRUE(s.ContainsText("Runtime error 103 at ")) << mode << "\n" << s.ScreenText();
+        EXPECT_FALSE(s.ContainsText("Record No.")) << mode;
+    }
+}
+
+TEST(DamagedFile, ShownSafelyAndLeftUnchanged) {
+    std::vector<Area> areas = ThreeAreas;
+    areas[1].Description = std::string("\x01\x07\x1B[2J\xAE\xAF\x7F", 9);
+    areas[1].PreviewArea = 2;
+    areas[1].AccessEqual = 2;
+    std::string bytes = FileBytes(areas);
+    // Length bytes past the capacity: 255 in the description and a path.
+    bytes[2] = static_cast<char>(255);
+    for (int i = 3; i < 43; ++i)
+        bytes[i] = static_cast<char>('a' + (i - 3) % 26);
+    bytes[43] = static_cast<char>(255);
+    for (int i = 44; i < 104; ++i)
+        bytes[i] = 'P';
+    // A partial record at the end is not counted.
+    bytes += std::string(100, 'Z');
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", bytes));
+
+    Session s;
+    ASSERT_TRUE(StartTarv(s, dir)) << s.Error();
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 3")) << s.ScreenText();
+    std::string letters;
+    for (int i = 0; i < 40; ++i)
+        letters += static_cast<char>('a' + i % 26);
+    EXPECT_EQ(Row(s, 11), "Area Description.. : " + letters);
+    // Text is cut at the edge of the screen.
+    EXPECT_EQ(Row(s, 9), "Download Path..... : " + std::string(59, 'P'));
+    EXPECT_EQ(Row(s, 10), "Upload Path....... : C:\\KORVANTE\\UPLOAD");
+
+    s.SendChar('+');
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 2 of 3")) << s.ScreenText();
+    EXPECT_EQ(Cells(s, 22, 11, 9), "☺•←[2J«»⌂") << s.ScreenText();
+    EXPECT_EQ(Row(s, 13), "Area Access....... : Equal To Or Greater Than User Security");
+    EXPECT_EQ(Row(s, 14), "Preview Area...... : No");
+    // The escape sequence in the record reached the terminal as glyphs only.
+    EXPECT_EQ(Row(s, 7), "Record No. 2 of 3");
+    EXPECT_EQ(Cells(s, 9, 2, 19), "-» TARV.EXE v2.0 «-");
+
+    s.SendChar('+');
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 3 of 3")) << s.ScreenText();
+    s.SendChar('+');
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 3")) << s.ScreenText();
+    s.SendChar('-');
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 3 of 3")) << s.ScreenText();
+    s.SendChar('q');
+    EXPECT_EQ(s.WaitExit(Wait).Code, 0);
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), bytes);
+}
+
+// Runs tarv outside any terminal; gives its exit code and output.
+int RunWithoutTerminal(const TempDir& dir, const std::vector<std::string>& args, std::string& out,
+                       std::string& err) {
+    int outPipe[2], errPipe[2];
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
+        return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_RDONLY);
+        dup2(null, 0);
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        close(outPipe[0]);
+        close(errPipe[0]);
+        if (chdir(dir.Path().c_str()) != 0)
+            _exit(126);
+        setsid();  // no controlling terminal either
+        std::vector<char*> argv = {const_cast<char*>(TARV_BINARY)};
+        for (const auto& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(TARV_BINARY, argv.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    auto drain = [](int fd, std::string& into) {
+        char buffer[4096];
+        ssize_t got;
+        while ((got = read(fd, buffer, sizeof buffer)) > 0)
+            into.append(buffer, got);
+        close(fd);
+    };
+    drain(outPipe[0], out);
+    drain(errPipe[0], err);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(StartUp, WithoutATerminalTheBrowseScreenIsRefused) {
+    TempDir dir;
+    std::string bytes = FileBytes(ThreeAreas);
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", bytes));
+    // A blank argument holds no word, so it asks for the browse screen too.
+    for (std::vector<std::string> args : {std::vector<std::string>{}, {""}, {" ", "\t"}}) {
+        std::string out, err;
+        EXPECT_EQ(RunWithoutTerminal(dir, args, out, err), 2);
+        EXPECT_EQ(out, "");
+        EXPECT_FALSE(err.empty());
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+        EXPECT_NE(err.find("terminal"), std::string::npos) << err;
+    }
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), bytes);
+}
+
+TEST(StartUp, ParametersSkipTheBrowseScreen) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(ThreeAreas)));
+    Session s;
+    ASSERT_TRUE(StartTarv(s, dir, {"/a:1", "/s:10"})) << s.Error();
+    tarv_e2e::ExitStatus status = s.WaitExit(Wait);
+    EXPECT_EQ(status.Code, 0) << tarv_e2e::Describe(status);
+    EXPECT_FALSE(s.ContainsText("Record No.")) << s.ScreenText();
+    EXPECT_FALSE(s.ContainsText("File System Menu")) << s.ScreenText();
+    EXPECT_EQ(Cells(s, 9, 3, 63), "Thank you for using TARV.EXE to manage your Korvante File Area!")
+        << s.ScreenText();
+    EXPECT_EQ(s.CursorPos().Row, 13);
+}
+
+TEST(Sample, MakeSampleWritesADozenAreas) {
+    TempDir dir;
+    std::string folder = dir.File("sample");
+    std::string command = std::string(MAKE_SAMPLE_BINARY) + " '" + folder + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string bytes;
+    {
+        std::ifstream in(folder + "/TARVREA.DAT", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_EQ(bytes.size(), 12u * 256u);
+    for (int i = 0; i < 12; ++i) {
+        const char* record = bytes.data() + i * 256;
+        int security = static_cast<uint8_t>(record[0]) | (static_cast<uint8_t>(record[1]) << 8);
+        EXPECT_GE(security, 10) << i;
+        EXPECT_LE(security, 255) << i;
+        uint8_t pathLength = static_cast<uint8_t>(record[43]);
+        ASSERT_GT(pathLength, 3) << i;
+        ASSERT_LE(pathLength, 60) << i;
+        EXPECT_EQ(record[43 + pathLength], '\\') << i;
+        EXPECT_NE(record[43 + pathLength - 1], '\\') << i;
+        for (int f = 167; f < 256; ++f)
+            EXPECT_EQ(record[f], 0) << i << " " << f;
+    }
+
+    Session s;
+    LaunchOptions options;
+    options.Argv = {TARV_BINARY};
+    options.WorkDir = folder;
+    ASSERT_TRUE(s.Start(options)) << s.Error();
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 12")) << s.ScreenText();
+    EXPECT_EQ(Row(s, 9), "Download Path..... : C:\\KORVANTE\\FILES\\UTILS");
+    s.SendChar('q');
+    EXPECT_EQ(s.WaitExit(Wait).Code, 0);
+}
+
+}  // namespace
