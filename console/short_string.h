@@ -16,6 +16,7 @@ public:
     ShortString() = default;
     ShortString(std::string_view text) { Assign(text); }
     ShortString(const char* text) { Assign(std::string_view(text)); }
+    ShortString(const std::string& text) { Assign(std::string_view(text)); }
 
     void Assign(std::string_view text) {
         length_ = static_cast<uint8_t>(text.size() > Capacity ? Capacity : text.size());
@@ -64,6 +65,9 @@ public:
         return a.view() == b.view();
     }
     friend bool operator==(const ShortString& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const ShortString& a, const char* b) {
+        return a.view() == std::string_view(b);
+    }
 
 private:
     uint8_t length_ = 0;

@@ -22,13 +22,17 @@ void PushText(const std::string& text);  // each byte as a character key
 void PushExtended(uint8_t scan);         // Char 0 + scan code
 void PushBreak();
 // The next key becomes available only after the fake clock has advanced
-// this many more milliseconds (sleeps and input waits advance it).
+// this many more milliseconds (sleeps and input waits advance it), counted
+// from when the key before it is taken, or from now when none is queued.
+// Pauses in a row add up.
 void PushPause(int ms);
 
 // Keys still queued.
 int KeysLeft();
 
-// The fake clock.
+// The fake clock. It moves only through SleepMs, WaitForInput (by its
+// timeout, or up to the next queued key), a ReadKey that has to wait for a
+// paused key, and AdvanceMs; it runs on across midnight into the next date.
 void SetClock(int hour, int minute, int second, int hundredths = 0);
 void SetDate(int year, int month, int day, int dayOfWeek);
 void AdvanceMs(long ms);
@@ -41,7 +45,35 @@ int FlushCount();
 int BellCount();
 std::string PlainOutput();  // WritePlainText calls, joined
 
+// Input waits: how many WaitForInput calls, and the fake time they took.
+int InputWaitCount();
+long TotalWaitedMs();
+
+// Terminal calls: StartTerminal and ClearTerminal counts.
+int TerminalStarts();
+int TerminalClears();
+
+// A copy of what the last ShowScreen was given.
+struct ShownScreen {
+    std::vector<uint8_t> Cells;      // 4000 bytes: char, attr in reading order
+    std::vector<bool> StartColours;  // 2000 flags
+    int CursorColumn = 0;
+    int CursorRow = 0;
+    int CursorStart = 0;
+    int CursorEnd = 0;
+    bool Monochrome = false;
+};
+const ShownScreen& LastShownScreen();
+
 // Whether standard output counts as a terminal (true after Reset).
 void SetOutputIsTerminal(bool yes);
+// Whether standard input and output both count as terminals (true after Reset).
+void SetHaveTerminal(bool yes);
+// Whether NO_COLOR asks for no colour (false after Reset).
+void SetColourSwitchedOff(bool yes);
+
+// Raises the flags the signal handlers would set (both clear after Reset).
+void RaiseBreakSignal();
+void RaiseResizeSignal();
 
 }  // namespace tarv::fake

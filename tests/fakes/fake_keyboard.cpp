@@ -1,0 +1,111 @@
+// The scripted keyboard: a queue of keys with pauses between them.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/keyboard.h"
+#include "tests/fakes/fake_state.h"
+
+namespace tarv::fake {
+
+namespace {
+
+// Queues one key behind the pauses pushed since the last key.
+void Push(const platform::KeyPress& key) {
+    DeviceState& s = State();
+    if (s.Keys.empty())
+        s.HeadReadyAt = s.ElapsedMs + s.PendingPauseMs;
+    s.Keys.push_back(QueuedKey{key, s.PendingPauseMs});
+    s.PendingPauseMs = 0;
+}
+
+bool HeadReady() {
+    const DeviceState& s = State();
+    return !s.Keys.empty() && s.ElapsedMs >= s.HeadReadyAt;
+}
+
+}  // namespace
+
+void RanOutOfKeys() {
+    std::fputs("fake keyboard: script ran out of keys\n", stderr);
+    std::fflush(stderr);
+    std::abort();
+}
+
+void PushChar(uint8_t ch) {
+    platform::KeyPress key;
+    key.Char = ch;
+    Push(key);
+}
+
+void PushText(const std::string& text) {
+    for (char c : text)
+        PushChar(static_cast<uint8_t>(c));
+}
+
+void PushExtended(uint8_t scan) {
+    platform::KeyPress key;
+    key.Scan = scan;
+    Push(key);
+}
+
+void PushBreak() {
+    platform::KeyPress key;
+    key.Break = true;
+    Push(key);
+}
+
+void PushPause(int ms) {
+    if (ms > 0)
+        State().PendingPauseMs += ms;
+}
+
+int KeysLeft() {
+    return static_cast<int>(State().Keys.size());
+}
+
+int InputWaitCount() {
+    return State().InputWaits;
+}
+
+long TotalWaitedMs() {
+    return State().WaitedMs;
+}
+
+}  // namespace tarv::fake
+
+namespace tarv::platform {
+
+bool KeyWaiting() {
+    return fake::HeadReady();
+}
+
+// Waits for a paused key as the real keyboard would block.
+KeyPress ReadKey() {
+    fake::DeviceState& s = fake::State();
+    if (s.Keys.empty())
+        fake::RanOutOfKeys();
+    if (s.ElapsedMs < s.HeadReadyAt)
+        fake::Advance(s.HeadReadyAt - s.ElapsedMs);
+    KeyPress key = s.Keys.front().Key;
+    s.Keys.pop_front();
+    if (!s.Keys.empty())
+        s.HeadReadyAt = s.ElapsedMs + s.Keys.front().PauseMs;
+    return key;
+}
+
+// Returns at once when a key is ready, else advances to the next key or by
+// the timeout, whichever comes first. A negative timeout waits for the key.
+void WaitForInput(int timeoutMs) {
+    fake::DeviceState& s = fake::State();
+    if (s.Keys.empty())
+        fake::RanOutOfKeys();
+    ++s.InputWaits;
+    if (fake::HeadReady())
+        return;
+    long untilKey = s.HeadReadyAt - s.ElapsedMs;
+    long step = timeoutMs < 0 || untilKey < timeoutMs ? untilKey : timeoutMs;
+    s.WaitedMs += step;
+    fake::Advance(step);
+}
+
+}  // namespace tarv::platform
