@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "editor/area_record.h"
 
@@ -34,6 +35,9 @@ extern uint8_t OpenMode;
 // directory); before the first open.
 void BindAreaFile();
 void BindScratchFile();
+// The names the files are bound to (for the whole-file copies).
+const std::string& AreaFilePath();
+const std::string& ScratchFilePath();
 
 void SetShareMode(uint8_t mode);
 void OpenAreaFile(ShareMode mode);
@@ -44,6 +48,10 @@ void ReadArea(int16_t index);
 void ReadScratchArea(int16_t index);
 void WriteArea(int16_t index);
 void CountAreas(ShareMode mode);
+
+// Locks (LockRegion) or unlocks (UnlockRegion) length bytes from offset of
+// an open file; a failure is not reported.
+void LockFileRegion(int handle, uint8_t code, int32_t offset, int32_t length);
 
 // Whether the area file, or the scratch file, is open now.
 bool AreaFileOpen();

@@ -1,0 +1,128 @@
+// The area file and its scratch copy: names, sharing modes, opens with
+// retries, closes and the record count.
+#include "editor/area_file.h"
+
+#include <string>
+
+#include "console/console_output.h"
+#include "editor/io_check.h"
+#include "editor/time_of_day.h"
+#include "platform/files.h"
+
+namespace tarv::editor {
+
+AreaRecord AreaBuffer{};
+uint16_t AreaCount = 0;
+int16_t CurrentArea = 0;
+uint8_t OpenMode = ReadWriteCompat;
+
+namespace {
+
+std::string areaPath = AreaFileName;
+std::string scratchPath = ScratchFileName;
+int areaHandle = -1;
+int scratchHandle = -1;
+
+constexpr uint16_t CountPlace = 0x0104;
+constexpr int OpenRetryMs = 750;
+constexpr int16_t RetrySeconds = 10;
+// The highest count whose every record a 16-bit signed index can name.
+constexpr int64_t MostAreas = 32767;
+
+// Sharing is always available here, so each mode takes its sharing column.
+constexpr uint8_t OpenModeFor[] = {0x20, 0x11, 0x02, 0x40, 0x41};
+
+// The name of an existing case-blind match, else the name as it is.
+std::string Bind(const char* name) {
+    std::string found;
+    return platform::FindFileCaseBlind(name, found) ? found : std::string(name);
+}
+
+// Opens name into handle under mode, retrying every 750 ms for 10 seconds
+// while another program holds it; an open that gives up leaves it closed.
+void OpenWithRetries(const std::string& path, int& handle, ShareMode mode) {
+    if (handle >= 0)
+        platform::CloseFile(handle);
+    SetShareMode(mode);
+    double start = SecondsOfDay();
+    int result;
+    do {
+        result = platform::OpenFile(path.c_str(), OpenMode, handle);
+        if (result == platform::AccessDenied)
+            console::Delay(OpenRetryMs);
+    } while (result == platform::AccessDenied && !TimeElapsed(start, RetrySeconds));
+    SetShareMode(ReadWriteCompat);
+}
+
+// Closes handle; one that is not open is let be.
+void CloseQuietly(int& handle) {
+    platform::CloseFile(handle);
+    SetShareMode(ReadWriteCompat);
+}
+
+}  // namespace
+
+void BindAreaFile() {
+    areaPath = Bind(AreaFileName);
+}
+
+void BindScratchFile() {
+    scratchPath = Bind(ScratchFileName);
+}
+
+const std::string& AreaFilePath() {
+    return areaPath;
+}
+
+const std::string& ScratchFilePath() {
+    return scratchPath;
+}
+
+void SetShareMode(uint8_t mode) {
+    if (mode < sizeof OpenModeFor)
+        OpenMode = OpenModeFor[mode];
+}
+
+void OpenAreaFile(ShareMode mode) {
+    OpenWithRetries(areaPath, areaHandle, mode);
+}
+
+void OpenScratchFile(ShareMode mode) {
+    OpenWithRetries(scratchPath, scratchHandle, mode);
+}
+
+void CloseAreaFile() {
+    CloseQuietly(areaHandle);
+}
+
+void CloseScratchFile() {
+    CloseQuietly(scratchHandle);
+}
+
+// Whole records only; the file stays open. The count stops where a 16-bit
+// index could no longer reach a record.
+void CountAreas(ShareMode mode) {
+    OpenAreaFile(mode);
+    int64_t size = 0;
+    IoCheck(platform::FileSize(areaHandle, size), CountPlace);
+    int64_t records = size / RecordSize;
+    AreaCount = static_cast<uint16_t>(records > MostAreas ? MostAreas : records);
+}
+
+bool AreaFileOpen() {
+    return areaHandle >= 0;
+}
+
+bool ScratchFileOpen() {
+    return scratchHandle >= 0;
+}
+
+int AreaFileHandle() {
+    return areaHandle;
+}
+
+int ScratchFileHandle() {
+    return scratchHandle;
+}
+
+}  // namespace tarv::editor

@@ -1,0 +1,31 @@
+// The check-and-halt rule.
+#include "editor/io_check.h"
+
+#include <cstdio>
+
+#include "console/console_output.h"
+
+namespace tarv::editor {
+
+namespace {
+
+// The segment shown before every place: the program has one code segment.
+constexpr uint16_t CodeSegment = 0x0000;
+
+}  // namespace
+
+std::string RuntimeErrorLine(int result, uint16_t place) {
+    char line[48];
+    std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.", result % 1000,
+                  static_cast<unsigned>(CodeSegment), static_cast<unsigned>(place));
+    return line;
+}
+
+void IoCheck(int result, uint16_t place) {
+    if (result == 0)
+        return;
+    console::WriteConsoleLine(RuntimeErrorLine(result, place));
+    console::EndProgram(result);
+}
+
+}  // namespace tarv::editor

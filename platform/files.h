@@ -1,0 +1,83 @@
+// Files as the PC saw them: opens under an open-mode byte with sharing,
+// transfers, sizes, byte-range locks and case-blind names, every operation
+// answering with a PC result code (0 = success).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tarv::platform {
+
+// Result codes.
+inline constexpr int FileOk = 0;
+inline constexpr int FileNotFound = 2;
+inline constexpr int PathNotFound = 3;
+inline constexpr int TooManyOpenFiles = 4;
+inline constexpr int AccessDenied = 5;  // also a sharing conflict, the read-only attribute
+inline constexpr int InvalidAccessCode = 12;
+inline constexpr int LockViolation = 33;
+inline constexpr int DiskReadError = 100;   // a short record read
+inline constexpr int DiskWriteError = 101;  // a short write, a full disk
+inline constexpr int FileNotOpen = 103;
+inline constexpr int WriteProtected = 150;
+inline constexpr int DriveNotReady = 152;
+inline constexpr int HardwareFailure = 162;
+
+// The open-mode byte: access in bits 0-2, sharing in bits 4-6.
+inline constexpr uint8_t AccessRead = 0x00;
+inline constexpr uint8_t AccessWrite = 0x01;
+inline constexpr uint8_t AccessReadWrite = 0x02;
+inline constexpr uint8_t ShareCompat = 0x00;
+inline constexpr uint8_t ShareDenyAll = 0x10;
+inline constexpr uint8_t ShareDenyWrite = 0x20;
+inline constexpr uint8_t ShareDenyRead = 0x30;
+inline constexpr uint8_t ShareDenyNone = 0x40;
+
+// The result code for an errno value.
+int ResultFromErrno(int err);
+
+// Opens an existing file (never creates one) under openMode and claims its
+// sharing mode; fd is -1 on failure. A file without any write permission
+// bit refuses write access with 5, whoever asks. A conflict with another
+// opener's sharing mode, or with a whole-file lock, gives 5.
+int OpenFile(const char* name, uint8_t openMode, int& fd);
+
+// Creates a file, or empties an existing one, for reading and writing in
+// compatibility mode; never through a symbolic link.
+int CreateFile(const char* name, int& fd);
+
+// Closes the handle and drops its share claims and locks; fd becomes -1.
+// A handle that is not open gives 103.
+int CloseFile(int& fd);
+
+// Moves to a byte offset from the start (past the end is allowed).
+int SeekFile(int fd, int64_t offset);
+
+// Reads up to count bytes at the current position; got says how many came.
+// Reaching the end of the file is no error (got < count); bytes another
+// program has write-locked give 33 and nothing is read.
+int ReadBytes(int fd, void* buffer, size_t count, size_t& got);
+
+// Writes count bytes at the current position; put says how many went. A
+// full disk gives 101; bytes another program has locked give 33 and nothing
+// is written.
+int WriteBytes(int fd, const void* buffer, size_t count, size_t& put);
+
+// The file's size in bytes.
+int FileSize(int fd, int64_t& size);
+
+// Empties the file in place (same file, owner and permissions; other
+// handles stay valid) and moves to its start.
+int TruncateFile(int fd);
+
+// Locks (lock true) or unlocks length bytes from offset, exclusively for
+// this handle. A conflict with another holder gives 33.
+int LockBytes(int fd, int64_t offset, int64_t length, bool lock);
+
+// The regular file in the current directory whose name equals name without
+// regard to case, the exact spelling first. Directories and devices are not
+// found.
+bool FindFileCaseBlind(const char* name, std::string& found);
+
+}  // namespace tarv::platform

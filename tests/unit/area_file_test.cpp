@@ -1,0 +1,371 @@
+// Record access on a real TARVREA.DAT: counting, reading and writing single
+// records, the retries while another program holds the file, and the halt.
+#include "editor/area_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/area_record.h"
+#include "editor/io_check.h"
+#include "platform/files.h"
+#include "tests/fakes/fake_platform.h"
+#include "tests/unit/file_test_support.h"
+
+namespace {
+
+using namespace tarv;
+using namespace tarv::editor;
+using filetest::ChildHolder;
+using filetest::ReadWholeFile;
+using filetest::WriteWholeFile;
+
+// records whole records, record i filled with 0x10 + i, then partial bytes
+// of 0xF0.
+std::vector<uint8_t> Table(int records, int partial = 0) {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < records; ++i)
+        bytes.insert(bytes.end(), RecordSize, static_cast<uint8_t>(0x10 + i));
+    bytes.insert(bytes.end(), partial, 0xF0);
+    return bytes;
+}
+
+void FillBuffer(uint8_t fill) {
+    std::memset(AreaBuffer.Bytes, fill, RecordSize);
+}
+
+// Whether the bytes of AreaBuffer from from up to to all hold fill.
+bool BufferHolds(uint8_t fill, int from = 0, int to = RecordSize) {
+    for (int i = from; i < to; ++i) {
+        if (AreaBuffer.Bytes[i] != fill)
+            return false;
+    }
+    return true;
+}
+
+// A child that holds the area file through the sharing scheme.
+bool HoldDenyAll() {
+    int fd = -1;
+    return platform::OpenFile(AreaFileName, 0x12, fd) == 0;
+}
+
+class AreaFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fake::Reset();
+        fake::SetOutputIsTerminal(false);
+        CloseAreaFile();
+        CloseScratchFile();
+        AreaCount = 0;
+        OpenMode = ReadWriteCompat;
+    }
+    void TearDown() override {
+        CloseAreaFile();
+        CloseScratchFile();
+    }
+
+    // Writes the area file and binds it.
+    void MakeAreaFile(const std::vector<uint8_t>& bytes) {
+        WriteWholeFile(AreaFileName, bytes);
+        BindAreaFile();
+    }
+
+    filetest::TempDir dir_;
+};
+
+using AreaFileDeathTest = AreaFileTest;
+
+TEST_F(AreaFileTest, CountIsWholeRecordsAndLeavesTheFileOpen) {
+    const int partials[] = {0, 1, 100, 255};
+    for (int partial : partials) {
+        MakeAreaFile(Table(3, partial));
+        CountAreas(ReadDenyNone);
+        EXPECT_EQ(AreaCount, 3) << partial;
+        EXPECT_TRUE(AreaFileOpen());
+        EXPECT_EQ(OpenMode, ReadWriteCompat);
+        CloseAreaFile();
+    }
+    MakeAreaFile({});
+    CountAreas(ReadDenyNone);
+    EXPECT_EQ(AreaCount, 0);
+}
+
+TEST_F(AreaFileTest, ReadFillsTheBufferAndClosesTheFile) {
+    MakeAreaFile(Table(3));
+    CountAreas(ReadDenyNone);
+    ReadArea(1);
+    EXPECT_TRUE(BufferHolds(0x11));
+    EXPECT_FALSE(AreaFileOpen());
+    EXPECT_EQ(OpenMode, ReadWriteCompat);
+    ReadArea(2);
+    EXPECT_TRUE(BufferHolds(0x12));
+}
+
+TEST_F(AreaFileTest, ReadOutsideTheRecordsLeavesTheBuffer) {
+    MakeAreaFile(Table(3));
+    CountAreas(ReadDenyNone);
+    const int16_t indexes[] = {-1, 3, 4, 5000, INT16_MIN, INT16_MAX};
+    for (int16_t index : indexes) {
+        FillBuffer(0xEE);
+        ReadArea(index);
+        EXPECT_TRUE(BufferHolds(0xEE)) << index;
+        EXPECT_FALSE(AreaFileOpen()) << index;
+    }
+}
+
+TEST_F(AreaFileTest, ReadOfAnEmptyFileLeavesTheBuffer) {
+    MakeAreaFile({});
+    CountAreas(ReadDenyNone);
+    FillBuffer(0xEE);
+    ReadArea(0);
+    EXPECT_TRUE(BufferHolds(0xEE));
+}
+
+TEST_F(AreaFileTest, PartialRecordLandsAtTheFrontOfTheBuffer) {
+    MakeAreaFile(Table(2, 100));
+    CountAreas(ReadDenyNone);
+    ASSERT_EQ(AreaCount, 2);
+    FillBuffer(0xEE);
+    ReadArea(AreaCount);
+    EXPECT_TRUE(BufferHolds(0xF0, 0, 100));
+    EXPECT_TRUE(BufferHolds(0xEE, 100, RecordSize));
+}
+
+TEST_F(AreaFileTest, WriteReplacesOneRecordInPlace) {
+    MakeAreaFile(Table(3));
+    CountAreas(ReadDenyNone);
+    FillBuffer(0x77);
+    WriteArea(1);
+    EXPECT_FALSE(AreaFileOpen());
+    EXPECT_EQ(OpenMode, ReadWriteCompat);
+    std::vector<uint8_t> expected = Table(3);
+    std::fill(expected.begin() + RecordSize, expected.begin() + 2 * RecordSize, 0x77);
+    EXPECT_EQ(ReadWholeFile(AreaFileName), expected);
+}
+
+TEST_F(AreaFileTest, WriteAtTheCountAppends) {
+    MakeAreaFile(Table(2));
+    CountAreas(ReadDenyNone);
+    FillBuffer(0x77);
+    WriteArea(AreaCount);
+    CountAreas(ReadDenyNone);
+    EXPECT_EQ(AreaCount, 3);
+    ReadArea(2);
+    EXPECT_TRUE(BufferHolds(0x77));
+    ReadArea(1);
+    EXPECT_TRUE(BufferHolds(0x11));
+}
+
+TEST_F(AreaFileTest, WriteAtTheCountOverwritesAPartialRecord) {
+    MakeAreaFile(Table(2, 100));
+    CountAreas(ReadDenyNone);
+    FillBuffer(0x77);
+    WriteArea(AreaCount);
+    std::vector<uint8_t> expected = Table(2);
+    expected.insert(expected.end(), RecordSize, 0x77);
+    EXPECT_EQ(ReadWholeFile(AreaFileName), expected);
+}
+
+TEST_F(AreaFileTest, WriteOutsideTheRangeWritesNothing) {
+    MakeAreaFile(Table(2));
+    CountAreas(ReadDenyNone);
+    FillBuffer(0x77);
+    const int16_t indexes[] = {-1, 3, 4, INT16_MIN, INT16_MAX};
+    for (int16_t index : indexes) {
+        WriteArea(index);
+        EXPECT_EQ(ReadWholeFile(AreaFileName), Table(2)) << index;
+    }
+}
+
+// Filler, odd flag bytes and a length byte past the capacity travel unchanged.
+TEST_F(AreaFileTest, RecordRoundTripKeepsEveryByte) {
+    MakeAreaFile(Table(1));
+    CountAreas(ReadDenyNone);
+    AreaRecord original;
+    for (int i = 0; i < RecordSize; ++i)
+        original.Bytes[i] = static_cast<uint8_t>(i * 7 + 3);
+    original.Bytes[DescriptionOffset] = 200;
+    original.Bytes[PreviewAreaOffset] = 9;
+    original.Bytes[AccessEqualOffset] = 0xFF;
+    AreaBuffer = original;
+    SetSecurity(AreaBuffer, Security(AreaBuffer));
+    WriteArea(0);
+    FillBuffer(0);
+    ReadArea(0);
+    EXPECT_EQ(std::memcmp(AreaBuffer.Bytes, original.Bytes, RecordSize), 0);
+    std::vector<uint8_t> onDisk = ReadWholeFile(AreaFileName);
+    ASSERT_EQ(onDisk.size(), static_cast<size_t>(RecordSize));
+    EXPECT_EQ(std::memcmp(onDisk.data(), original.Bytes, RecordSize), 0);
+}
+
+TEST_F(AreaFileTest, OpenModeIsBackToCompatAfterEveryOpenAndClose) {
+    MakeAreaFile(Table(1));
+    OpenAreaFile(WriteDenyAll);
+    EXPECT_TRUE(AreaFileOpen());
+    EXPECT_EQ(OpenMode, ReadWriteCompat);
+    OpenAreaFile(ReadDenyNone);  // closes and opens anew
+    EXPECT_TRUE(AreaFileOpen());
+    CloseAreaFile();
+    CloseAreaFile();
+    EXPECT_FALSE(AreaFileOpen());
+    EXPECT_EQ(OpenMode, ReadWriteCompat);
+
+    std::filesystem::remove(AreaFileName);
+    OpenAreaFile(WriteDenyAll);
+    EXPECT_FALSE(AreaFileOpen());
+    EXPECT_EQ(OpenMode, ReadWriteCompat);
+    EXPECT_EQ(fake::TotalSleptMs(), 0);  // only a sharing conflict is waited on
+}
+
+TEST_F(AreaFileTest, ShareModesSelectTheirOpenModes) {
+    const uint8_t expected[] = {0x20, 0x11, 0x02, 0x40, 0x41};
+    for (uint8_t mode = 0; mode < 5; ++mode) {
+        OpenMode = 0x99;
+        SetShareMode(mode);
+        EXPECT_EQ(OpenMode, expected[mode]) << int(mode);
+    }
+    SetShareMode(5);
+    EXPECT_EQ(OpenMode, 0x41);
+    SetShareMode(255);
+    EXPECT_EQ(OpenMode, 0x41);
+}
+
+TEST_F(AreaFileTest, OpenGivesUpAfterTenAndAHalfSeconds) {
+    const int starts[][3] = {{10, 0, 0}, {23, 59, 55}};
+    MakeAreaFile(Table(2));
+    ChildHolder host(HoldDenyAll);
+    ASSERT_TRUE(host.Held());
+    for (const auto& start : starts) {
+        fake::Reset();
+        fake::SetClock(start[0], start[1], start[2]);
+        OpenAreaFile(ReadDenyNone);
+        EXPECT_FALSE(AreaFileOpen());
+        EXPECT_EQ(OpenMode, ReadWriteCompat);
+        EXPECT_EQ(fake::TotalSleptMs(), 10500) << start[0];
+    }
+    host.Release();
+    OpenAreaFile(ReadDenyNone);
+    EXPECT_TRUE(AreaFileOpen());
+}
+
+TEST_F(AreaFileTest, ReadersOpenBesideAnotherReader) {
+    MakeAreaFile(Table(2));
+    ChildHolder host([] {
+        int fd = -1;
+        return platform::OpenFile(AreaFileName, 0x40, fd) == 0;
+    });
+    ASSERT_TRUE(host.Held());
+    ReadArea(1);
+    EXPECT_TRUE(BufferHolds(0x11));
+    EXPECT_EQ(fake::TotalSleptMs(), 0);
+}
+
+// A record another program has locked is neither read nor written, and the
+// editor carries on.
+TEST_F(AreaFileTest, LockedRecordIsDroppedQuietly) {
+    MakeAreaFile(Table(2));
+    CountAreas(ReadDenyNone);
+    ChildHolder host([] { return filetest::PosixLock(AreaFileName, F_WRLCK, 256, 256); });
+    ASSERT_TRUE(host.Held());
+    FillBuffer(0x77);
+    WriteArea(1);
+    WriteArea(0);
+    std::vector<uint8_t> expected = Table(2);
+    std::fill(expected.begin(), expected.begin() + RecordSize, 0x77);
+    EXPECT_EQ(ReadWholeFile(AreaFileName), expected);
+    FillBuffer(0xEE);
+    ReadArea(1);
+    EXPECT_TRUE(BufferHolds(0xEE));
+}
+
+TEST_F(AreaFileTest, RegionLockKeepsOtherHandlesOut) {
+    MakeAreaFile(Table(2));
+    OpenAreaFile(ReadWriteCompat);
+    int other = -1;
+    ASSERT_EQ(platform::OpenFile(AreaFileName, 0x02, other), 0);
+    uint8_t record[RecordSize] = {};
+    size_t put = 0;
+    LockFileRegion(AreaFileHandle(), 7, 256, RecordSize);  // no such code
+    ASSERT_EQ(platform::SeekFile(other, 256), 0);
+    EXPECT_EQ(platform::WriteBytes(other, record, RecordSize, put), 0);
+    LockFileRegion(AreaFileHandle(), LockRegion, 256, RecordSize);
+    ASSERT_EQ(platform::SeekFile(other, 256), 0);
+    EXPECT_EQ(platform::WriteBytes(other, record, RecordSize, put), 33);
+    LockFileRegion(AreaFileHandle(), UnlockRegion, 256, RecordSize);
+    EXPECT_EQ(platform::WriteBytes(other, record, RecordSize, put), 0);
+    platform::CloseFile(other);
+}
+
+TEST_F(AreaFileTest, AreaFileIsFoundWithoutRegardToCase) {
+    WriteWholeFile("tarvrea.dat", Table(2));
+    BindAreaFile();
+    EXPECT_EQ(AreaFilePath(), "tarvrea.dat");
+    CountAreas(ReadDenyNone);
+    EXPECT_EQ(AreaCount, 2);
+    ReadArea(1);
+    EXPECT_TRUE(BufferHolds(0x11));
+}
+
+TEST_F(AreaFileTest, DirectoryIsNoAreaFile) {
+    std::filesystem::create_directory(AreaFileName);
+    BindAreaFile();
+    EXPECT_EQ(AreaFilePath(), AreaFileName);
+    OpenAreaFile(ReadDenyNone);
+    EXPECT_FALSE(AreaFileOpen());
+}
+
+TEST_F(AreaFileTest, ScratchFileIsBoundToAnExistingMatchOrItsOwnName) {
+    BindScratchFile();
+    EXPECT_EQ(ScratchFilePath(), ScratchFileName);
+    WriteWholeFile("Tarvrea.$$$", Table(3));
+    BindScratchFile();
+    EXPECT_EQ(ScratchFilePath(), "Tarvrea.$$$");
+    ReadScratchArea(2);
+    EXPECT_TRUE(BufferHolds(0x12));
+    EXPECT_FALSE(ScratchFileOpen());
+    FillBuffer(0xEE);
+    ReadScratchArea(3);
+    EXPECT_TRUE(BufferHolds(0xEE));
+}
+
+TEST_F(AreaFileTest, RuntimeErrorLineHasItsFixedForm) {
+    EXPECT_EQ(RuntimeErrorLine(103, 0x00A4), "Runtime error 103 at 0000:00A4.");
+    EXPECT_EQ(RuntimeErrorLine(5, 0xBEEF), "Runtime error 005 at 0000:BEEF.");
+    IoCheck(0, 0x0101);  // success carries on
+}
+
+TEST_F(AreaFileDeathTest, IoCheckEndsWithTheCode) {
+    EXPECT_EXIT(IoCheck(162, 0x0101), ::testing::ExitedWithCode(162), "");
+}
+
+TEST_F(AreaFileDeathTest, CountAfterAnOpenThatGaveUpEndsWith103) {
+    MakeAreaFile(Table(2));
+    ChildHolder host(HoldDenyAll);
+    ASSERT_TRUE(host.Held());
+    EXPECT_EXIT(CountAreas(ReadDenyNone), ::testing::ExitedWithCode(103), "");
+}
+
+TEST_F(AreaFileDeathTest, ReadOfAMissingFileEndsWith103) {
+    BindAreaFile();
+    EXPECT_EXIT(ReadArea(0), ::testing::ExitedWithCode(103), "");
+}
+
+// Browsing works; the first change waits its 10.5 seconds and ends the run.
+TEST_F(AreaFileDeathTest, ReadOnlyAreaFileEndsTheFirstChange) {
+    MakeAreaFile(Table(2));
+    ASSERT_EQ(::chmod(AreaFileName, 0444), 0);
+    CountAreas(ReadDenyNone);
+    ReadArea(1);
+    EXPECT_TRUE(BufferHolds(0x11));
+    EXPECT_EXIT(WriteArea(1), ::testing::ExitedWithCode(103), "");
+    EXPECT_EQ(ReadWholeFile(AreaFileName), Table(2));
+}
+
+}  // namespace
