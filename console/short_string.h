@@ -68,6 +68,9 @@ public:
     friend bool operator==(const ShortString& a, const char* b) {
         return a.view() == std::string_view(b);
     }
+    friend bool operator==(const ShortString& a, const std::string& b) {
+        return a.view() == std::string_view(b);
+    }
 
 private:
     uint8_t length_ = 0;
