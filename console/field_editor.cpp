@@ -1,0 +1,233 @@
+// The one-line field editor shared by every request.
+#include "console/cursor.h"
+#include "console/field_input.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+
+namespace tarv::console {
+
+namespace {
+
+constexpr uint8_t KeyBackspace = 8;
+constexpr uint8_t KeyEnter = 13;
+constexpr uint8_t KeyEsc = 27;
+constexpr uint8_t KeyPointerUp = 128;
+constexpr uint8_t KeyPointerDown = 129;
+constexpr uint8_t KeyPointerLeft = 130;
+constexpr uint8_t KeyPointerRight = 131;
+constexpr uint8_t KeyRightButton = 132;
+constexpr uint8_t KeyLeftButton = 133;
+constexpr uint8_t KeyAltD = 160;
+constexpr uint8_t KeyHome = 199;
+constexpr uint8_t KeyLeft = 203;
+constexpr uint8_t KeyRight = 205;
+constexpr uint8_t KeyEnd = 207;
+constexpr uint8_t KeyIns = 210;
+constexpr uint8_t KeyDel = 211;
+
+// The caller's cursor, kept while a field runs.
+struct SavedCursor {
+    uint8_t Column = 0;
+    uint8_t Row = 0;
+    uint8_t Start = 0;
+    uint8_t End = 0;
+};
+SavedCursor CallerCursor;
+
+// One run's state; Position is 1-based.
+struct Entry {
+    uint8_t Col;
+    uint8_t Row;
+    int Width;
+    uint8_t Attr;
+    FieldKind Kind;
+    ShortString Text;
+    int Position;
+    bool Insert;
+};
+
+// Writes text padded with PadChar over the whole field.
+void ShowField(const Entry& e, const ShortString& text) {
+    ShortString shown = text;
+    shown.Cut(e.Width);
+    while (shown.size() < e.Width)
+        shown += static_cast<char>(PadChar);
+    PutTextAttr(e.Col, e.Row, e.Attr, shown);
+}
+
+// Puts the screen cursor on the cursor position.
+void PlaceFieldCursor(const Entry& e) {
+    MoveCursor(static_cast<uint8_t>(e.Col + e.Position - 1), e.Row);
+}
+
+// The cursor shape tells insert from overwrite.
+void ShowShape(const Entry& e) {
+    if (e.Insert) {
+        InsertCursor();
+    } else {
+        RestoreCursor();
+    }
+}
+
+// Removes the character at 1-based position p, if there is one.
+void RemoveAt(ShortString& text, int p) {
+    if (p < 1 || p > text.size())
+        return;
+    text = ShortString(text.str().erase(p - 1, 1));
+}
+
+// Whether the field's kind takes a printable character here.
+bool Accepts(const Entry& e, uint8_t key) {
+    switch (e.Kind) {
+        case FieldKind::Text:
+        case FieldKind::UpperText:
+            return true;
+        case FieldKind::Integer:
+            return (key >= '0' && key <= '9') || ((key == '+' || key == '-') && e.Position == 1);
+        case FieldKind::YesNo:
+            return key == 'Y' || key == 'N';
+    }
+    return false;
+}
+
+// Puts an accepted character at the cursor position.
+void PutChar(Entry& e, char ch) {
+    if (e.Position < 1)
+        return;
+    const int length = e.Text.size();
+    if (e.Insert) {
+        // A full field takes no more characters in insert mode.
+        if (length >= e.Width)
+            return;
+        std::string s = e.Text.str();
+        s.insert(static_cast<size_t>(e.Position - 1), 1, ch);
+        e.Text = ShortString(s);
+    } else if (e.Position <= length) {
+        e.Text[e.Position - 1] = ch;
+    } else {
+        e.Text += ch;
+    }
+    if (e.Position < e.Width)
+        ++e.Position;
+}
+
+// Acts on one key; true when it ends the run with the text accepted.
+bool Apply(Entry& e, uint8_t key) {
+    const int length = e.Text.size();
+    switch (key) {
+        case KeyRight:
+        case KeyPointerRight:
+            if (e.Position < e.Width && e.Position <= length)
+                ++e.Position;
+            PlaceFieldCursor(e);
+            return false;
+        case KeyLeft:
+        case KeyPointerLeft:
+            if (e.Position > 1)
+                --e.Position;
+            PlaceFieldCursor(e);
+            return false;
+        case KeyHome:
+            e.Position = 1;
+            PlaceFieldCursor(e);
+            return false;
+        case KeyEnd:
+            if (e.Position < e.Width)
+                e.Position = length < e.Width ? length + 1 : e.Width;
+            PlaceFieldCursor(e);
+            return false;
+        case KeyIns:
+            if (e.Kind != FieldKind::YesNo) {
+                e.Insert = !e.Insert;
+                ShowShape(e);
+            }
+            return false;
+        case KeyDel:
+            if (e.Position <= length) {
+                RemoveAt(e.Text, e.Position);
+                ShowField(e, e.Text);
+                PlaceFieldCursor(e);
+            }
+            return false;
+        case KeyBackspace:
+            if (e.Position > 1) {
+                --e.Position;
+                RemoveAt(e.Text, e.Position);
+                ShowField(e, e.Text);
+                PlaceFieldCursor(e);
+            }
+            return false;
+        case KeyAltD:
+            e.Text = ShortString();
+            e.Position = 1;
+            ShowField(e, e.Text);
+            PlaceFieldCursor(e);
+            return false;
+        case KeyPointerUp:
+        case KeyPointerDown:
+            return false;
+        default:
+            break;
+    }
+    if (key < 32 || key > 126) {
+        FieldBeep();
+        return false;
+    }
+    if (!Accepts(e, key)) {
+        FieldBeep();
+        return false;
+    }
+    PutChar(e, static_cast<char>(key));
+    ShowField(e, e.Text);
+    PlaceFieldCursor(e);
+    // A yes/no field is answered by its letter.
+    return e.Kind == FieldKind::YesNo;
+}
+
+}  // namespace
+
+// Runs the editor until Enter, the left button, Esc, the right button or a
+// yes/no letter; the caller's cursor comes back as it was.
+void EditField(uint8_t col, uint8_t row, uint8_t width, uint8_t fg, uint8_t bg, FieldKind kind,
+               ShortString& text) {
+    if (col < 1 || col > GridColumns)
+        col = 1;
+    if (col + width - 1 > GridColumns)
+        col = static_cast<uint8_t>(GridColumns + 1 - width);
+    if (row < 1 || row > GridRows)
+        row = 1;
+
+    Entry e{col, row, width, MakeAttr(fg, bg), kind, text, 0, false};
+    e.Text.Cut(width);
+    e.Position = e.Text.size() < width ? e.Text.size() + 1 : width;
+
+    ReadCursor(CallerCursor.Column, CallerCursor.Row, CallerCursor.Start, CallerCursor.End);
+    ShowShape(e);
+    ShowField(e, e.Text);
+    PlaceFieldCursor(e);
+
+    uint8_t key = 0;
+    for (bool done = false; !done;) {
+        key = FetchKey();
+        if ((kind == FieldKind::UpperText || kind == FieldKind::YesNo) && key >= 'a' &&
+            key <= 'z') {
+            key = static_cast<uint8_t>(key - 'a' + 'A');
+        }
+        if (key == KeyEnter || key == KeyLeftButton) {
+            text = e.Text;
+            done = true;
+        } else if (key == KeyEsc || key == KeyRightButton) {
+            done = true;
+        } else if (Apply(e, key)) {
+            text = e.Text;
+            done = true;
+        }
+    }
+
+    LastKey = key;
+    ShowField(e, text);
+    MoveCursor(CallerCursor.Column, CallerCursor.Row);
+    SetCursorShape(CallerCursor.Start, CallerCursor.End);
+}
+
+}  // namespace tarv::console

@@ -1,0 +1,82 @@
+// Whole-number requests with their two error messages.
+#include "console/field_input.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "console/window.h"
+
+namespace tarv::console {
+
+namespace {
+
+// Far beyond any 16-bit value; longer digit runs stay here.
+constexpr int32_t NumberCeiling = 1000000;
+
+// An optional sign, then one or more digits; false for anything else.
+bool ParseNumber(const ShortString& text, int32_t& number) {
+    int i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i >= text.size())
+        return false;
+    int32_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > NumberCeiling)
+            magnitude = NumberCeiling;
+    }
+    number = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// Beeps, shows the message across the message row and waits for a key;
+// Esc there puts the value back into the field.
+void Complain(const ShortString& message, uint8_t messageRow, int16_t value, ShortString& text) {
+    FieldBeep();
+    uint8_t key = 0;
+    ShowMessage(1, messageRow, MessageFg, MessageBg, CenterInField(message, GridColumns, ' '), key);
+    if (key == 27)
+        text = NumberText(value);
+}
+
+}  // namespace
+
+// Repeats the field until a number within the limits, Esc or an empty field.
+void AskNumber(uint8_t col, uint8_t row, uint8_t width, const ShortString& prompt, uint8_t box,
+               int16_t& value, int16_t min, int16_t max) {
+    if (max == 0)
+        max = 32767;
+    if (min >= max)
+        min = -32768;
+    if (value < min || value > max)
+        value = min;
+
+    ShortString text = value == 0 ? ShortString() : NumberText(value);
+    ShortString shown = prompt;
+    shown.Cut(GridColumns);
+    LayoutPrompt(col, row, box, shown, width);
+    const auto messageRow = static_cast<uint8_t>(row < ScreenRows ? row + 1 : row - 1);
+
+    for (;;) {
+        EditField(col, row, width, FieldFg, FieldBg, FieldKind::Integer, text);
+        if (LastKey == 27 || text.empty())
+            return;
+        int32_t number = 0;
+        if (!ParseNumber(text, number)) {
+            Complain("Invalid number - press any key to resume", messageRow, value, text);
+        } else if (number < min || number > max) {
+            Complain("Error value must be in the range " + NumberText(min) + " to " +
+                         NumberText(max) + " - press any key to resume",
+                     messageRow, value, text);
+        } else {
+            value = static_cast<int16_t>(number);
+            return;
+        }
+    }
+}
+
+}  // namespace tarv::console
