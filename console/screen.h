@@ -20,8 +20,22 @@ struct Cell {
 
 // The sixteen text colours.
 enum Colour : uint8_t {
-    Black = 0, Blue, Green, Cyan, Red, Magenta, Brown, LightGrey,
-    DarkGrey, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White
+    Black = 0,
+    Blue,
+    Green,
+    Cyan,
+    Red,
+    Magenta,
+    Brown,
+    LightGrey,
+    DarkGrey,
+    LightBlue,
+    LightGreen,
+    LightCyan,
+    LightRed,
+    LightMagenta,
+    Yellow,
+    White
 };
 
 // The grid itself, in reading order; index with CellIndex.
@@ -36,7 +50,9 @@ extern bool Monochrome;
 int CellIndex(uint8_t column, uint8_t row);
 
 // True when index lies on the grid.
-inline bool OnGrid(int index) { return index >= 0 && index < GridCells; }
+inline bool OnGrid(int index) {
+    return index >= 0 && index < GridCells;
+}
 
 // Writes one cell when index is on the grid; drops it otherwise.
 void PutCell(int index, uint8_t ch, uint8_t attr);

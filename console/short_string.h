@@ -10,7 +10,7 @@
 namespace tarv::console {
 
 class ShortString {
-public:
+  public:
     static constexpr int Capacity = 255;
 
     ShortString() = default;
@@ -37,9 +37,12 @@ public:
 
     // Keeps the first n characters (no effect when n >= size()).
     void Cut(int n) {
-        if (n < length_) length_ = static_cast<uint8_t>(n < 0 ? 0 : n);
+        if (n < length_)
+            length_ = static_cast<uint8_t>(n < 0 ? 0 : n);
     }
-    void SetLength(int n) { length_ = static_cast<uint8_t>(n < 0 ? 0 : (n > Capacity ? Capacity : n)); }
+    void SetLength(int n) {
+        length_ = static_cast<uint8_t>(n < 0 ? 0 : (n > Capacity ? Capacity : n));
+    }
 
     ShortString& operator+=(std::string_view text) {
         int room = Capacity - length_;
@@ -50,7 +53,8 @@ public:
     }
     ShortString& operator+=(const ShortString& other) { return *this += other.view(); }
     ShortString& operator+=(char c) {
-        if (length_ < Capacity) chars_[length_++] = c;
+        if (length_ < Capacity)
+            chars_[length_++] = c;
         return *this;
     }
 
@@ -72,7 +76,7 @@ public:
         return a.view() == std::string_view(b);
     }
 
-private:
+  private:
     uint8_t length_ = 0;
     char chars_[Capacity] = {};
 };

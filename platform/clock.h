@@ -4,14 +4,14 @@
 namespace tarv::platform {
 
 struct ClockReading {
-    int Hour;        // 0..23
+    int Hour;  // 0..23
     int Minute;
     int Second;
     int Hundredths;
     int Year;
-    int Month;       // 1..12
-    int Day;         // 1..31
-    int DayOfWeek;   // 0 = Sunday
+    int Month;      // 1..12
+    int Day;        // 1..31
+    int DayOfWeek;  // 0 = Sunday
 };
 
 // The local time of day and date (TZ honoured).

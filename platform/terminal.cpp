@@ -73,8 +73,9 @@ void WriteOut(const std::string& text) {
     WriteAll(STDOUT_FILENO, text.data(), text.size());
 }
 
-// Puts the terminal back from a signal handler: only async-signal-safe calls.
-void RestoreFromSignal() {
+// Puts the terminal back, once: only async-signal-safe calls, so the signal
+// handlers use it as well as the normal way out.
+void LeaveTerminal() {
     if (!gActive) {
         return;
     }
@@ -89,7 +90,7 @@ void RestoreFromSignal() {
 // die of the signal as if no handler had been there.
 void OnFatalSignal(int sig) {
     int saved = errno;
-    RestoreFromSignal();
+    LeaveTerminal();
     errno = saved;
     raise(sig);
 }
@@ -225,14 +226,7 @@ void StartTerminal() {
 
 // Writes the reset string and restores the saved modes; once.
 void StopTerminal() {
-    if (!gActive) {
-        return;
-    }
-    gActive = 0;
-    WriteAll(STDOUT_FILENO, kResetString, sizeof kResetString - 1);
-    if (gHaveSavedModes) {
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedModes);
-    }
+    LeaveTerminal();
 }
 
 // NO_COLOR set to anything but the empty text.
