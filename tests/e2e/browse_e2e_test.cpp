@@ -635,6 +635,36 @@ TEST(StartUp, ParametersSkipTheBrowseScreen) {
     EXPECT_EQ(s.CursorPos().Row, 13);
 }
 
+// With parameters no terminal is needed: nothing is drawn, only console text
+// lines come out, as plain text.
+TEST(StartUp, ParametersWithoutATerminalDrawNothing) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(ThreeAreas)));
+    std::string out, err;
+    EXPECT_EQ(RunWithoutTerminal(dir, {"/a:1", "/s:10"}, out, err), 0) << err;
+    EXPECT_EQ(out.find('\x1B'), std::string::npos) << out;
+    EXPECT_EQ(err, "");
+
+    TempDir empty;
+    out.clear();
+    EXPECT_EQ(RunWithoutTerminal(empty, {"/a:1"}, out, err), 1);
+    EXPECT_EQ(out.rfind("TARVREA.DAT not found!", 0), 0u) << out;
+    EXPECT_NE(out.find('\a'), std::string::npos) << out;
+    EXPECT_EQ(out.find('\x1B'), std::string::npos) << out;
+}
+
+TEST(StartUp, RuntimeErrorWithoutATerminalIsOnePlainLine) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(ThreeAreas)));
+    Holder holder;
+    ASSERT_TRUE(holder.Start("denyall", dir.File("TARVREA.DAT"), 30));
+    std::string out, err;
+    EXPECT_EQ(RunWithoutTerminal(dir, {"/a:1"}, out, err), 103);
+    EXPECT_TRUE(std::regex_match(out, std::regex("Runtime error 103 at [0-9A-F]{4}:[0-9A-F]{4}"
+                                                 "\\.\r?\n")))
+        << out;
+}
+
 TEST(Sample, MakeSampleWritesADozenAreas) {
     TempDir dir;
     std::string folder = dir.File("sample");

@@ -2,6 +2,7 @@
 // reads, creating through links, emptying in place, case-blind names.
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -146,6 +147,20 @@ TEST_F(FilesTest, CreateMeetsTheSharingModesOfOthers) {
     EXPECT_EQ(platform::CreateFile("HELD.$$$", fd), 5);
     EXPECT_EQ(ReadWholeFile("HELD.$$$").size(), 3u);
     platform::CloseFile(holder);
+}
+
+// A program the editor starts would otherwise inherit the handles and with
+// them the share claims and record locks.
+TEST_F(FilesTest, HandlesAreClosedOnExec) {
+    WriteWholeFile("PLAIN.DAT", {1, 2, 3});
+    int fds[3] = {-1, -1, -1};
+    ASSERT_EQ(platform::OpenFile("PLAIN.DAT", 0x40, fds[0]), 0);
+    ASSERT_EQ(platform::OpenFile("PLAIN.DAT", 0x42, fds[1]), 0);
+    ASSERT_EQ(platform::CreateFile("NEW.$$$", fds[2]), 0);
+    for (int& fd : fds) {
+        EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+        platform::CloseFile(fd);
+    }
 }
 
 struct LookupCase {

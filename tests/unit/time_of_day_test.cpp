@@ -30,8 +30,8 @@ TEST(TimeOfDayTest, WholeSecondsSinceStartAcrossMidnight) {
     const ElapsedCase cases[] = {
         {10, 0, 0, 0, 9990, 10, false},
         {10, 0, 0, 0, 10000, 10, true},
-        {10, 0, 0, 50, 9500, 10, false},   // ten ticks of the seconds, 9.5 s {23, 59, 55, 0, 9000,
-                                           // 10, false},
+        {10, 0, 0, 50, 9500, 10, false},  // ten ticks of the seconds, 9.5 s
+        {23, 59, 55, 0, 9000, 10, false},
         {23, 59, 55, 0, 10000, 10, true},  // 00:00:05 the next day
         {23, 59, 55, 0, 10500, 10, true},
         {23, 59, 59, 50, 600, 1, false},
