@@ -16,8 +16,8 @@ struct BoxRect {
 // last one is always the full rectangle.
 template <class Visit>
 void ForEachGrowStep(int16_t left, int16_t top, int16_t right, int16_t bottom, Visit visit) {
-    // Wide, flat boxes grow two columns per side per step so that width and
-    // height arrive together.
+    // A box less than twice as wide as it is high grows two columns per side
+    // per step, so that its width keeps up with its height.
     const int step = 2 * (bottom - top + 1) > right - left + 1 ? 2 : 1;
     int r = left + (right - left) / 2 + 2;
     int l = r - 3;

@@ -16,6 +16,47 @@ void DoNothing() {}
 
 IdleProc idleHook = DoNothing;
 
+// Pointer codes.
+constexpr uint8_t PointerUp = 128;
+constexpr uint8_t PointerDown = 129;
+constexpr uint8_t PointerLeft = 130;
+constexpr uint8_t PointerRight = 131;
+constexpr uint8_t RightButton = 132;
+constexpr uint8_t LeftButton = 133;
+
+// Where FetchKey puts the pointer (column 40, row 13), as the pointer
+// reports that place: counted from 0.
+constexpr int PointerHomeColumn = 39;
+constexpr int PointerHomeRow = 12;
+
+// The motion that counts: more than one row or column.
+constexpr int RowThreshold = 1;
+constexpr int ColumnThreshold = 1;
+
+// A button alone gives its code; after 200 ms its further presses are
+// dropped. Motion past a threshold then gives a movement code instead. The
+// comparisons are against row 13 and column 40 while the pointer reports
+// from 0, so up and left need less motion than down and right.
+uint8_t CheckPointer() {
+    platform::PointerState p = platform::ReadPointer();
+    uint8_t code = 0;
+    if (p.Left != p.Right) {
+        code = p.Left ? LeftButton : RightButton;
+        Delay(200);
+        platform::DiscardPointerPresses(p.Left);
+    }
+    if (p.Row - 13 > RowThreshold) {
+        code = PointerDown;
+    } else if (13 - p.Row > RowThreshold) {
+        code = PointerUp;
+    } else if (p.Column - 40 > ColumnThreshold) {
+        code = PointerRight;
+    } else if (40 - p.Column > ColumnThreshold) {
+        code = PointerLeft;
+    }
+    return code;
+}
+
 // Milliseconds until the clock's next whole second, so that a clock painter
 // in the idle hook sees every second.
 int MsToNextSecond() {
@@ -42,9 +83,9 @@ uint8_t ReadTranslatedKey() {
 
 }  // namespace
 
-// No pointing device is supported.
+// The pointer is there when the platform provides one (TARV_MOUSE=1).
 void StartKeyboard() {
-    MousePresent = false;
+    MousePresent = platform::StartPointer();
     idleHook = DoNothing;
 }
 
@@ -53,12 +94,19 @@ void SetIdleHook(IdleProc hook) {
 }
 
 // Each pass runs the hook and shows the screen before testing for a key, so
-// the hook runs at least once even when a key is already waiting. Between
+// the hook runs at least once even when a key is already waiting. A pointer
+// event wins over a waiting key, which stays for the next call. Between
 // passes the thread sleeps until input or the next second.
 uint8_t FetchKey() {
+    if (MousePresent)
+        platform::PlacePointer(PointerHomeColumn, PointerHomeRow);
     for (;;) {
         idleHook();
         FlushScreen();
+        if (MousePresent) {
+            if (uint8_t code = CheckPointer(); code != 0)
+                return code;
+        }
         if (platform::KeyWaiting())
             break;
         platform::WaitForInput(MsToNextSecond());

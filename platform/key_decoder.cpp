@@ -190,9 +190,10 @@ constexpr int kParamLimit = 9999;
 struct Sequence {
     uint8_t Introducer = 0;  // '[' or 'O'
     uint8_t Final = 0;
-    bool Linux = false;     // ESC [ [ x
-    bool Unusual = false;   // private markers, sub-parameters, intermediates
-    bool X10Mouse = false;  // ESC [ M and three report bytes
+    bool Linux = false;       // ESC [ [ x
+    bool Unusual = false;     // private markers, sub-parameters, intermediates
+    bool X10Mouse = false;    // ESC [ M and three report bytes
+    bool SgrPointer = false;  // ESC [ < b ; x ; y M or m
     size_t ParamCount = 0;
     std::array<int, kMaxParams> Params{};
 };
@@ -291,6 +292,17 @@ Parse ParseSequence(const uint8_t* bytes, size_t length, Sequence& seq, size_t& 
     }
     seq.Final = bytes[i];
     used = i + 1;
+    // A pointer report in xterm's SGR form: "<" and three numbers.
+    if (seq.Introducer == kCsi && privateParams && bytes[paramStart] == '<' &&
+        (seq.Final == 'M' || seq.Final == 'm') && i == paramEnd) {
+        Sequence numbers;
+        ReadParams(bytes + paramStart + 1, paramEnd - paramStart - 1, numbers);
+        if (!numbers.Unusual && numbers.ParamCount == 3) {
+            seq.SgrPointer = true;
+            seq.ParamCount = 3;
+            seq.Params = numbers.Params;
+        }
+    }
     // An X10 mouse report carries three raw bytes after its final.
     if (seq.Introducer == kCsi && seq.Final == 'M' && paramEnd == paramStart && !seq.Unusual) {
         seq.X10Mouse = true;
@@ -429,7 +441,13 @@ DecodeStatus Wait(size_t& consumed) {
 // A parsed sequence as a key; extraMods adds Alt for a leading ESC, used is
 // every byte it took.
 DecodeStatus SequenceKey(const Sequence& seq, uint8_t extraMods, size_t used, KeyPress& key,
-                         size_t& consumed) {
+                         size_t& consumed, PointerReport* pointer) {
+    if (seq.SgrPointer && pointer != nullptr && extraMods == 0) {
+        *pointer =
+            PointerReport{seq.Params[0], seq.Params[1] - 1, seq.Params[2] - 1, seq.Final == 'm'};
+        consumed = used;
+        return DecodeStatus::Pointer;
+    }
     Key target = Key::Up;
     uint8_t mods = 0;
     if (!FindSequenceKey(seq, target, mods)) {
@@ -524,7 +542,7 @@ DecodeStatus DecodeDoubleEscape(const uint8_t* bytes, size_t length, bool timedO
     size_t used = 0;
     Parse parse = ParseSequence(bytes + 2, length - 2, seq, used);
     if (parse == Parse::Complete) {
-        return SequenceKey(seq, kAlt, 2 + used, key, consumed);
+        return SequenceKey(seq, kAlt, 2 + used, key, consumed, nullptr);
     }
     if (parse == Parse::Incomplete && !timedOut) {
         return Wait(consumed);
@@ -534,7 +552,7 @@ DecodeStatus DecodeDoubleEscape(const uint8_t* bytes, size_t length, bool timedO
 
 // Everything that begins with ESC.
 DecodeStatus DecodeEscape(const uint8_t* bytes, size_t length, bool timedOut, KeyPress& key,
-                          size_t& consumed, uint8_t erase) {
+                          size_t& consumed, uint8_t erase, PointerReport* pointer) {
     if (length == 1) {
         return timedOut ? CharKey(kEsc, 1, key, consumed) : Wait(consumed);
     }
@@ -544,7 +562,7 @@ DecodeStatus DecodeEscape(const uint8_t* bytes, size_t length, bool timedOut, Ke
         size_t used = 0;
         Parse parse = ParseSequence(bytes + 1, length - 1, seq, used);
         if (parse == Parse::Complete) {
-            return SequenceKey(seq, 0, 1 + used, key, consumed);
+            return SequenceKey(seq, 0, 1 + used, key, consumed, pointer);
         }
         if (parse == Parse::Incomplete && !timedOut) {
             return Wait(consumed);
@@ -587,13 +605,13 @@ DecodeStatus DecodeEscape(const uint8_t* bytes, size_t length, bool timedOut, Ke
 }  // namespace
 
 DecodeStatus DecodeKey(const uint8_t* bytes, size_t length, bool timedOut, KeyPress& key,
-                       size_t& consumed, uint8_t eraseByte) {
+                       size_t& consumed, uint8_t eraseByte, PointerReport* pointer) {
     if (length == 0) {
         return Wait(consumed);
     }
     uint8_t first = bytes[0];
     if (first == kEsc) {
-        return DecodeEscape(bytes, length, timedOut, key, consumed, eraseByte);
+        return DecodeEscape(bytes, length, timedOut, key, consumed, eraseByte, pointer);
     }
     if (first >= 0x80) {
         return DecodeUtf8(bytes, length, timedOut, key, consumed);

@@ -12,6 +12,15 @@ enum class DecodeStatus {
     Key,       // a whole key; consumed says how many bytes it took
     NeedMore,  // the bytes so far may begin a longer sequence
     Dropped,   // consumed bytes that give no key
+    Pointer,   // a pointer report (only when asked for one); consumed as Key
+};
+
+// One xterm pointer report (SGR form, ESC [ < b ; x ; y M or m).
+struct PointerReport {
+    int Button = 0;  // the report's b: 0 left, 1 middle, 2 right, 3 none; +32 motion
+    int Column = 0;  // the cell, counted from 0
+    int Row = 0;
+    bool Release = false;  // final m: the button went up
 };
 
 // The longest run of bytes the decoder ever waits on; past it every
@@ -24,8 +33,10 @@ inline constexpr uint8_t kDefaultEraseByte = 0x7F;
 // Decodes the key at the front of the pending bytes. With timedOut the
 // bytes are all that will come for now, so a prefix is decided as it stands
 // (a lone ESC is the Esc key). eraseByte is the terminal's Backspace byte;
-// 127 and 8 are Backspace always.
+// 127 and 8 are Backspace always. With pointer given, a pointer report fills
+// it and gives Pointer; without, such a report is dropped.
 DecodeStatus DecodeKey(const uint8_t* bytes, size_t length, bool timedOut, KeyPress& key,
-                       size_t& consumed, uint8_t eraseByte = kDefaultEraseByte);
+                       size_t& consumed, uint8_t eraseByte = kDefaultEraseByte,
+                       PointerReport* pointer = nullptr);
 
 }  // namespace tarv::platform

@@ -1,4 +1,5 @@
-// The keyboard over standard input: pending bytes, decoded a key at a time.
+// The keyboard over standard input: pending bytes decoded into keys and
+// pointer reports.
 #include "platform/keyboard.h"
 
 #include <poll.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 
 #include "platform/key_decoder.h"
 #include "platform/signals.h"
@@ -22,12 +24,28 @@ constexpr int kDefaultEscapeMs = 25;
 constexpr int kLongestEscapeMs = 2000;
 constexpr size_t kBufferSize = 512;
 
-// Bytes read but not yet decoded, and the key decoded but not yet taken.
+// Bytes read but not yet decoded, and the keys decoded but not yet taken.
 uint8_t PendingBytes[kBufferSize];
 size_t PendingCount = 0;
 bool PendingTimedOut = false;  // every pending byte has outlived the escape time
-KeyPress ReadyKey;
-bool HaveReadyKey = false;
+std::deque<KeyPress> ReadyKeys;
+
+// The pointer as its reports leave it. Its place moves by the reported
+// motion from where PlacePointer put it, kept on the grid.
+struct PointerTrack {
+    bool On = false;
+    bool LeftDown = false, RightDown = false;
+    bool LeftPressed = false, RightPressed = false;  // since the last reading
+    bool Seen = false;                               // a report gave Column, Row
+    int SeenColumn = 0, SeenRow = 0;
+    int Column = 0, Row = 0;
+};
+PointerTrack Pointer;
+
+constexpr int kGridColumns = 80;
+constexpr int kGridRows = 25;
+constexpr int kMotionBit = 32;
+constexpr int kWheelBits = 64 | 128;
 
 // The wait for the rest of a sequence: TARV_ESCDELAY ms, else 25 ms.
 int EscapeTimeMs() {
@@ -128,29 +146,77 @@ void TakePending(size_t count) {
     PendingCount -= count;
 }
 
-// Decodes the pending bytes until a key is ready or none are left; a
-// possible sequence start waits up to the escape time for its rest.
-bool DecodePending() {
+// Keeps a value within low..high.
+int Within(int value, int low, int high) {
+    return value < low ? low : (value > high ? high : value);
+}
+
+// Moves the pointer and its buttons as one report says. The first report
+// only tells where the pointer is; later ones move it by their difference.
+void ApplyPointerReport(const PointerReport& report) {
+    if (!Pointer.On) {
+        return;
+    }
+    if (Pointer.Seen) {
+        Pointer.Column =
+            Within(Pointer.Column + report.Column - Pointer.SeenColumn, 0, kGridColumns - 1);
+        Pointer.Row = Within(Pointer.Row + report.Row - Pointer.SeenRow, 0, kGridRows - 1);
+    }
+    Pointer.Seen = true;
+    Pointer.SeenColumn = report.Column;
+    Pointer.SeenRow = report.Row;
+    if ((report.Button & (kMotionBit | kWheelBits)) != 0) {
+        return;
+    }
+    bool down = !report.Release;
+    switch (report.Button & 3) {
+        case 0:
+            Pointer.LeftDown = down;
+            Pointer.LeftPressed = Pointer.LeftPressed || down;
+            break;
+        case 2:
+            Pointer.RightDown = down;
+            Pointer.RightPressed = Pointer.RightPressed || down;
+            break;
+        default:
+            break;
+    }
+}
+
+// Decodes the pending bytes into ready keys, applying pointer reports on
+// the way. A possible sequence start waits up to the escape time for its
+// rest, unless a key is ready already (it is then decided later).
+void DecodePending() {
     while (PendingCount > 0) {
         KeyPress key;
+        PointerReport report;
         size_t consumed = 0;
-        DecodeStatus status =
-            DecodeKey(PendingBytes, PendingCount, PendingTimedOut, key, consumed, EraseByte());
-        if (status == DecodeStatus::Key) {
-            TakePending(consumed);
-            ReadyKey = key;
-            HaveReadyKey = true;
-            return true;
-        }
-        if (status == DecodeStatus::Dropped) {
-            TakePending(consumed);
+        DecodeStatus status = DecodeKey(PendingBytes, PendingCount, PendingTimedOut, key, consumed,
+                                        EraseByte(), &report);
+        if (status == DecodeStatus::NeedMore) {
+            if (!ReadyKeys.empty()) {
+                return;
+            }
+            if (!ReadMoreWithin(EscapeTimeMs())) {
+                PendingTimedOut = true;
+            }
             continue;
         }
-        if (!ReadMoreWithin(EscapeTimeMs())) {
-            PendingTimedOut = true;
+        TakePending(consumed);
+        if (status == DecodeStatus::Key) {
+            ReadyKeys.push_back(key);
+        } else if (status == DecodeStatus::Pointer) {
+            ApplyPointerReport(report);
         }
     }
-    return false;
+}
+
+// Takes the input that is there now, without waiting for more.
+void TakeInputNow() {
+    DecodePending();
+    if (ReadAvailable(0)) {
+        DecodePending();
+    }
 }
 
 }  // namespace
@@ -158,15 +224,14 @@ bool DecodePending() {
 // A Ctrl-C delivered as SIGINT comes first, then keys in typing order.
 bool KeyWaiting() {
     if (TakeBreakSignal()) {
-        ReadyKey = KeyPress{};
-        ReadyKey.Break = true;
-        HaveReadyKey = true;
+        KeyPress breakKey;
+        breakKey.Break = true;
+        ReadyKeys.push_front(breakKey);
     }
-    if (HaveReadyKey || DecodePending()) {
-        return true;
+    if (ReadyKeys.empty()) {
+        TakeInputNow();
     }
-    ReadAvailable(0);
-    return DecodePending();
+    return !ReadyKeys.empty();
 }
 
 // Blocks in poll until a key is ready.
@@ -174,16 +239,59 @@ KeyPress ReadKey() {
     while (!KeyWaiting()) {
         ReadAvailable(-1);
     }
-    HaveReadyKey = false;
-    return ReadyKey;
+    KeyPress key = ReadyKeys.front();
+    ReadyKeys.pop_front();
+    return key;
 }
 
 // Returns at once when a key or bytes are pending; a signal ends the wait.
 void WaitForInput(int timeoutMs) {
-    if (HaveReadyKey || PendingCount > 0) {
+    if (!ReadyKeys.empty() || PendingCount > 0) {
         return;
     }
     PollInput(timeoutMs < 0 ? 0 : timeoutMs);
+}
+
+// TARV_MOUSE=1 and a terminal that takes the reports.
+bool StartPointer() {
+    if (Pointer.On) {
+        return true;
+    }
+    const char* wanted = std::getenv("TARV_MOUSE");
+    if (wanted == nullptr || std::strcmp(wanted, "1") != 0 || !isatty(kInputFd)) {
+        return false;
+    }
+    Pointer.On = StartPointerReports();
+    return Pointer.On;
+}
+
+void PlacePointer(int column, int row) {
+    Pointer.Column = Within(column, 0, kGridColumns - 1);
+    Pointer.Row = Within(row, 0, kGridRows - 1);
+}
+
+// Reports behind keys not yet taken count too: the pointer is read apart
+// from the keys.
+PointerState ReadPointer() {
+    TakeInputNow();
+    PointerState state;
+    state.Left = Pointer.LeftDown || Pointer.LeftPressed;
+    state.Right = Pointer.RightDown || Pointer.RightPressed;
+    state.Column = Pointer.Column;
+    state.Row = Pointer.Row;
+    Pointer.LeftPressed = false;
+    Pointer.RightPressed = false;
+    return state;
+}
+
+// Presses that arrived meanwhile are taken in first, then forgotten.
+void DiscardPointerPresses(bool left) {
+    TakeInputNow();
+    if (left) {
+        Pointer.LeftPressed = false;
+    } else {
+        Pointer.RightPressed = false;
+    }
 }
 
 }  // namespace tarv::platform

@@ -23,4 +23,29 @@ KeyPress ReadKey();
 // Sleeps in poll until input arrives or timeoutMs pass.
 void WaitForInput(int timeoutMs);
 
+// The pointer: which buttons are down (or went down since the last
+// reading) and the cell it stands on, counted from 0.
+struct PointerState {
+    bool Left = false;
+    bool Right = false;
+    int Column = 0;
+    int Row = 0;
+};
+
+// True when TARV_MOUSE=1 asks for the pointer and the terminal is ours; the
+// first such call turns the terminal's pointer reports on.
+bool StartPointer();
+
+// From now on the pointer stands on (column, row), counted from 0; later
+// motion moves it from there.
+void PlacePointer(int column, int row);
+
+// Takes what input is pending without waiting for more, then gives the
+// pointer's buttons and cell. A press is reported once even when the
+// button went up again before the reading.
+PointerState ReadPointer();
+
+// Forgets presses of one button that have not been read yet.
+void DiscardPointerPresses(bool left);
+
 }  // namespace tarv::platform

@@ -30,6 +30,8 @@ constexpr long kResizeWaitNs = 150L * 1000 * 1000;
 constexpr char kResizeRequest[] = "\x1b[8;25;80t";
 // Alt sends ESC before the key, so Alt never collides with UTF-8 text.
 constexpr char kStartString[] = "\x1b[?1036h";
+// Pointer reports: every motion (1003), in the SGR form (1006).
+constexpr char kPointerOnString[] = "\x1b[?1003h\x1b[?1006h";
 // Everything the program may have changed, put back in one string: Alt mode,
 // pointer reporting, colours, a visible cursor in the terminal's own shape.
 constexpr char kResetString[] =
@@ -222,6 +224,15 @@ void StartTerminal() {
     gActive = 1;
     InstallHandlers();
     std::atexit([] { StopTerminal(); });
+}
+
+// Only a terminal in raw mode can take the reports.
+bool StartPointerReports() {
+    if (!gActive || !gHaveSavedModes) {
+        return false;
+    }
+    WriteAll(STDOUT_FILENO, kPointerOnString, sizeof kPointerOnString - 1);
+    return true;
 }
 
 // Writes the reset string and restores the saved modes; once.

@@ -29,6 +29,10 @@ bool OutputIsTerminal();
 // process with exit code 2. Does nothing the second time.
 void StartTerminal();
 
+// Turns on xterm's pointer reports (any motion, SGR form) while the
+// terminal is ours; the reset string turns them off. False when it is not.
+bool StartPointerReports();
+
 // Leaves raw mode and writes the reset string; safe to call again and from
 // the fatal paths.
 void StopTerminal();

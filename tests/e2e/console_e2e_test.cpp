@@ -352,6 +352,43 @@ TEST(ConsoleKeys, DroppedKeysGiveNothing) {
     }
 }
 
+// xterm's pointer reports (SGR form): b ; column ; row, 1-based, M down, m up.
+std::string PointerReport(int button, int column, int row, bool up = false) {
+    return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column) + ";" +
+           std::to_string(row) + (up ? "m" : "M");
+}
+
+TEST(ConsoleKeys, PointerWithTarvMouseGivesButtonAndMotionCodes) {
+    Session s;
+    ASSERT_TRUE(StartDemo(s, "picture", {{"TARV_MOUSE", "1"}})) << s.Error();
+    ASSERT_TRUE(WaitPicture(s)) << s.ScreenText();
+    // A click: press and release in one go still counts once.
+    s.Send(PointerReport(0, 10, 10) + PointerReport(0, 10, 10, true));
+    EXPECT_EQ(NextKeyCode(s, 0), 133) << s.ScreenText();
+    s.Send(PointerReport(2, 10, 10) + PointerReport(2, 10, 10, true));
+    EXPECT_EQ(NextKeyCode(s, 1), 132) << s.ScreenText();
+    // Motion counts from where the pointer stood: two rows up is "up".
+    s.Send(PointerReport(35, 10, 8));
+    EXPECT_EQ(NextKeyCode(s, 2), 128) << s.ScreenText();
+    s.Send(PointerReport(35, 7, 8));
+    EXPECT_EQ(NextKeyCode(s, 3), 130) << s.ScreenText();
+    // A wheel turn and the middle button give nothing; keys still come.
+    s.Send(PointerReport(64, 7, 8) + PointerReport(1, 7, 8) + PointerReport(1, 7, 8, true) + "k");
+    EXPECT_EQ(NextKeyCode(s, 4), 'k') << s.ScreenText();
+    s.SendChar('q');
+    auto status = s.WaitExit(Deadline);
+    EXPECT_TRUE(status.Exited && status.Code == 0) << tarv_e2e::Describe(status);
+}
+
+TEST(ConsoleKeys, PointerReportsWithoutTarvMouseAreDropped) {
+    Session s;
+    ASSERT_TRUE(StartDemo(s, "picture")) << s.Error();
+    ASSERT_TRUE(WaitPicture(s)) << s.ScreenText();
+    s.Send(PointerReport(0, 10, 10) + PointerReport(0, 10, 10, true) + PointerReport(35, 10, 2) +
+           "k");
+    EXPECT_EQ(NextKeyCode(s, 0), 'k') << s.ScreenText();
+}
+
 TEST(ConsoleKeys, CtrlCEndsWithCode255) {
     Session s;
     ASSERT_TRUE(StartDemo(s, "picture")) << s.Error();

@@ -63,6 +63,35 @@ int KeysLeft() {
     return static_cast<int>(State().Keys.size());
 }
 
+void SetPointerPresent(bool yes) {
+    State().PointerPresent = yes;
+}
+
+void PushPointerReading(bool left, bool right, int column, int row) {
+    platform::PointerState reading;
+    reading.Left = left;
+    reading.Right = right;
+    reading.Column = column;
+    reading.Row = row;
+    State().PointerReadings.push_back(reading);
+}
+
+int PointerReadingsLeft() {
+    return static_cast<int>(State().PointerReadings.size());
+}
+
+int PointerReads() {
+    return State().PointerReads;
+}
+
+const std::vector<std::pair<int, int>>& PointerPlacements() {
+    return State().PointerPlacements;
+}
+
+const std::vector<bool>& PointerDiscards() {
+    return State().PointerDiscards;
+}
+
 int InputWaitCount() {
     return State().InputWaits;
 }
@@ -95,17 +124,51 @@ KeyPress ReadKey() {
 
 // Returns at once when a key is ready, else advances to the next key or by
 // the timeout, whichever comes first. A negative timeout waits for the key.
+// With no key but pointer readings queued it waits the timeout.
 void WaitForInput(int timeoutMs) {
     fake::DeviceState& s = fake::State();
-    if (s.Keys.empty())
+    if (s.Keys.empty() && s.PointerReadings.empty())
         fake::RanOutOfKeys();
     ++s.InputWaits;
+    if (s.Keys.empty()) {
+        // Only pointer readings are left: the wait runs to its timeout.
+        long step = timeoutMs < 0 ? 0 : timeoutMs;
+        s.WaitedMs += step;
+        fake::Advance(step);
+        return;
+    }
     if (fake::HeadReady())
         return;
     long untilKey = s.HeadReadyAt - s.ElapsedMs;
     long step = timeoutMs < 0 || untilKey < timeoutMs ? untilKey : timeoutMs;
     s.WaitedMs += step;
     fake::Advance(step);
+}
+
+bool StartPointer() {
+    return fake::State().PointerPresent;
+}
+
+void PlacePointer(int column, int row) {
+    fake::DeviceState& s = fake::State();
+    s.PointerPlacements.emplace_back(column, row);
+    s.PointerAt = PointerState{};
+    s.PointerAt.Column = column;
+    s.PointerAt.Row = row;
+}
+
+PointerState ReadPointer() {
+    fake::DeviceState& s = fake::State();
+    ++s.PointerReads;
+    if (s.PointerReadings.empty())
+        return s.PointerAt;
+    PointerState reading = s.PointerReadings.front();
+    s.PointerReadings.pop_front();
+    return reading;
+}
+
+void DiscardPointerPresses(bool left) {
+    fake::State().PointerDiscards.push_back(left);
 }
 
 }  // namespace tarv::platform

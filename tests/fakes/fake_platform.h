@@ -30,6 +30,18 @@ void PushPause(int ms);
 // Keys still queued.
 int KeysLeft();
 
+// The scripted pointer: absent after Reset. Each ReadPointer takes the next
+// pushed reading; with none left it reads no button at the place last put
+// by PlacePointer.
+void SetPointerPresent(bool yes);
+void PushPointerReading(bool left, bool right, int column, int row);
+int PointerReadingsLeft();
+int PointerReads();
+// Every PlacePointer call as (column, row), and every DiscardPointerPresses
+// call as its left flag.
+const std::vector<std::pair<int, int>>& PointerPlacements();
+const std::vector<bool>& PointerDiscards();
+
 // The fake clock. It moves only through SleepMs, WaitForInput (by its
 // timeout, or up to the next queued key), a ReadKey that has to wait for a
 // paused key, and AdvanceMs; it runs on across midnight into the next date.

@@ -26,6 +26,14 @@ struct DeviceState {
     long ElapsedMs = 0;
 
     std::deque<QueuedKey> Keys;
+
+    bool PointerPresent = false;
+    std::deque<platform::PointerState> PointerReadings;
+    platform::PointerState PointerAt;
+    int PointerReads = 0;
+    std::vector<std::pair<int, int>> PointerPlacements;
+    std::vector<bool> PointerDiscards;
+
     long PendingPauseMs = 0;
     long HeadReadyAt = 0;
 

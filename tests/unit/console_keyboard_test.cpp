@@ -237,4 +237,98 @@ TEST_F(ConsoleKeyboardTest, ShortWaitLeavesAWaitingKeyAlone) {
     EXPECT_EQ(fake::KeysLeft(), 1);
 }
 
+class ConsolePointerTest : public ConsoleKeyboardTest {
+  protected:
+    void SetUp() override {
+        ConsoleKeyboardTest::SetUp();
+        fake::SetPointerPresent(true);
+        StartKeyboard();
+        SetIdleHook(CountingHook);
+    }
+    void TearDown() override {
+        fake::SetPointerPresent(false);
+        StartKeyboard();
+    }
+};
+
+TEST_F(ConsoleKeyboardTest, StartKeyboardFindsThePointerThroughThePlatform) {
+    fake::SetPointerPresent(true);
+    StartKeyboard();
+    EXPECT_TRUE(MousePresent);
+    fake::SetPointerPresent(false);
+    StartKeyboard();
+    EXPECT_FALSE(MousePresent);
+}
+
+TEST_F(ConsoleKeyboardTest, WithoutAPointerNoPointerIsRead) {
+    fake::PushPointerReading(true, false, 39, 12);
+    fake::PushChar('a');
+    EXPECT_EQ(FetchKey(), 'a');
+    EXPECT_EQ(fake::PointerReads(), 0);
+    EXPECT_TRUE(fake::PointerPlacements().empty());
+}
+
+struct PointerCase {
+    const char* name;
+    bool left, right;
+    int column, row;  // as the platform reports them, from 0
+    int code;         // 0: no pointer code, the key comes
+    bool waits;       // a button code: 200 ms, then its presses dropped
+};
+
+// The pointer put at column 40, row 13 reads (39, 12); movement counts
+// against 40 and 13 with thresholds of one.
+const PointerCase pointerCases[] = {
+    {"at rest", false, false, 39, 12, 0, false},
+    {"left button", true, false, 39, 12, 133, true},
+    {"right button", false, true, 39, 12, 132, true},
+    {"both buttons", true, true, 39, 12, 0, false},
+    {"down two from home is not enough", false, false, 39, 14, 0, false},
+    {"down three", false, false, 39, 15, 129, false},
+    {"up one", false, false, 39, 11, 128, false},
+    {"right two is not enough", false, false, 41, 12, 0, false},
+    {"right three", false, false, 42, 12, 131, false},
+    {"left one", false, false, 38, 12, 130, false},
+    {"rows before columns", false, false, 42, 15, 129, false},
+    {"motion replaces the button", true, false, 38, 12, 130, true},
+};
+
+TEST_F(ConsolePointerTest, ButtonsAndMotionGiveTheirCodes) {
+    for (const PointerCase& c : pointerCases) {
+        SCOPED_TRACE(c.name);
+        fake::Reset();
+        fake::SetPointerPresent(true);
+        fake::PushPointerReading(c.left, c.right, c.column, c.row);
+        fake::PushChar('k');
+        int code = FetchKey();
+        EXPECT_EQ(code, c.code == 0 ? 'k' : c.code);
+        EXPECT_EQ(fake::KeysLeft(), c.code == 0 ? 0 : 1) << "the key stays for the next call";
+        EXPECT_EQ(fake::TotalSleptMs(), c.waits ? 200 : 0);
+        const std::vector<bool> discards =
+            c.waits ? std::vector<bool>{c.left} : std::vector<bool>{};
+        EXPECT_EQ(fake::PointerDiscards(), discards);
+        const std::vector<std::pair<int, int>> placed = {{39, 12}};
+        EXPECT_EQ(fake::PointerPlacements(), placed);
+    }
+}
+
+TEST_F(ConsolePointerTest, PointerEventWinsOverAWaitingKeyWhichComesNext) {
+    fake::PushPointerReading(false, false, 39, 16);
+    fake::PushChar('x');
+    EXPECT_EQ(FetchKey(), 129);
+    EXPECT_EQ(FetchKey(), 'x');
+    EXPECT_EQ(fake::PointerPlacements().size(), 2u) << "placed again at each call";
+}
+
+TEST_F(ConsolePointerTest, PointerIsCheckedOnEveryPassAfterTheHook) {
+    // Two quiet passes, then a press while no key comes at all.
+    fake::PushPointerReading(false, false, 39, 12);
+    fake::PushPointerReading(false, false, 40, 12);
+    fake::PushPointerReading(true, false, 40, 12);
+    EXPECT_EQ(FetchKey(), 133);
+    EXPECT_EQ(hookCalls, 3);
+    EXPECT_EQ(fake::PointerReads(), 3);
+    EXPECT_EQ(fake::InputWaitCount(), 2);
+}
+
 }  // namespace

@@ -510,3 +510,59 @@ TEST(KeyDecoder, MoreBytesNeverChangeADecidedKey) {
 }
 
 }  // namespace
+
+namespace {
+
+using tarv::platform::PointerReport;
+
+// Decodes bytes asking for pointer reports.
+DecodeStatus DecodeWithPointer(const std::string& bytes, PointerReport& report, size_t& consumed,
+                               bool timedOut = false) {
+    KeyPress key;
+    return DecodeKey(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), timedOut, key,
+                     consumed, 0x7F, &report);
+}
+
+TEST(KeyDecoderPointer, SgrReportsGiveButtonCellAndRelease) {
+    struct PointerCase {
+        std::string Bytes;
+        int Button, Column, Row;
+        bool Release;
+    };
+    const PointerCase cases[] = {
+        {ESC "[<0;1;1M", 0, 0, 0, false},     {ESC "[<0;40;13m", 0, 39, 12, true},
+        {ESC "[<2;80;25M", 2, 79, 24, false}, {ESC "[<35;12;7M", 35, 11, 6, false},
+        {ESC "[<64;3;4M", 64, 2, 3, false},   {ESC "[<16;200;100M", 16, 199, 99, false},
+    };
+    for (const PointerCase& c : cases) {
+        SCOPED_TRACE(Show(c.Bytes));
+        PointerReport report;
+        size_t consumed = 0;
+        ASSERT_EQ(DecodeWithPointer(c.Bytes + "x", report, consumed), DecodeStatus::Pointer);
+        EXPECT_EQ(consumed, c.Bytes.size());
+        EXPECT_EQ(report.Button, c.Button);
+        EXPECT_EQ(report.Column, c.Column);
+        EXPECT_EQ(report.Row, c.Row);
+        EXPECT_EQ(report.Release, c.Release);
+    }
+}
+
+TEST(KeyDecoderPointer, OtherFormsStayKeysOrAreDropped) {
+    const std::pair<std::string, DecodeStatus> cases[] = {
+        {ESC "[<0;1M", DecodeStatus::Dropped},        // two numbers
+        {ESC "[<0;1;1;1M", DecodeStatus::Dropped},    // four
+        {ESC "[<0;1;1~", DecodeStatus::Dropped},      // not M or m
+        {ESC "[?0;1;1M", DecodeStatus::Dropped},      // not "<"
+        {ESC ESC "[<0;1;1M", DecodeStatus::Dropped},  // no Alt form
+        {ESC "[A", DecodeStatus::Key},
+        {ESC "[<0;1", DecodeStatus::NeedMore},
+    };
+    for (const auto& [bytes, status] : cases) {
+        SCOPED_TRACE(Show(bytes));
+        PointerReport report;
+        size_t consumed = 0;
+        EXPECT_EQ(DecodeWithPointer(bytes, report, consumed), status);
+    }
+}
+
+}  // namespace
