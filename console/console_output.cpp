@@ -56,9 +56,11 @@ void WriteConsoleText(std::string_view text) {
     FlushScreen();
 }
 
+// On the screen a line ends with CR LF like a teletype; plain output to a
+// file or pipe gets the usual single line feed.
 void WriteConsoleLine(std::string_view text) {
     std::string line(text);
-    line += "\r\n";
+    line += platform::OutputIsTerminal() ? "\r\n" : "\n";
     WriteConsoleText(line);
 }
 

@@ -661,7 +661,7 @@ TEST(StartUp, RuntimeErrorWithoutATerminalIsOnePlainLine) {
     std::string out, err;
     EXPECT_EQ(RunWithoutTerminal(dir, {"/a:1"}, out, err), 103);
     EXPECT_TRUE(std::regex_match(out, std::regex("Runtime error 103 at [0-9A-F]{4}:[0-9A-F]{4}"
-                                                 "\\.\r?\n")))
+                                                 "\\.\n")))
         << out;
 }
 

@@ -122,7 +122,7 @@ TEST_F(ConsoleOutputTest, WithoutTerminalTheTextGoesOutPlain) {
     fake::SetOutputIsTerminal(false);
     WriteConsoleText("Area 3\a");
     WriteConsoleLine(" updated");
-    EXPECT_EQ(fake::PlainOutput(), "Area 3\a updated\r\n");
+    EXPECT_EQ(fake::PlainOutput(), "Area 3\a updated\n");
     EXPECT_EQ(RowText(1), std::string(80, Marker));
     EXPECT_EQ(fake::FlushCount(), 0);
     EXPECT_EQ(fake::BellCount(), 0);
