@@ -1,29 +1,13 @@
 // The one-line field editor shared by every request.
 #include "console/cursor.h"
 #include "console/field_input.h"
+#include "console/key_codes.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 
 namespace tarv::console {
 
 namespace {
-
-constexpr uint8_t KeyBackspace = 8;
-constexpr uint8_t KeyEnter = 13;
-constexpr uint8_t KeyEsc = 27;
-constexpr uint8_t KeyPointerUp = 128;
-constexpr uint8_t KeyPointerDown = 129;
-constexpr uint8_t KeyPointerLeft = 130;
-constexpr uint8_t KeyPointerRight = 131;
-constexpr uint8_t KeyRightButton = 132;
-constexpr uint8_t KeyLeftButton = 133;
-constexpr uint8_t KeyAltD = 160;
-constexpr uint8_t KeyHome = 199;
-constexpr uint8_t KeyLeft = 203;
-constexpr uint8_t KeyRight = 205;
-constexpr uint8_t KeyEnd = 207;
-constexpr uint8_t KeyIns = 210;
-constexpr uint8_t KeyDel = 211;
 
 // The caller's cursor, kept while a field runs.
 struct SavedCursor {

@@ -2,6 +2,7 @@
 #include "console/keyboard.h"
 
 #include "console/console_output.h"
+#include "console/key_codes.h"
 #include "console/screen.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -15,14 +16,6 @@ namespace {
 void DoNothing() {}
 
 IdleProc idleHook = DoNothing;
-
-// Pointer codes.
-constexpr uint8_t PointerUp = 128;
-constexpr uint8_t PointerDown = 129;
-constexpr uint8_t PointerLeft = 130;
-constexpr uint8_t PointerRight = 131;
-constexpr uint8_t RightButton = 132;
-constexpr uint8_t LeftButton = 133;
 
 // Where FetchKey puts the pointer (column 40, row 13), as the pointer
 // reports that place: counted from 0.
@@ -41,18 +34,18 @@ uint8_t CheckPointer() {
     platform::PointerState p = platform::ReadPointer();
     uint8_t code = 0;
     if (p.Left != p.Right) {
-        code = p.Left ? LeftButton : RightButton;
+        code = p.Left ? KeyLeftButton : KeyRightButton;
         Delay(200);
         platform::DiscardPointerPresses(p.Left);
     }
     if (p.Row - 13 > RowThreshold) {
-        code = PointerDown;
+        code = KeyPointerDown;
     } else if (13 - p.Row > RowThreshold) {
-        code = PointerUp;
+        code = KeyPointerUp;
     } else if (p.Column - 40 > ColumnThreshold) {
-        code = PointerRight;
+        code = KeyPointerRight;
     } else if (40 - p.Column > ColumnThreshold) {
-        code = PointerLeft;
+        code = KeyPointerLeft;
     }
     return code;
 }

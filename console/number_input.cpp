@@ -1,5 +1,6 @@
 // Whole-number requests with their two error messages.
 #include "console/field_input.h"
+#include "console/key_codes.h"
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/window.h"
@@ -39,7 +40,7 @@ void Complain(const ShortString& message, uint8_t messageRow, int16_t value, Sho
     FieldBeep();
     uint8_t key = 0;
     ShowMessage(1, messageRow, MessageFg, MessageBg, CenterInField(message, GridColumns, ' '), key);
-    if (key == 27)
+    if (key == KeyEsc)
         text = NumberText(value);
 }
 
@@ -63,7 +64,7 @@ void AskNumber(uint8_t col, uint8_t row, uint8_t width, const ShortString& promp
 
     for (;;) {
         EditField(col, row, width, FieldFg, FieldBg, FieldKind::Integer, text);
-        if (LastKey == 27 || text.empty())
+        if (LastKey == KeyEsc || text.empty())
             return;
         int32_t number = 0;
         if (!ParseNumber(text, number)) {

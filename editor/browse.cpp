@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "console/key_codes.h"
 #include "console/keyboard.h"
 #include "editor/area_file.h"
 #include "editor/clock_display.h"
@@ -10,8 +11,6 @@
 namespace tarv::editor {
 
 namespace {
-
-constexpr uint8_t EscKey = 27;
 
 // Keeps CurrentArea on a record: past the end goes to the first area, before
 // the first to the last.
@@ -70,7 +69,7 @@ void BrowseAreas() {
             case 'R':
                 break;
             case 'Q':
-            case EscKey:
+            case console::KeyEsc:
                 return;
         }
     }
