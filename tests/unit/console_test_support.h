@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "console/cursor.h"
@@ -25,12 +26,34 @@ inline uint8_t AttrAt(int column, int row) {
     return ScreenGrid[(row - 1) * GridColumns + column - 1].Attr;
 }
 
-// The 80 characters of a row.
-inline std::string RowText(int row) {
+// The cell at (column, row).
+inline Cell CellAt(int column, int row) {
+    return ScreenGrid[(row - 1) * GridColumns + column - 1];
+}
+
+// The characters of a row, from column from to column to.
+inline std::string RowText(int row, int from = 1, int to = GridColumns) {
     std::string text;
-    for (int column = 1; column <= GridColumns; ++column)
+    for (int column = from; column <= to; ++column)
         text += CharAt(column, row);
     return text;
+}
+
+// The cursor as ReadCursor gives it.
+struct CursorState {
+    uint8_t column, row, start, end;
+    bool operator==(const CursorState&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const CursorState& c) {
+    return os << "(" << int(c.column) << "," << int(c.row) << " lines " << int(c.start) << "-"
+              << int(c.end) << ")";
+}
+
+inline CursorState Cursor() {
+    CursorState c{};
+    ReadCursor(c.column, c.row, c.start, c.end);
+    return c;
 }
 
 // The characters from (column, row) on, count of them.

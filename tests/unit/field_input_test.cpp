@@ -13,44 +13,19 @@
 #include "console/screen.h"
 #include "console/window.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/unit/console_test_support.h"
 
 namespace {
 
 using namespace tarv::console;
+using namespace tarv::console::testing;
 namespace fake = tarv::fake;
-
-Cell At(int column, int row) {
-    return ScreenGrid[(row - 1) * 80 + column - 1];
-}
-
-std::string RowText(int row, int from = 1, int to = 80) {
-    std::string text;
-    for (int column = from; column <= to; ++column)
-        text += static_cast<char>(At(column, row).Char);
-    return text;
-}
 
 std::vector<uint8_t> RowAttrs(int row, int from, int to) {
     std::vector<uint8_t> attrs;
     for (int column = from; column <= to; ++column)
-        attrs.push_back(At(column, row).Attr);
+        attrs.push_back(CellAt(column, row).Attr);
     return attrs;
-}
-
-struct CursorState {
-    uint8_t column, row, start, end;
-    bool operator==(const CursorState&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const CursorState& c) {
-    return os << "(" << int(c.column) << "," << int(c.row) << " lines " << int(c.start) << "-"
-              << int(c.end) << ")";
-}
-
-CursorState Cursor() {
-    CursorState c{};
-    ReadCursor(c.column, c.row, c.start, c.end);
-    return c;
 }
 
 // What each key wait saw: the cursor, one watched row, and the number the
@@ -248,7 +223,8 @@ TEST_F(FieldTest, EditorKeysByKind) {
         std::string display = std::string(c.result) + std::string(width - strlen(c.result), '.');
         EXPECT_EQ(RowText(5, 10, 9 + width), display);
         EXPECT_EQ(RowAttrs(5, 10, 9 + width), std::vector<uint8_t>(width, MakeAttr(14, 1)));
-        EXPECT_EQ(At(10 + width, 5).Char, 'a' + (4 * 80 + 9 + width) % 26) << "beyond the field";
+        EXPECT_EQ(CellAt(10 + width, 5).Char, 'a' + (4 * 80 + 9 + width) % 26)
+            << "beyond the field";
         EXPECT_EQ(Cursor(), Caller);
     }
 }
@@ -329,15 +305,15 @@ TEST_F(FieldTest, DeleteThisAreaQuestion) {
                             {30, 16},
                             {50, 16},
                             {45, 17}}) {
-        EXPECT_EQ(At(col, row).Char, 206) << col << "," << row;
-        EXPECT_EQ(At(col, row).Attr, MakeAttr(14, 4));
+        EXPECT_EQ(CellAt(col, row).Char, 206) << col << "," << row;
+        EXPECT_EQ(CellAt(col, row).Attr, MakeAttr(14, 4));
     }
-    EXPECT_NE(At(51, 16).Char, 206);
-    EXPECT_NE(At(29, 16).Char, 206);
+    EXPECT_NE(CellAt(51, 16).Char, 206);
+    EXPECT_NE(CellAt(29, 16).Char, 206);
     EXPECT_EQ(RowText(16, 31, 48), "DELETE THIS AREA? ");
-    EXPECT_EQ(At(31, 16).Attr, MakeAttr(15, 4));
-    EXPECT_EQ(At(49, 16).Char, 'Y');
-    EXPECT_EQ(At(49, 16).Attr, MakeAttr(0, 7));
+    EXPECT_EQ(CellAt(31, 16).Attr, MakeAttr(15, 4));
+    EXPECT_EQ(CellAt(49, 16).Char, 'Y');
+    EXPECT_EQ(CellAt(49, 16).Attr, MakeAttr(0, 7));
     EXPECT_EQ(seen[0].cursor.column, 49);
     EXPECT_EQ(seen[0].cursor.row, 16);
 }
@@ -436,22 +412,22 @@ TEST_F(FieldTest, PromptLayout) {
         EXPECT_EQ(row, c.fieldRow);
         const int length = static_cast<int>(strlen(c.promptShown));
         EXPECT_EQ(RowText(c.promptRow, c.promptCol, c.promptCol + length - 1), c.promptShown);
-        EXPECT_EQ(At(c.promptCol, c.promptRow).Attr, MakeAttr(14, 2));
-        EXPECT_EQ(At(c.promptCol + length, c.promptRow).Char, c.after);
+        EXPECT_EQ(CellAt(c.promptCol, c.promptRow).Attr, MakeAttr(14, 2));
+        EXPECT_EQ(CellAt(c.promptCol + length, c.promptRow).Char, c.after);
         if (c.frameLeft != 0) {
             const uint8_t corner = c.box == 1 ? 218 : 201;
-            EXPECT_EQ(At(c.frameLeft, row - 1).Char, corner);
-            EXPECT_EQ(At(c.frameRight, row - 1).Char, c.box == 1 ? 191 : 187);
-            EXPECT_NE(At(c.frameRight + 1, row - 1).Char, c.box == 1 ? 196 : 205);
+            EXPECT_EQ(CellAt(c.frameLeft, row - 1).Char, corner);
+            EXPECT_EQ(CellAt(c.frameRight, row - 1).Char, c.box == 1 ? 191 : 187);
+            EXPECT_NE(CellAt(c.frameRight + 1, row - 1).Char, c.box == 1 ? 196 : 205);
             // A frame around row 25 loses its bottom line off the grid.
             if (row < 25) {
-                EXPECT_EQ(At(c.frameLeft, row + 1).Attr, MakeAttr(10, 1));
+                EXPECT_EQ(CellAt(c.frameLeft, row + 1).Attr, MakeAttr(10, 1));
             }
             // The field's cells inside the frame are blank in the box colours.
-            EXPECT_EQ(At(c.fieldCol, row).Char, ' ');
-            EXPECT_EQ(At(c.fieldCol, row).Attr, MakeAttr(10, 1));
+            EXPECT_EQ(CellAt(c.fieldCol, row).Char, ' ');
+            EXPECT_EQ(CellAt(c.fieldCol, row).Attr, MakeAttr(10, 1));
         } else {
-            EXPECT_EQ(At(c.fieldCol, row).Char, '#');
+            EXPECT_EQ(CellAt(c.fieldCol, row).Char, '#');
         }
     }
 }

@@ -14,10 +14,12 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/unit/console_test_support.h"
 
 namespace {
 
 using namespace tarv::console;
+using namespace tarv::console::testing;
 namespace fake = tarv::fake;
 
 struct Grid {
@@ -32,28 +34,6 @@ Grid Snapshot() {
 
 bool SameGrid(const Grid& a, const Grid& b) {
     return std::memcmp(a.cells, b.cells, sizeof a.cells) == 0;
-}
-
-Cell At(int column, int row) {
-    return ScreenGrid[(row - 1) * 80 + column - 1];
-}
-
-std::string RowText(int row, int from = 1, int to = 80) {
-    std::string text;
-    for (int column = from; column <= to; ++column)
-        text += static_cast<char>(At(column, row).Char);
-    return text;
-}
-
-struct CursorState {
-    uint8_t column, row, start, end;
-    bool operator==(const CursorState&) const = default;
-};
-
-CursorState Cursor() {
-    CursorState c{};
-    ReadCursor(c.column, c.row, c.start, c.end);
-    return c;
 }
 
 // Every cell different from its neighbours, so a misplaced restore shows.
@@ -154,16 +134,16 @@ TEST_F(WindowTest, SaveAreaFollowsReadingOrderAndSkipsOffGridCells) {
     // Row 3 from column 78 runs on into row 4; row 25 past column 80 is off the grid.
     Cell wrapped[5];
     SaveArea(78, 3, 82, 3, wrapped);
-    EXPECT_EQ(wrapped[2].Char, At(80, 3).Char);
-    EXPECT_EQ(wrapped[3].Char, At(1, 4).Char);
-    EXPECT_EQ(wrapped[4].Attr, At(2, 4).Attr);
+    EXPECT_EQ(wrapped[2].Char, CellAt(80, 3).Char);
+    EXPECT_EQ(wrapped[3].Char, CellAt(1, 4).Char);
+    EXPECT_EQ(wrapped[4].Attr, CellAt(2, 4).Attr);
 
     Cell bottom[10];
     for (Cell& c : bottom)
         c = Cell{'#', 99};
     SaveArea(75, 25, 84, 25, bottom);
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(bottom[i].Char, At(75 + i, 25).Char);
+        EXPECT_EQ(bottom[i].Char, CellAt(75 + i, 25).Char);
     for (int i = 6; i < 10; ++i)
         EXPECT_EQ(bottom[i].Char, '#');
 
@@ -172,9 +152,9 @@ TEST_F(WindowTest, SaveAreaFollowsReadingOrderAndSkipsOffGridCells) {
         c = Cell{'*', 5};
     RestoreArea(75, 25, 84, 25, bottom);
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(At(75 + i, 25).Char, '*');
+        EXPECT_EQ(CellAt(75 + i, 25).Char, '*');
     for (int i = 0; i < 74; ++i)
-        EXPECT_EQ(At(1 + i, 25).Char, before.cells[24 * 80 + i].Char);
+        EXPECT_EQ(CellAt(1 + i, 25).Char, before.cells[24 * 80 + i].Char);
 
     // Row 0 lies wholly off the grid: nothing read, nothing written.
     FillPattern();
@@ -196,9 +176,9 @@ TEST_F(WindowTest, OpenThenCloseLeavesCellsAndCursorAsBefore) {
 
         OpenWindow(25, 15, 55, 17, 10, 12, 2);
         EXPECT_EQ(WindowCount, 1);
-        EXPECT_EQ(At(25, 15).Char, 201);
-        EXPECT_EQ(At(25, 15).Attr, MakeAttr(10, 12));
-        EXPECT_EQ(At(55, 17).Char, 188);
+        EXPECT_EQ(CellAt(25, 15).Char, 201);
+        EXPECT_EQ(CellAt(25, 15).Attr, MakeAttr(10, 12));
+        EXPECT_EQ(CellAt(55, 17).Char, 188);
         EXPECT_EQ(RowText(16, 26, 54), std::string(29, ' '));
         EXPECT_EQ(Cursor(), shape) << "opening leaves the cursor alone";
 
@@ -221,12 +201,12 @@ TEST_F(WindowTest, StackedWindowsCloseStepByStep) {
     // The second overlaps the first's frame, which it must save and put back.
     OpenWindow(40, 16, 70, 20, 15, 4, 1);
     EXPECT_EQ(WindowCount, 2);
-    EXPECT_EQ(At(40, 16).Char, 218);
+    EXPECT_EQ(CellAt(40, 16).Char, 218);
 
     CloseWindow();
     EXPECT_EQ(WindowCount, 1);
     EXPECT_TRUE(SameGrid(Snapshot(), withFirst));
-    EXPECT_EQ(At(55, 17).Char, 188);
+    EXPECT_EQ(CellAt(55, 17).Char, 188);
     EXPECT_EQ(Cursor(), (CursorState{30, 16, 4, 7}));
 
     CloseWindow();
