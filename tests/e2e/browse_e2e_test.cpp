@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/harness.h"
@@ -100,14 +102,26 @@ std::string Row(const Session& s, int row) {
     return RightTrimmed(s.RowText(row));
 }
 
-// Starts tarv in dir with the given arguments.
-bool StartTarv(Session& s, const TempDir& dir, std::vector<std::string> args = {}) {
+// Starts tarv in dir with the given arguments and environment settings.
+bool StartTarv(Session& s, const TempDir& dir, std::vector<std::string> args = {},
+               std::vector<std::pair<std::string, std::string>> env = {}) {
     LaunchOptions options;
     options.Argv = {TARV_BINARY};
     for (auto& arg : args)
         options.Argv.push_back(arg);
     options.WorkDir = dir.Path();
+    options.Env = std::move(env);
     return s.Start(options);
+}
+
+// A time zone in which it is now ten in the morning, so that the clock's
+// hour has two digits and no blank before it. A POSIX offset west of
+// Greenwich is positive: "X-h" is h hours ahead of UTC.
+std::string ZoneWhereItIsTenAm() {
+    time_t now = time(nullptr);
+    struct tm utc {};
+    gmtime_r(&now, &utc);
+    return "TARVTEST-" + std::to_string((10 - utc.tm_hour + 24) % 24);
 }
 
 // Starts tarv under sh, which saves the terminal settings first and after
@@ -152,7 +166,7 @@ TEST(Browse, ShowsBannerFieldsMenuAndClock) {
     TempDir dir;
     ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(ThreeAreas)));
     Session s;
-    ASSERT_TRUE(StartTarv(s, dir)) << s.Error();
+    ASSERT_TRUE(StartTarv(s, dir, {}, {{"TZ", ZoneWhereItIsTenAm()}})) << s.Error();
     ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 3")) << s.ScreenText();
     // The clock is painted by the idle hook once the loop waits.
     ASSERT_TRUE(
@@ -211,11 +225,20 @@ TEST(Browse, ShowsBannerFieldsMenuAndClock) {
     EXPECT_EQ(s.RowText(25).substr(0, 32), "   <Q>..................... Quit");
     EXPECT_TRUE(IsColour(s.Colours(5, 25).Fg, 15));
 
-    std::string clock = RightTrimmed(Cells(s, 66, 25, 13));
-    EXPECT_TRUE(std::regex_match(clock, std::regex("^ ?\\d{1,2}:\\d\\d:\\d\\d [ap]\\.m\\.$")))
-        << "\"" << clock << "\"";
-    EXPECT_TRUE(IsColour(s.Colours(70, 25).Fg, 11));
-    EXPECT_TRUE(IsColour(s.Colours(70, 25).Bg, 0));
+    // Ten or eleven o'clock (the hour may turn meanwhile): 13 characters
+    // that fill columns 66 to 78 exactly.
+    std::string clock = Cells(s, 66, 25, 13);
+    EXPECT_TRUE(std::regex_match(clock, std::regex("^1[01]:[0-5]\\d:[0-5]\\d a\\.m\\.$")))
+        << "\"" << clock << "\"" << s.ScreenText();
+    EXPECT_EQ(s.CellGlyph(65, 25), " ");
+    EXPECT_EQ(s.CellGlyph(79, 25), " ");
+    for (int column = 66; column <= 78; ++column) {
+        EXPECT_TRUE(IsColour(s.Colours(column, 25).Fg, 11)) << column;
+        EXPECT_TRUE(IsColour(s.Colours(column, 25).Bg, 0)) << column;
+    }
+    // The idle hook keeps the clock running while the loop waits.
+    EXPECT_TRUE(s.WaitFor([&] { return Cells(s, 66, 25, 13) != clock; }, Wait))
+        << "clock stopped at " << clock;
     EXPECT_EQ(Cells(s, 33, 25, 33), std::string(33, ' '));
     EXPECT_FALSE(s.CursorVisible());
     s.SendChar('q');
@@ -393,16 +416,18 @@ TEST(Exit, QuitKeysShowTheExitScreen) {
 }
 
 TEST(Exit, TerminalRestoredAfterQuit) {
-    TempDir dir;
-    ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(ThreeAreas)));
-    Session s;
-    ASSERT_TRUE(StartTarvInShell(s, dir)) << s.Error();
-    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 3")) << s.ScreenText();
-    s.SendChar('q');
-    ASSERT_TRUE(s.WaitForScreenText("RC=", Wait)) << s.ScreenText();
-    EXPECT_TRUE(s.ContainsText("TTY SAME RC=0")) << s.ScreenText();
-    // The shell's line comes where the prompt would, below the frame.
-    EXPECT_EQ(Row(s, 13), "TTY SAME RC=0");
+    for (const char* key : {"q", "\x1B"}) {
+        TempDir dir;
+        ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(ThreeAreas)));
+        Session s;
+        ASSERT_TRUE(StartTarvInShell(s, dir)) << s.Error();
+        ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 3")) << s.ScreenText();
+        s.Send(key);
+        ASSERT_TRUE(s.WaitForScreenText("RC=", Wait)) << s.ScreenText();
+        EXPECT_TRUE(s.ContainsText("TTY SAME RC=0")) << s.ScreenText();
+        // The shell's line comes where the prompt would, below the frame.
+        EXPECT_EQ(Row(s, 13), "TTY SAME RC=0");
+    }
 }
 
 TEST(Exit, CtrlCWhileWaitingForAKey) {
@@ -481,22 +506,24 @@ double SecondsSince(SteadyClock::time_point start) {
 }
 
 TEST(Sharing, WaitsWhileAnotherProgramHoldsTheFileBriefly) {
-    TempDir dir;
-    ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(ThreeAreas)));
-    Holder holder;
-    ASSERT_TRUE(holder.Start("denyall", dir.File("TARVREA.DAT"), 3));
-    SteadyClock::time_point start = SteadyClock::now();
-    Session s;
-    ASSERT_TRUE(StartTarv(s, dir)) << s.Error();
-    ASSERT_TRUE(s.WaitFor([&] { return Row(s, 7) == "Record No. 1 of 3"; }, 20000))
-        << s.ScreenText();
-    EXPECT_GT(SecondsSince(start), 1.5);
-    EXPECT_EQ(Row(s, 11), "Area Description.. : General Utilities");
-    EXPECT_FALSE(s.ContainsText("Runtime error")) << s.ScreenText();
-    for (int row = 15; row <= 17; ++row)
-        EXPECT_EQ(Row(s, row), "") << row;
-    s.SendChar('q');
-    EXPECT_EQ(s.WaitExit(Wait).Code, 0);
+    for (const char* mode : {"denyall", "lockf"}) {
+        TempDir dir;
+        ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(ThreeAreas)));
+        Holder holder;
+        ASSERT_TRUE(holder.Start(mode, dir.File("TARVREA.DAT"), 3)) << mode;
+        SteadyClock::time_point start = SteadyClock::now();
+        Session s;
+        ASSERT_TRUE(StartTarv(s, dir)) << s.Error();
+        ASSERT_TRUE(s.WaitFor([&] { return Row(s, 7) == "Record No. 1 of 3"; }, 20000))
+            << mode << s.ScreenText();
+        EXPECT_GT(SecondsSince(start), 1.5) << mode;
+        EXPECT_EQ(Row(s, 11), "Area Description.. : General Utilities") << mode;
+        EXPECT_FALSE(s.ContainsText("Runtime error")) << mode << s.ScreenText();
+        for (int row = 15; row <= 17; ++row)
+            EXPECT_EQ(Row(s, row), "") << mode << " row " << row;
+        s.SendChar('q');
+        EXPECT_EQ(s.WaitExit(Wait).Code, 0) << mode;
+    }
 }
 
 TEST(Sharing, GivesUpWhenTheFileStaysHeld) {
@@ -563,6 +590,47 @@ TEST(DamagedFile, ShownSafelyAndLeftUnchanged) {
     s.SendChar('q');
     EXPECT_EQ(s.WaitExit(Wait).Code, 0);
     EXPECT_EQ(dir.Read("TARVREA.DAT"), bytes);
+}
+
+// A file shorter than one record holds no area; a file with more records
+// than a signed 16-bit index reaches is counted up to the last one it
+// reaches. Both browse and wrap safely, and neither is written.
+TEST(DamagedFile, TruncatedAndOversizedFilesCountWholeRecordsOnly) {
+    constexpr size_t Reachable = 32767;
+    Area last = ThreeAreas[1];
+    last.Description = "Last Reachable Area";
+    std::string oversized = FileBytes(ThreeAreas);
+    oversized.resize(40000 * 256 + 10, '\0');
+    oversized.replace((Reachable - 1) * 256, 256, RecordBytes(last));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* first;
+        const char* previous;     // after "-"
+        const char* description;  // row 11 after "-"; nullptr: not checked
+    } cases[] = {
+        {"truncated", RecordBytes(ThreeAreas[0]).substr(0, 100), "Record No. 1 of 0",
+         "Record No. 0 of 0", nullptr},
+        {"oversized", oversized, "Record No. 1 of 32767", "Record No. 32767 of 32767",
+         "Area Description.. : Last Reachable Area"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ASSERT_TRUE(dir.Write("TARVREA.DAT", c.bytes)) << c.what;
+        Session s;
+        ASSERT_TRUE(StartTarv(s, dir)) << s.Error();
+        ASSERT_TRUE(WaitForRecordLine(s, c.first)) << c.what << s.ScreenText();
+        s.SendChar('-');
+        ASSERT_TRUE(WaitForRecordLine(s, c.previous)) << c.what << s.ScreenText();
+        if (c.description != nullptr) {
+            EXPECT_EQ(Row(s, 11), c.description) << c.what;
+        }
+        s.SendChar('+');
+        ASSERT_TRUE(WaitForRecordLine(s, c.first)) << c.what << s.ScreenText();
+        s.SendChar('q');
+        EXPECT_EQ(s.WaitExit(Wait).Code, 0) << c.what;
+        EXPECT_TRUE(dir.Read("TARVREA.DAT") == c.bytes) << c.what << " was written";
+    }
 }
 
 // Runs tarv outside any terminal; gives its exit code and output.

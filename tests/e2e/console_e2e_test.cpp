@@ -352,6 +352,37 @@ TEST(ConsoleKeys, DroppedKeysGiveNothing) {
     }
 }
 
+// Every byte value (but Ctrl-C and the demo's q), invalid UTF-8 and cut-off
+// sequences, then three known keys: whatever the garbage decodes to, and
+// whether the escape time passes before the keys arrive or not, the keys
+// come through and the program goes on.
+TEST(ConsoleKeys, AnyBytesAreDecodedOrDroppedAndKeysStillCome) {
+    std::string garbage;
+    for (int b = 0; b < 256; ++b) {
+        if (b != 3 && b != 'q')
+            garbage += static_cast<char>(b);
+    }
+    garbage += "\xC0\x80\xED\xA0\x80\xE2\x96\x1b[99~\x1b[<0;12\x1bO\x1b[[\xC3\x1b[1;5";
+    Session s;
+    ASSERT_TRUE(StartDemo(s, "picture")) << s.Error();
+    ASSERT_TRUE(WaitPicture(s)) << s.ScreenText();
+    s.Send(garbage);
+    s.Send("\x1b[A\x1b[Bz");
+    const std::string tail = " 200 208 122";
+    EXPECT_TRUE(s.WaitFor(
+        [&] {
+            std::string history = s.RowText(21);
+            size_t end = history.find_last_not_of(' ');
+            return end != std::string::npos && end + 1 >= tail.size() &&
+                   history.compare(end + 1 - tail.size(), tail.size(), tail) == 0;
+        },
+        Deadline))
+        << s.ScreenText();
+    s.SendChar('q');
+    auto status = s.WaitExit(Deadline);
+    EXPECT_TRUE(status.Exited && status.Code == 0) << tarv_e2e::Describe(status);
+}
+
 // xterm's pointer reports (SGR form): b ; column ; row, 1-based, M down, m up.
 std::string PointerReport(int button, int column, int row, bool up = false) {
     return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column) + ";" +

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/area_record.h"
@@ -95,6 +97,29 @@ TEST_F(AreaFileTest, CountIsWholeRecordsAndLeavesTheFileOpen) {
     MakeAreaFile({});
     CountAreas(ReadDenyNone);
     EXPECT_EQ(AreaCount, 0);
+}
+
+// A signed 16-bit index reaches record 32766 at most: a longer file is
+// counted up to there, never wrapped round to a small count.
+TEST_F(AreaFileTest, CountStopsAtTheLastRecordAnIndexReaches) {
+    const std::pair<int64_t, int> cases[] = {
+        {32767, 32767}, {32768, 32767}, {65535, 32767}, {65536, 32767}, {65537, 32767},
+    };
+    for (const auto& [records, count] : cases) {
+        MakeAreaFile(Table(2));
+        std::filesystem::resize_file(AreaFileName, records * RecordSize + 17);
+        {
+            std::fstream file(AreaFileName, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(32766 * RecordSize);
+            file.write(std::string(RecordSize, '\x66').data(), RecordSize);
+        }
+        CountAreas(ReadDenyNone);
+        EXPECT_EQ(AreaCount, count) << records;
+        ReadArea(32766);
+        EXPECT_TRUE(BufferHolds(0x66)) << records;
+        ReadArea(1);
+        EXPECT_TRUE(BufferHolds(0x11)) << records;
+    }
 }
 
 TEST_F(AreaFileTest, ReadFillsTheBufferAndClosesTheFile) {

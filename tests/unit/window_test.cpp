@@ -130,6 +130,33 @@ TEST_F(WindowTest, GrowBoxLeavesTheSameGridAsOneFullBox) {
     EXPECT_TRUE(SameGrid(Snapshot(), expected));
 }
 
+// A box wider than the screen gets edges of a single character (RepeatChar
+// above 80), so the earlier, narrower steps stay visible: each one is drawn,
+// in order.
+TEST_F(WindowTest, GrowBoxDrawsEveryStepIntoTheGrid) {
+    GrowBox(1, 10, 100, 14, 14, 1, 2);
+    const Grid grown = Snapshot();
+
+    FillPattern();
+    DrawBox(1, 10, 100, 14, 14, 1, 2);
+    EXPECT_FALSE(SameGrid(Snapshot(), grown)) << "the full box alone leaves other cells";
+
+    FillPattern();
+    const std::vector<BoxRect> steps = Steps(1, 10, 100, 14);
+    ASSERT_EQ(steps.size(), 49u);
+    EXPECT_EQ(std::vector<int>({steps[0].Left, steps[0].Top, steps[0].Right, steps[0].Bottom}),
+              std::vector<int>({49, 11, 52, 14}));
+    for (const BoxRect& box : steps)
+        DrawBox(box.Left, box.Top, box.Right, box.Bottom, 14, 1, 2);
+    EXPECT_TRUE(SameGrid(Snapshot(), grown));
+
+    // The step from column 10 to 91, the widest with whole edges, ran its
+    // bottom edge on into the first cells of row 15.
+    std::memcpy(ScreenGrid, grown.cells, sizeof grown.cells);
+    EXPECT_EQ(RowText(15, 1, 10), std::string(10, '\xCD'));
+    EXPECT_EQ(static_cast<uint8_t>(CharAt(40, 10)), 205);
+}
+
 TEST_F(WindowTest, SaveAreaFollowsReadingOrderAndSkipsOffGridCells) {
     // Row 3 from column 78 runs on into row 4; row 25 past column 80 is off the grid.
     Cell wrapped[5];
