@@ -195,12 +195,10 @@ int LockBytes(int fd, int64_t offset, int64_t length, bool lock) {
         return FileNotOpen;
     if (length <= 0)
         return FileOk;
-    struct flock f {};
-    f.l_type = !lock ? F_UNLCK : ReadOnlyDescriptor(fd) ? F_RDLCK : F_WRLCK;
-    f.l_whence = SEEK_SET;
-    f.l_start = static_cast<off_t>(offset);
-    f.l_len = static_cast<off_t>(length);
-    f.l_pid = 0;
+    struct flock f = LockRange(!lock                    ? F_UNLCK
+                               : ReadOnlyDescriptor(fd) ? F_RDLCK
+                                                        : F_WRLCK,
+                               offset, length);
     if (fcntl(fd, F_OFD_SETLK, &f) == 0)
         return FileOk;
     if (errno == EAGAIN || errno == EACCES)

@@ -27,19 +27,9 @@ constexpr Claim Against[ClaimCount] = {DeniesRead, DeniesWrite, HasRead,
 
 enum class Answer { Free, Conflict, NoLocks };
 
-struct flock Range(short type, off_t start, off_t length) {
-    struct flock f {};
-    f.l_type = type;
-    f.l_whence = SEEK_SET;
-    f.l_start = start;
-    f.l_len = length;
-    f.l_pid = 0;
-    return f;
-}
-
 // Places a one-byte lock of type at offset for this description.
 Answer Place(int fd, short type, off_t offset) {
-    struct flock f = Range(type, offset, 1);
+    struct flock f = LockRange(type, offset, 1);
     if (fcntl(fd, F_OFD_SETLK, &f) == 0)
         return Answer::Free;
     return errno == EAGAIN || errno == EACCES ? Answer::Conflict : Answer::NoLocks;
@@ -47,7 +37,7 @@ Answer Place(int fd, short type, off_t offset) {
 
 // Asks which lock of another holder would keep a lock of type at offset out.
 Answer Query(int fd, short type, off_t offset, struct flock& found) {
-    found = Range(type, offset, 1);
+    found = LockRange(type, offset, 1);
     if (fcntl(fd, F_OFD_GETLK, &found) != 0)
         return Answer::NoLocks;
     return found.l_type == F_UNLCK ? Answer::Free : Answer::Conflict;
@@ -71,6 +61,16 @@ Answer OthersHold(int fd, Claim claim) {
 }
 
 }  // namespace
+
+struct flock LockRange(short type, int64_t start, int64_t length) {
+    struct flock f {};
+    f.l_type = type;
+    f.l_whence = SEEK_SET;
+    f.l_start = static_cast<off_t>(start);
+    f.l_len = static_cast<off_t>(length);
+    f.l_pid = 0;
+    return f;
+}
 
 // Claims first, then checks, so that two openers racing each other both see
 // the other's claims and neither gets in on a clash.
@@ -125,7 +125,7 @@ int ClaimSharing(int fd, uint8_t openMode) {
 bool LockedByOthers(int fd, int64_t offset, int64_t length, bool forWrite) {
     if (length <= 0 || offset < 0)
         return false;
-    struct flock found = Range(forWrite ? F_WRLCK : F_RDLCK, offset, length);
+    struct flock found = LockRange(forWrite ? F_WRLCK : F_RDLCK, offset, length);
     if (fcntl(fd, F_OFD_GETLK, &found) != 0)
         return false;
     return found.l_type != F_UNLCK;

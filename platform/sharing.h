@@ -2,9 +2,14 @@
 // in files.cpp only.
 #pragma once
 
+#include <fcntl.h>
+
 #include <cstdint>
 
 namespace tarv::platform {
+
+// A lock request of type over length bytes from start (0: to the end).
+struct flock LockRange(short type, int64_t start, int64_t length);
 
 // Claims the sharing mode of openMode on the freshly opened descriptor fd and
 // checks it against every other opener: 0, or 5 on a conflict (the caller
