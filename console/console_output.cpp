@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/cursor.h"
+#include "console/exit_guard.h"
 #include "console/grid_internal.h"
 #include "console/screen.h"
 #include "platform/clock.h"
@@ -75,6 +76,7 @@ void PlayTone(int hertz, int ms) {
 }
 
 void EndProgram(int code) {
+    RunExitGuard();
     FlushScreen();
     platform::EndProcess(code);
 }

@@ -44,9 +44,16 @@ void OpenAreaFile(ShareMode mode);
 void OpenScratchFile(ShareMode mode);
 void CloseAreaFile();
 void CloseScratchFile();
-void ReadArea(int16_t index);
-void ReadScratchArea(int16_t index);
-void WriteArea(int16_t index);
+// Record transfers. Each answers 0 when the whole record moved, else the
+// failing result code (the callers that follow the design ignore it; a
+// failure other than a sharing conflict is dropped without a message).
+int ReadArea(int16_t index);
+int ReadScratchArea(int16_t index);
+int WriteArea(int16_t index);
+
+// True when the latest ReadArea or ReadScratchArea filled AreaBuffer whole;
+// a change is never written back from a buffer its read did not fill.
+bool AreaBufferFilled();
 void CountAreas(ShareMode mode);
 
 // Locks (LockRegion) or unlocks (UnlockRegion) length bytes from offset of

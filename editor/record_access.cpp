@@ -46,46 +46,59 @@ int WriteRecord(int handle) {
 // Repeats attempt every 625 ms while it meets a sharing conflict, until 10
 // seconds have passed since start; any other failure is dropped.
 template <typename Attempt>
-void TransferWithRetries(double start, Attempt attempt) {
-    while (attempt() == platform::AccessDenied) {
+int TransferWithRetries(double start, Attempt attempt) {
+    int result;
+    while ((result = attempt()) == platform::AccessDenied) {
         console::Delay(TransferRetryMs);
         if (TimeElapsed(start, RetrySeconds))
             break;
     }
+    return result;
 }
+
+bool bufferFilled = false;
 
 }  // namespace
 
-void ReadArea(int16_t index) {
+bool AreaBufferFilled() {
+    return bufferFilled;
+}
+
+int ReadArea(int16_t index) {
     OpenAreaFile(ReadDenyNone);
     int handle = AreaFileHandle();
     IoCheck(platform::SeekFile(handle, Position(RecordOffset(index))), ReadAreaPlace);
-    TransferWithRetries(SecondsOfDay(), [&] { return ReadRecord(handle); });
+    int result = TransferWithRetries(SecondsOfDay(), [&] { return ReadRecord(handle); });
     CloseAreaFile();
+    bufferFilled = result == platform::FileOk;
+    return result;
 }
 
-void ReadScratchArea(int16_t index) {
+int ReadScratchArea(int16_t index) {
     OpenScratchFile(ReadDenyNone);
     int handle = ScratchFileHandle();
     IoCheck(platform::SeekFile(handle, Position(RecordOffset(index))), ReadScratchPlace);
-    TransferWithRetries(SecondsOfDay(), [&] { return ReadRecord(handle); });
+    int result = TransferWithRetries(SecondsOfDay(), [&] { return ReadRecord(handle); });
     CloseScratchFile();
+    bufferFilled = result == platform::FileOk;
+    return result;
 }
 
 // Only indexes from 0 to AreaCount are written: anything else would leave a
 // gap of undefined records or write before the file.
-void WriteArea(int16_t index) {
+int WriteArea(int16_t index) {
     if (index < 0 || index > AreaCount)
-        return;
+        return platform::FileNotOpen;
     OpenAreaFile(WriteDenyAll);
     int handle = AreaFileHandle();
     int32_t offset = RecordOffset(index);
     IoCheck(platform::SeekFile(handle, Position(offset)), WriteAreaPlace);
     double start = SecondsOfDay();
     LockFileRegion(handle, LockRegion, offset, RecordSize);
-    TransferWithRetries(start, [&] { return WriteRecord(handle); });
+    int result = TransferWithRetries(start, [&] { return WriteRecord(handle); });
     LockFileRegion(handle, UnlockRegion, offset, RecordSize);
     CloseAreaFile();
+    return result;
 }
 
 void LockFileRegion(int handle, uint8_t code, int32_t offset, int32_t length) {
