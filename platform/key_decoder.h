@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/keyboard.h"
+#include "platform/key_press.h"
 
 namespace tarv::platform {
 

@@ -3,15 +3,9 @@
 
 #include <cstdint>
 
-namespace tarv::platform {
+#include "platform/key_press.h"
 
-// One key as the PC keyboard gives it: a character code 1..255, or Char 0
-// with the scan code of an extended key. Break is Ctrl-Break (Ctrl-C).
-struct KeyPress {
-    uint8_t Char = 0;
-    uint8_t Scan = 0;
-    bool Break = false;
-};
+namespace tarv::platform {
 
 // True when a whole key is ready; reads what input is pending without
 // waiting, except for the short escape time after a lone ESC.

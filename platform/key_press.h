@@ -1,0 +1,16 @@
+// One decoded key, shared by the decoder and the keyboard device.
+#pragma once
+
+#include <cstdint>
+
+namespace tarv::platform {
+
+// One key as the PC keyboard gives it: a character code 1..255, or Char 0
+// with the scan code of an extended key. Break is Ctrl-Break (Ctrl-C).
+struct KeyPress {
+    uint8_t Char = 0;
+    uint8_t Scan = 0;
+    bool Break = false;
+};
+
+}  // namespace tarv::platform
