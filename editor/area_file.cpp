@@ -4,9 +4,8 @@
 
 #include <string>
 
-#include "console/console_output.h"
 #include "editor/io_check.h"
-#include "editor/time_of_day.h"
+#include "editor/retry.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
@@ -24,8 +23,6 @@ int areaHandle = -1;
 int scratchHandle = -1;
 
 constexpr uint16_t CountPlace = 0x0104;
-constexpr int OpenRetryMs = 750;
-constexpr int16_t RetrySeconds = 10;
 // The highest count whose every record a 16-bit signed index can name.
 constexpr int64_t MostAreas = 32767;
 
@@ -44,13 +41,7 @@ void OpenWithRetries(const std::string& path, int& handle, ShareMode mode) {
     if (handle >= 0)
         platform::CloseFile(handle);
     SetShareMode(mode);
-    double start = SecondsOfDay();
-    int result;
-    do {
-        result = platform::OpenFile(path.c_str(), OpenMode, handle);
-        if (result == platform::AccessDenied)
-            console::Delay(OpenRetryMs);
-    } while (result == platform::AccessDenied && !TimeElapsed(start, RetrySeconds));
+    RetryWhileHeld(OpenRetryMs, [&] { return platform::OpenFile(path.c_str(), OpenMode, handle); });
     SetShareMode(ReadWriteCompat);
 }
 

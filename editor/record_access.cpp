@@ -3,10 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/console_output.h"
 #include "editor/area_file.h"
 #include "editor/io_check.h"
-#include "editor/time_of_day.h"
+#include "editor/retry.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
@@ -16,47 +15,49 @@ namespace {
 constexpr uint16_t ReadAreaPlace = 0x0101;
 constexpr uint16_t ReadScratchPlace = 0x0102;
 constexpr uint16_t WriteAreaPlace = 0x0103;
-constexpr int TransferRetryMs = 625;
-constexpr int16_t RetrySeconds = 10;
 
-// Record index's byte offset: a 32-bit signed product, which the system
-// takes as an unsigned position (so record -1 lies far past any data).
-int32_t RecordOffset(int16_t index) {
-    return static_cast<int32_t>(index) * RecordSize;
+bool bufferFilled = false;
+
+// Record index's byte offset; only indexes from 0 up reach here.
+int64_t RecordOffset(int16_t index) {
+    return static_cast<int64_t>(index) * RecordSize;
 }
 
-int64_t Position(int32_t offset) {
-    return static_cast<int64_t>(static_cast<uint32_t>(offset));
-}
-
-// One attempt at a whole record; fewer bytes count as a failed read, though
-// those that came stay at the front of AreaBuffer.
-int ReadRecord(int handle) {
+// One attempt at a whole record under a shared lock on its bytes, so that a
+// record another program is writing under its lock is never read half
+// written. Fewer bytes count as a failed read, though those that came stay
+// at the front of AreaBuffer. Where the file system has no locks the read
+// goes ahead without one.
+int ReadRecord(int handle, int64_t offset) {
+    int lock = platform::LockBytes(handle, offset, RecordSize, true);
+    if (lock == platform::LockViolation)
+        return lock;
     size_t got = 0;
     int result = platform::ReadBytes(handle, AreaBuffer.Bytes, RecordSize, got);
+    if (lock == platform::FileOk)
+        platform::LockBytes(handle, offset, RecordSize, false);
     return result == 0 && got < RecordSize ? platform::DiskReadError : result;
 }
 
-int WriteRecord(int handle) {
+// One attempt at writing the record under an exclusive lock on its bytes;
+// the lock's own outcome is not examined, the write tells.
+int WriteRecord(int handle, int64_t offset) {
+    LockFileRegion(handle, LockRegion, static_cast<int32_t>(offset), RecordSize);
     size_t put = 0;
     int result = platform::WriteBytes(handle, AreaBuffer.Bytes, RecordSize, put);
     return result == 0 && put < RecordSize ? platform::DiskWriteError : result;
 }
 
-// Repeats attempt every 625 ms while it meets a sharing conflict, until 10
-// seconds have passed since start; any other failure is dropped.
-template <typename Attempt>
-int TransferWithRetries(double start, Attempt attempt) {
-    int result;
-    while ((result = attempt()) == platform::AccessDenied) {
-        console::Delay(TransferRetryMs);
-        if (TimeElapsed(start, RetrySeconds))
-            break;
-    }
-    return result;
+// Reads record index of the file open, waiting out another program's hold
+// on the file or the record.
+int ReadFrom(int handle, int16_t index, uint16_t place) {
+    int64_t offset = RecordOffset(index);
+    IoCheck(platform::SeekFile(handle, offset), place);
+    return RetryWhileHeld(TransferRetryMs, [&] {
+        platform::SeekFile(handle, offset);
+        return ReadRecord(handle, offset);
+    });
 }
-
-bool bufferFilled = false;
 
 }  // namespace
 
@@ -64,39 +65,57 @@ bool AreaBufferFilled() {
     return bufferFilled;
 }
 
+// A negative index names no record: nothing is read (a handle the count
+// left open is closed, as by any record operation).
 int ReadArea(int16_t index) {
+    bufferFilled = false;
+    if (index < 0) {
+        CloseAreaFile();
+        return platform::DiskReadError;
+    }
     OpenAreaFile(ReadDenyNone);
-    int handle = AreaFileHandle();
-    IoCheck(platform::SeekFile(handle, Position(RecordOffset(index))), ReadAreaPlace);
-    int result = TransferWithRetries(SecondsOfDay(), [&] { return ReadRecord(handle); });
+    int result = ReadFrom(AreaFileHandle(), index, ReadAreaPlace);
     CloseAreaFile();
     bufferFilled = result == platform::FileOk;
     return result;
 }
 
 int ReadScratchArea(int16_t index) {
+    bufferFilled = false;
+    if (index < 0) {
+        CloseScratchFile();
+        return platform::DiskReadError;
+    }
     OpenScratchFile(ReadDenyNone);
-    int handle = ScratchFileHandle();
-    IoCheck(platform::SeekFile(handle, Position(RecordOffset(index))), ReadScratchPlace);
-    int result = TransferWithRetries(SecondsOfDay(), [&] { return ReadRecord(handle); });
+    int result = ReadFrom(ScratchFileHandle(), index, ReadScratchPlace);
     CloseScratchFile();
     bufferFilled = result == platform::FileOk;
     return result;
 }
 
-// Only indexes from 0 to AreaCount are written: anything else would leave a
-// gap of undefined records or write before the file.
+// Only a record the file holds now, or the one just past its last whole
+// record, is written: anything else would write before the file or leave a
+// gap of undefined records. The file itself is asked, not AreaCount, so a
+// rebuild may append past the count and a record another program appended
+// meanwhile is not mistaken for the end.
 int WriteArea(int16_t index) {
-    if (index < 0 || index > AreaCount)
+    if (index < 0)
         return platform::FileNotOpen;
     OpenAreaFile(WriteDenyAll);
     int handle = AreaFileHandle();
-    int32_t offset = RecordOffset(index);
-    IoCheck(platform::SeekFile(handle, Position(offset)), WriteAreaPlace);
-    double start = SecondsOfDay();
-    LockFileRegion(handle, LockRegion, offset, RecordSize);
-    int result = TransferWithRetries(start, [&] { return WriteRecord(handle); });
-    LockFileRegion(handle, UnlockRegion, offset, RecordSize);
+    int64_t offset = RecordOffset(index);
+    IoCheck(platform::SeekFile(handle, offset), WriteAreaPlace);
+    int64_t size = 0;
+    if (platform::FileSize(handle, size) != platform::FileOk ||
+        offset > size / RecordSize * RecordSize) {
+        CloseAreaFile();
+        return platform::DiskWriteError;
+    }
+    int result = RetryWhileHeld(TransferRetryMs, [&] {
+        platform::SeekFile(handle, offset);
+        return WriteRecord(handle, offset);
+    });
+    LockFileRegion(handle, UnlockRegion, static_cast<int32_t>(offset), RecordSize);
     CloseAreaFile();
     return result;
 }
@@ -104,7 +123,8 @@ int WriteArea(int16_t index) {
 void LockFileRegion(int handle, uint8_t code, int32_t offset, int32_t length) {
     if (code != LockRegion && code != UnlockRegion)
         return;
-    platform::LockBytes(handle, Position(offset), length, code == LockRegion);
+    platform::LockBytes(handle, static_cast<int64_t>(static_cast<uint32_t>(offset)), length,
+                        code == LockRegion);
 }
 
 }  // namespace tarv::editor

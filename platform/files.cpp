@@ -67,8 +67,10 @@ int OpenFile(const char* name, uint8_t openMode, int& fd) {
     int d = ::open(name, (access == AccessRead ? O_RDONLY : O_RDWR) | OpenFlags);
     if (d < 0 && errno == EROFS)
         d = ::open(name, O_RDONLY | OpenFlags);
+    // A file lease of another program (an NFS or Samba server's) refuses a
+    // non-blocking open for now and is broken for us: a conflict to wait out.
     if (d < 0)
-        return ResultFromErrno(errno);
+        return errno == EAGAIN || errno == EWOULDBLOCK ? AccessDenied : ResultFromErrno(errno);
     int code = Admit(d, openMode, true);
     if (code != FileOk)
         return Refuse(d, code);

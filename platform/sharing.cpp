@@ -60,6 +60,14 @@ Answer OthersHold(int fd, Claim claim) {
     return sharedReader ? Answer::Conflict : Answer::Free;
 }
 
+// Takes back every claim placed so far, for a file system that cannot hold
+// them all: the open then goes on with its access part only.
+int DropClaims(int fd) {
+    struct flock f = LockRange(F_UNLCK, EmulatorByte, ClaimBase + ClaimCount - EmulatorByte);
+    fcntl(fd, F_OFD_SETLK, &f);
+    return FileOk;
+}
+
 }  // namespace
 
 struct flock LockRange(short type, int64_t start, int64_t length) {
@@ -73,7 +81,8 @@ struct flock LockRange(short type, int64_t start, int64_t length) {
 }
 
 // Claims first, then checks, so that two openers racing each other both see
-// the other's claims and neither gets in on a clash.
+// the other's claims and neither gets in on a clash. Where the claims
+// cannot be placed or checked at all, none is kept.
 int ClaimSharing(int fd, uint8_t openMode) {
     uint8_t access = openMode & 0x07;
     uint8_t sharing = openMode & 0x70;
@@ -91,7 +100,7 @@ int ClaimSharing(int fd, uint8_t openMode) {
         if (a == Answer::Conflict)
             return AccessDenied;
         if (a == Answer::NoLocks)
-            return FileOk;
+            return DropClaims(fd);
     }
 
     // The emulators' byte: exclusive for deny-read, shared for deny-write. A
@@ -104,7 +113,7 @@ int ClaimSharing(int fd, uint8_t openMode) {
         if (a == Answer::Conflict)
             return AccessDenied;
         if (a == Answer::NoLocks)
-            return FileOk;
+            return DropClaims(fd);
     }
 
     for (int c = 0; c < ClaimCount; ++c) {
@@ -114,11 +123,13 @@ int ClaimSharing(int fd, uint8_t openMode) {
         if (a == Answer::Conflict)
             return AccessDenied;
         if (a == Answer::NoLocks)
-            return FileOk;
+            return DropClaims(fd);
     }
 
     struct flock found;
     Answer a = Query(fd, writes || denyRead ? F_WRLCK : F_RDLCK, EmulatorByte, found);
+    if (a == Answer::NoLocks)
+        return DropClaims(fd);
     return a == Answer::Conflict ? AccessDenied : FileOk;
 }
 

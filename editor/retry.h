@@ -1,0 +1,40 @@
+// The one retry loop of every open, record transfer and whole-file step:
+// another program holding the file or the record is waited out for up to 10
+// seconds; anything else is answered at once.
+#pragma once
+
+#include <cstdint>
+
+#include "console/console_output.h"
+#include "editor/time_of_day.h"
+#include "platform/files.h"
+
+namespace tarv::editor {
+
+inline constexpr int16_t RetrySeconds = 10;
+inline constexpr int OpenRetryMs = 750;
+inline constexpr int TransferRetryMs = 625;
+
+// True for the codes that mean "held by another program for now": a sharing
+// conflict or another program's record lock.
+inline bool HeldByOthers(int result) {
+    return result == platform::AccessDenied || result == platform::LockViolation;
+}
+
+// Repeats attempt every waitMs while another program holds what it needs,
+// until at least 10 seconds have passed since the first try (tested after
+// each wait, so a hold that never ends is given up after about 10.5 s).
+// Answers the last attempt's result.
+template <typename Attempt>
+int RetryWhileHeld(int waitMs, Attempt attempt) {
+    double start = SecondsOfDay();
+    int result;
+    while (HeldByOthers(result = attempt())) {
+        console::Delay(waitMs);
+        if (TimeElapsed(start, RetrySeconds))
+            break;
+    }
+    return result;
+}
+
+}  // namespace tarv::editor
