@@ -1,4 +1,6 @@
 // The scripted clock.
+#include <utility>
+
 #include "platform/clock.h"
 #include "tests/fakes/fake_state.h"
 
@@ -63,6 +65,10 @@ platform::ClockReading Now() {
     return platform::ReadClock();
 }
 
+void SetSleepHook(std::function<void(long)> hook) {
+    State().SleepHook = std::move(hook);
+}
+
 long TotalSleptMs() {
     return State().SleptMs;
 }
@@ -91,6 +97,8 @@ void SleepMs(int ms) {
         return;
     fake::State().SleptMs += ms;
     fake::Advance(ms);
+    if (fake::State().SleepHook)
+        fake::State().SleepHook(fake::State().SleptMs);
 }
 
 }  // namespace tarv::platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,9 @@ void SetClock(int hour, int minute, int second, int hundredths = 0);
 void SetDate(int year, int month, int day, int dayOfWeek);
 void AdvanceMs(long ms);
 platform::ClockReading Now();
+// Called after every SleepMs with the total slept so far (cleared by Reset),
+// so a test can let another program go partway through a retry loop.
+void SetSleepHook(std::function<void(long)> hook);
 
 // What the devices were asked to do.
 const std::vector<std::pair<int, int>>& Tones();  // (hertz, ms)

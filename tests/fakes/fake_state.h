@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,7 @@ struct DeviceState {
 
     std::vector<std::pair<int, int>> Tones;
     long SleptMs = 0;
+    std::function<void(long)> SleepHook;
     int InputWaits = 0;
     long WaitedMs = 0;
     int Flushes = 0;

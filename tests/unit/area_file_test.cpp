@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -292,22 +293,124 @@ TEST_F(AreaFileTest, ReadersOpenBesideAnotherReader) {
     EXPECT_EQ(fake::TotalSleptMs(), 0);
 }
 
-// A record another program has locked is neither read nor written, and the
-// editor carries on.
-TEST_F(AreaFileTest, LockedRecordIsDroppedQuietly) {
+// A record another program keeps locked is waited on like a held file, then
+// neither read nor written; the editor carries on.
+TEST_F(AreaFileTest, LockedRecordIsWaitedOnThenDropped) {
     MakeAreaFile(Table(2));
     CountAreas(ReadDenyNone);
     ChildHolder host([] { return filetest::PosixLock(AreaFileName, F_WRLCK, 256, 256); });
     ASSERT_TRUE(host.Held());
     FillBuffer(0x77);
-    WriteArea(1);
-    WriteArea(0);
+    EXPECT_EQ(WriteArea(1), platform::LockViolation);
+    EXPECT_EQ(fake::TotalSleptMs(), 10000);  // 16 waits of 625 ms
+    EXPECT_EQ(WriteArea(0), platform::FileOk);
     std::vector<uint8_t> expected = Table(2);
     std::fill(expected.begin(), expected.begin() + RecordSize, 0x77);
     EXPECT_EQ(ReadWholeFile(AreaFileName), expected);
     FillBuffer(0xEE);
-    ReadArea(1);
+    EXPECT_EQ(ReadArea(1), platform::LockViolation);
+    EXPECT_FALSE(AreaBufferFilled());
     EXPECT_TRUE(BufferHolds(0xEE));
+    ReadArea(0);
+    EXPECT_TRUE(AreaBufferFilled());
+}
+
+// A host locks a record only for a moment: once it lets go, the waiting
+// write lands and the waiting read sees the whole record.
+TEST_F(AreaFileTest, RecordLockLetGoDuringTheRetriesLetsTheTransferThrough) {
+    for (bool write : {true, false}) {
+        fake::Reset();
+        MakeAreaFile(Table(3));
+        CountAreas(ReadDenyNone);
+        auto host = std::make_unique<ChildHolder>(
+            [] { return filetest::PosixLock(AreaFileName, F_WRLCK, 512, 256); });
+        ASSERT_TRUE(host->Held());
+        fake::SetSleepHook([&](long slept) {
+            if (slept >= 2000)
+                host.reset();
+        });
+        FillBuffer(0x55);
+        int result = write ? WriteArea(2) : ReadArea(2);
+        EXPECT_EQ(result, platform::FileOk) << write;
+        EXPECT_GE(fake::TotalSleptMs(), 2000) << write;
+        EXPECT_LT(fake::TotalSleptMs(), 3000) << write;
+        std::vector<uint8_t> expected = Table(3);
+        if (write)
+            std::fill(expected.begin() + 512, expected.end(), 0x55);
+        else
+            EXPECT_TRUE(BufferHolds(0x12));
+        EXPECT_EQ(ReadWholeFile(AreaFileName), expected) << write;
+        fake::SetSleepHook(nullptr);
+    }
+}
+
+// While a record is read, its bytes carry a shared lock of ours, so a
+// program that locks around its writes cannot change it half way.
+TEST_F(AreaFileTest, ReadHoldsASharedLockOnTheRecord) {
+    MakeAreaFile(Table(3));
+    CountAreas(ReadDenyNone);
+    OpenAreaFile(ReadDenyNone);
+    int fd = AreaFileHandle();
+    ASSERT_EQ(platform::LockBytes(fd, 256, RecordSize, true), platform::FileOk);
+    // Our own shared lock is what a reader holds; a writer's lock is refused.
+    EXPECT_FALSE(filetest::PosixLock(AreaFileName, F_WRLCK, 256, 1));
+    EXPECT_TRUE(filetest::PosixLock(AreaFileName, F_RDLCK, 256, 1));
+    CloseAreaFile();
+    // And the read takes it itself: a writer's lock held meanwhile keeps it
+    // waiting (the case above); with nobody else the read leaves no lock.
+    ReadArea(1);
+    EXPECT_TRUE(filetest::PosixLock(AreaFileName, F_WRLCK, 256, RecordSize));
+}
+
+// The bytes of name from offset, count of them.
+std::vector<uint8_t> ReadAt(const char* name, int64_t offset, int count) {
+    std::ifstream in(name, std::ios::binary);
+    in.seekg(offset);
+    std::vector<uint8_t> bytes(count);
+    in.read(reinterpret_cast<char*>(bytes.data()), count);
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
+}
+
+// No index below 0 reaches the file, whatever its size: record -1 taken as
+// an unsigned offset would lie just below 4 GiB.
+TEST_F(AreaFileTest, NegativeIndexesTouchNothing) {
+    MakeAreaFile(Table(3));
+    constexpr int64_t Size = 0x100000000LL + 4096;
+    std::filesystem::resize_file(AreaFileName, Size);
+    {
+        std::fstream file(AreaFileName, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(0xFFFFFF00LL);
+        file.write(std::string(RecordSize, '\x42').data(), RecordSize);
+    }
+    CountAreas(ReadDenyNone);
+    for (int16_t index : {int16_t(-1), int16_t(-2), int16_t(INT16_MIN)}) {
+        FillBuffer(0xEE);
+        EXPECT_NE(ReadArea(index), platform::FileOk) << index;
+        EXPECT_TRUE(BufferHolds(0xEE)) << index;
+        EXPECT_FALSE(AreaBufferFilled());
+        EXPECT_NE(WriteArea(index), platform::FileOk) << index;
+    }
+    EXPECT_EQ(std::filesystem::file_size(AreaFileName), static_cast<uintmax_t>(Size));
+    EXPECT_EQ(ReadAt(AreaFileName, 0xFFFFFF00LL, RecordSize),
+              std::vector<uint8_t>(RecordSize, 0x42));
+    EXPECT_EQ(ReadAt(AreaFileName, 0, 3 * RecordSize), Table(3));
+}
+
+// A write goes to a record the file holds or just past its end; a record
+// another program appended since the count is overwritten only by name.
+TEST_F(AreaFileTest, WritesAreCheckedAgainstTheFileItself) {
+    MakeAreaFile(Table(2));
+    CountAreas(ReadDenyNone);
+    ASSERT_EQ(AreaCount, 2);
+    FillBuffer(0x99);
+    EXPECT_NE(WriteArea(3), platform::FileOk);  // would leave a gap
+    EXPECT_EQ(ReadWholeFile(AreaFileName), Table(2));
+    EXPECT_EQ(WriteArea(2), platform::FileOk);  // appends
+    EXPECT_EQ(WriteArea(3), platform::FileOk);  // appends past the count
+    std::vector<uint8_t> expected = Table(2);
+    expected.insert(expected.end(), 2 * RecordSize, 0x99);
+    EXPECT_EQ(ReadWholeFile(AreaFileName), expected);
 }
 
 TEST_F(AreaFileTest, RegionLockKeepsOtherHandlesOut) {

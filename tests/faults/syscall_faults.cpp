@@ -1,0 +1,108 @@
+// The interposed calls: each asks whether it is the one to fail, and
+// otherwise goes to the kernel directly.
+#include "tests/faults/syscall_faults.h"
+
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace tarv::faults {
+
+namespace {
+
+struct Fault {
+    bool Armed = false;
+    std::string Suffix;
+    int Nth = 0;
+    int Err = 0;
+    bool Sticky = false;
+    int Seen = 0;
+};
+
+Fault faults[4];
+
+// The path a descriptor is open on, through /proc (raw syscalls, so that
+// nothing here re-enters the interposed calls).
+bool PathEndsWith(int fd, const std::string& suffix) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char path[4096];
+    long n = syscall(SYS_readlinkat, AT_FDCWD, link, path, sizeof path - 1);
+    if (n <= 0)
+        return false;
+    path[n] = '\0';
+    size_t len = static_cast<size_t>(n);
+    return len >= suffix.size() &&
+           std::memcmp(path + len - suffix.size(), suffix.data(), suffix.size()) == 0;
+}
+
+// Whether this call of kind on fd is to fail; sets errno when it is.
+bool ShouldFail(Call kind, int fd) {
+    Fault& f = faults[static_cast<int>(kind)];
+    if (!f.Armed || !PathEndsWith(fd, f.Suffix))
+        return false;
+    ++f.Seen;
+    if (f.Seen == f.Nth || (f.Sticky && f.Seen > f.Nth)) {
+        errno = f.Err;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Arm(Call kind, const char* suffix, int nth, int err, bool sticky) {
+    faults[static_cast<int>(kind)] = Fault{true, suffix, nth, err, sticky, 0};
+}
+
+void DisarmAll() {
+    for (Fault& f : faults)
+        f = Fault{};
+}
+
+int Calls(Call kind) {
+    return faults[static_cast<int>(kind)].Seen;
+}
+
+}  // namespace tarv::faults
+
+using tarv::faults::Call;
+using tarv::faults::ShouldFail;
+
+extern "C" {
+
+ssize_t write(int fd, const void* buf, size_t count) {
+    if (ShouldFail(Call::Write, fd))
+        return -1;
+    return syscall(SYS_write, fd, buf, count);
+}
+
+ssize_t read(int fd, void* buf, size_t count) {
+    if (ShouldFail(Call::Read, fd))
+        return -1;
+    return syscall(SYS_read, fd, buf, count);
+}
+
+int ftruncate(int fd, off_t length) {
+    if (ShouldFail(Call::Truncate, fd))
+        return -1;
+    return static_cast<int>(syscall(SYS_ftruncate, fd, length));
+}
+
+int fcntl(int fd, int cmd, ...) {
+    va_list args;
+    va_start(args, cmd);
+    void* arg = va_arg(args, void*);
+    va_end(args);
+    if ((cmd == F_OFD_SETLK || cmd == F_SETLK) && ShouldFail(Call::SetLock, fd))
+        return -1;
+    return static_cast<int>(syscall(SYS_fcntl, fd, cmd, arg));
+}
+
+}  // extern "C"
