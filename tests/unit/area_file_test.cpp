@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -411,6 +412,34 @@ TEST_F(AreaFileTest, WritesAreCheckedAgainstTheFileItself) {
     std::vector<uint8_t> expected = Table(2);
     expected.insert(expected.end(), 2 * RecordSize, 0x99);
     EXPECT_EQ(ReadWholeFile(AreaFileName), expected);
+}
+
+int leaseFd = -1;
+
+// A lease holder told that someone wants the file lets it go, as a file
+// server does.
+void LetLeaseGo(int) {
+    ::fcntl(leaseFd, F_SETLEASE, F_UNLCK);
+}
+
+// Another program's file lease refuses our open for a moment: the open is
+// retried like a sharing conflict and gets in once the lease is given up.
+TEST_F(AreaFileTest, FileLeaseIsWaitedOut) {
+    MakeAreaFile(Table(2));
+    ChildHolder host([] {
+        ::signal(SIGIO, LetLeaseGo);
+        leaseFd = ::open(AreaFileName, O_RDONLY);
+        return leaseFd >= 0 && ::fcntl(leaseFd, F_SETLEASE, F_RDLCK) == 0;
+    });
+    if (!host.Held())
+        GTEST_SKIP() << "leases are not available here";
+    // The fake pauses cost no time; give the holder real time to let go.
+    fake::SetSleepHook([](long) { ::usleep(50000); });
+    OpenAreaFile(WriteDenyAll);
+    EXPECT_TRUE(AreaFileOpen());
+    EXPECT_GT(fake::TotalSleptMs(), 0);
+    EXPECT_LT(fake::TotalSleptMs(), 10000);
+    CloseAreaFile();
 }
 
 TEST_F(AreaFileTest, RegionLockKeepsOtherHandlesOut) {
