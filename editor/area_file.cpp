@@ -23,8 +23,7 @@ int areaHandle = -1;
 int scratchHandle = -1;
 
 constexpr uint16_t CountPlace = 0x0104;
-// The highest count whose every record a 16-bit signed index can name.
-constexpr int64_t MostAreas = 32767;
+constexpr uint16_t CountScratchPlace = 0x0105;
 
 // Sharing is always available here, so each mode takes its sharing column.
 constexpr uint8_t OpenModeFor[] = {0x20, 0x11, 0x02, 0x40, 0x41};
@@ -97,7 +96,15 @@ void CountAreas(ShareMode mode) {
     int64_t size = 0;
     IoCheck(platform::FileSize(areaHandle, size), CountPlace);
     int64_t records = size / RecordSize;
-    AreaCount = static_cast<uint16_t>(records > MostAreas ? MostAreas : records);
+    AreaCount = static_cast<uint16_t>(records > MostRecords ? MostRecords : records);
+}
+
+int64_t CountScratchAreas() {
+    OpenScratchFile(ReadDenyNone);
+    int64_t size = 0;
+    IoCheck(platform::FileSize(scratchHandle, size), CountScratchPlace);
+    CloseScratchFile();
+    return size / RecordSize;
 }
 
 bool AreaFileOpen() {

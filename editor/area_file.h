@@ -54,7 +54,18 @@ int WriteArea(int16_t index);
 // True when the latest ReadArea or ReadScratchArea filled AreaBuffer whole;
 // a change is never written back from a buffer its read did not fill.
 bool AreaBufferFilled();
+
+// AreaCount := whole records of the area file, at most MostRecords; leaves
+// the file open.
 void CountAreas(ShareMode mode);
+
+// Whole records of the scratch file, however many (opened under
+// ReadDenyNone and closed again; a file that cannot be opened ends the
+// program through IoCheck).
+int64_t CountScratchAreas();
+
+// The most records a 16-bit signed record number reaches.
+inline constexpr int64_t MostRecords = 32767;
 
 // Locks (LockRegion) or unlocks (UnlockRegion) length bytes from offset of
 // an open file; a failure is not reported.

@@ -81,9 +81,9 @@ int OpenFile(const char* name, uint8_t openMode, int& fd) {
 // A file made just now is not held to the read-only attribute (a umask may
 // have given it no write bit); an existing one is, and is emptied only once
 // it is admitted.
-int CreateFile(const char* name, int& fd) {
+int CreateFile(const char* name, int& fd, bool throughLink) {
     fd = -1;
-    constexpr int flags = O_RDWR | O_NOFOLLOW | OpenFlags;
+    const int flags = O_RDWR | (throughLink ? 0 : O_NOFOLLOW) | OpenFlags;
     bool fresh = true;
     int d = ::open(name, flags | O_CREAT | O_EXCL, 0666);
     if (d < 0 && errno == EEXIST) {
@@ -93,7 +93,10 @@ int CreateFile(const char* name, int& fd) {
     if (d < 0)
         return ResultFromErrno(errno);
     int code = Admit(d, AccessReadWrite | ShareCompat, !fresh);
-    if (code == FileOk && !fresh && ::ftruncate(d, 0) != 0)
+    // A device (such as /dev/full) has nothing to empty.
+    struct stat st;
+    bool regular = ::fstat(d, &st) == 0 && S_ISREG(st.st_mode);
+    if (code == FileOk && !fresh && regular && ::ftruncate(d, 0) != 0)
         code = HandleFailure(d, errno);
     if (code != FileOk)
         return Refuse(d, code);

@@ -43,9 +43,10 @@ int ResultFromErrno(int err);
 // opener's sharing mode, or with a whole-file lock, gives 5.
 int OpenFile(const char* name, uint8_t openMode, int& fd);
 
-// Creates a file, or empties an existing one, for reading and writing in
-// compatibility mode; never through a symbolic link.
-int CreateFile(const char* name, int& fd);
+// Creates a file, or empties an existing one in place, for reading and
+// writing in compatibility mode. Never through a symbolic link unless
+// throughLink: the area table itself may be a link to the board's real one.
+int CreateFile(const char* name, int& fd, bool throughLink = false);
 
 // Closes the handle and drops its share claims and locks; fd becomes -1.
 // A handle that is not open gives 103.

@@ -1,0 +1,77 @@
+#include "editor/copy_file.h"
+
+#include <cstddef>
+#include <string>
+
+#include "editor/area_file.h"
+#include "editor/io_check.h"
+#include "editor/retry.h"
+#include "platform/files.h"
+
+namespace tarv::editor {
+
+namespace {
+
+constexpr size_t BlockSize = 2048;
+constexpr uint16_t CopyReadPlace = 0x0201;
+constexpr uint16_t CopyWritePlace = 0x0202;
+constexpr uint16_t CopyCloseSourcePlace = 0x0203;
+constexpr uint16_t CopyCloseTargetPlace = 0x0204;
+
+uint8_t block[BlockSize];
+
+// The sysop's table may be a link to the board's real one, and is written
+// through it; every other target (the scratch copy) never is.
+bool WrittenThroughLink(const std::string& target) {
+    return target == AreaFilePath();
+}
+
+}  // namespace
+
+// The opens use the open mode in force, which is read and write in
+// compatibility mode at every call.
+uint8_t CopyFile(const console::ShortString& source, const console::ShortString& target) {
+    if (source == target)
+        return CopySameName;
+    std::string from = source.str();
+    std::string to = target.str();
+    int in = -1;
+    RetryWhileHeld(OpenRetryMs, [&] { return platform::OpenFile(from.c_str(), OpenMode, in); });
+    if (in < 0)
+        return CopyNoSource;
+    int out = -1;
+    RetryWhileHeld(OpenRetryMs,
+                   [&] { return platform::CreateFile(to.c_str(), out, WrittenThroughLink(to)); });
+    if (out < 0) {
+        platform::CloseFile(in);
+        return CopyNoTarget;
+    }
+    size_t got = 0;
+    size_t put = 0;
+    int64_t at = 0;
+    do {
+        IoCheck(RetryWhileHeld(TransferRetryMs,
+                               [&] {
+                                   platform::SeekFile(in, at);
+                                   return platform::ReadBytes(in, block, BlockSize, got);
+                               }),
+                CopyReadPlace);
+        put = 0;
+        if (got > 0) {
+            int result = RetryWhileHeld(TransferRetryMs, [&] {
+                platform::SeekFile(out, at);
+                return platform::WriteBytes(out, block, got, put);
+            });
+            // A full disk shows as a short count, not as a failure.
+            if (result == platform::DiskWriteError)
+                result = platform::FileOk;
+            IoCheck(result, CopyWritePlace);
+        }
+        at += static_cast<int64_t>(put);
+    } while (got > 0 && put == got);
+    IoCheck(platform::CloseFile(in), CopyCloseSourcePlace);
+    IoCheck(platform::CloseFile(out), CopyCloseTargetPlace);
+    return put == got ? CopyDone : CopyTargetFull;
+}
+
+}  // namespace tarv::editor

@@ -1,0 +1,23 @@
+// The whole-file copy that makes the scratch copy and puts it back.
+#pragma once
+
+#include <cstdint>
+
+#include "console/short_string.h"
+
+namespace tarv::editor {
+
+// CopyFile's results.
+inline constexpr uint8_t CopyDone = 0;
+inline constexpr uint8_t CopySameName = 1;
+inline constexpr uint8_t CopyNoSource = 2;
+inline constexpr uint8_t CopyNoTarget = 3;
+inline constexpr uint8_t CopyTargetFull = 4;
+
+// Copies source over target in blocks of 2048 bytes; an existing target is
+// emptied in place first. Opens, reads and writes wait out another
+// program's hold like every access; a read or write that still fails ends
+// the program (IoCheck).
+uint8_t CopyFile(const console::ShortString& source, const console::ShortString& target);
+
+}  // namespace tarv::editor

@@ -1,0 +1,94 @@
+#include "editor/purge_jump.h"
+
+#include "console/field_input.h"
+#include "console/screen.h"
+#include "editor/area_file.h"
+#include "editor/rebuild.h"
+#include "editor/show_area.h"
+#include "editor/two_tone_beep.h"
+
+namespace tarv::editor {
+
+namespace {
+
+constexpr uint8_t PromptRow = 16;
+// The frame of the confirmation: the double-line cross.
+constexpr uint8_t ConfirmBox = 206;
+
+// An area number of at most two digits, 0 when none is given.
+int16_t AskAreaNumber(const char* prompt, uint8_t promptFg, uint8_t promptBg, uint8_t fieldFg,
+                      uint8_t fieldBg) {
+    int16_t value = 0;
+    console::PromptFg = promptFg;
+    console::PromptBg = promptBg;
+    console::FieldFg = fieldFg;
+    console::FieldBg = fieldBg;
+    console::ClearRow(PromptRow, 5, 0);
+    console::AskNumber(1, PromptRow, 2, prompt, 0, value, 0, 999);
+    console::ClearRow(PromptRow, 5, 0);
+    return value;
+}
+
+// The question under its frame, which is blanked again afterwards.
+bool ConfirmDelete() {
+    bool answer = false;
+    console::ClearRow(PromptRow, 5, 0);
+    console::PromptFg = 14;
+    console::PromptBg = 4;
+    console::BoxFg = 11;
+    console::BoxBg = 12;
+    console::FieldFg = 14;
+    console::FieldBg = 12;
+    TwoToneBeep();
+    TwoToneBeep();
+    console::AskYesNo(30, PromptRow, "DELETE THIS AREA? ", ConfirmBox, answer);
+    console::ClearArea(1, 15, 80, 17, 15, 0);
+    return answer;
+}
+
+}  // namespace
+
+// A number past the last area names none: the screen then shows that number
+// over the area that was there, and a yes rebuilds the file whole. The
+// rebuild copies every whole record of the scratch copy it has just made.
+void PurgeArea() {
+    int16_t value = AskAreaNumber("Area to Delete? ", 15, 4, 4, 15);
+    if (value == 0)
+        return;
+    CurrentArea = static_cast<int16_t>(value - 1);
+    ReadArea(CurrentArea);
+    ShowArea();
+    if (!ConfirmDelete())
+        return;
+
+    int64_t records = MakeScratchCopy();
+    if (!RebuildFits(records, 0))
+        return;
+    OpenScratchFile(ReadDenyWrite);
+    OpenAreaFile(ReadWriteCompat);
+    EmptyAreaFile();
+    OpenAreaFile(WriteDenyAll);
+    CurrentArea = 0;
+    const int16_t removed = static_cast<int16_t>(value - 1);
+    int16_t out = 0;
+    for (int16_t i = 0; i < records; ++i) {
+        if (i != removed)
+            CopyScratchRecord(i, out++);
+    }
+    EndRebuild();
+    CloseScratchFile();
+    CloseAreaFile();
+    CountAreas(ReadDenyNone);
+}
+
+// A number past the last area reads nothing, and the browse loop then shows
+// area 1.
+void JumpToArea() {
+    int16_t value = AskAreaNumber("Find Area Number? ", 1, 0, 1, 14);
+    if (value == 0)
+        return;
+    CurrentArea = static_cast<int16_t>(value - 1);
+    ReadArea(CurrentArea);
+}
+
+}  // namespace tarv::editor
