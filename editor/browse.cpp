@@ -1,10 +1,8 @@
 #include "editor/browse.h"
 
-#include <cstring>
-
-#include "console/key_codes.h"
 #include "console/keyboard.h"
 #include "editor/area_file.h"
+#include "editor/browse_commands.h"
 #include "editor/clock_display.h"
 #include "editor/show_area.h"
 
@@ -21,28 +19,20 @@ void WrapCurrentArea() {
         CurrentArea = static_cast<int16_t>(AreaCount - 1);
 }
 
-// Waits, with the clock running, until a key of BrowseKeys comes; gives it
-// upper-cased.
-uint8_t FetchBrowseKey() {
-    uint8_t upper = 0;
+// Waits, with the clock running, until a command key comes.
+const BrowseCommand& FetchBrowseCommand() {
     for (;;) {
         ClockColumn = 66;
         ClockRow = 25;
         ClockFore = 11;
         ClockBack = 0;
         console::SetIdleHook(ShowClock);
-        if (IsBrowseKey(console::FetchKey(), upper))
-            return upper;
+        if (const BrowseCommand* command = FindBrowseCommand(console::FetchKey()))
+            return *command;
     }
 }
 
 }  // namespace
-
-// Upper-cases a to z only; codes 128 and above are never browse keys.
-bool IsBrowseKey(uint8_t key, uint8_t& upper) {
-    upper = (key >= 'a' && key <= 'z') ? static_cast<uint8_t>(key - 'a' + 'A') : key;
-    return upper != 0 && std::strchr(BrowseKeys, upper) != nullptr;
-}
 
 // Every pass rereads the current record, so changes made by others show.
 void BrowseAreas() {
@@ -50,28 +40,11 @@ void BrowseAreas() {
         WrapCurrentArea();
         ReadArea(CurrentArea);
         ShowArea();
-        switch (FetchBrowseKey()) {
-            case '+':
-                ++CurrentArea;
-                break;
-            case '-':
-                --CurrentArea;
-                break;
-            case 'D':
-            case 'U':
-            case 'F':
-            case 'S':
-            case '&':
-            case 'T':
-            case 'A':
-            case 'I':
-            case 'P':
-            case 'R':
-                break;
-            case 'Q':
-            case console::KeyEsc:
-                return;
-        }
+        const BrowseCommand& command = FetchBrowseCommand();
+        if (command.LeavesLoop)
+            return;
+        if (command.Run != nullptr)
+            command.Run();
     }
 }
 

@@ -485,7 +485,8 @@ bool IsBackspaceByte(uint8_t b, uint8_t erase) {
     return b == kDel || b == kBackspace || (b == erase && UsableEraseByte(erase));
 }
 
-// One UTF-8 character at the front, as its code page byte.
+// One UTF-8 character at the front, taken whole; only a code page byte of
+// 32 to 126 would make it a key.
 DecodeStatus DecodeUtf8(const uint8_t* bytes, size_t length, bool timedOut, KeyPress& key,
                         size_t& consumed) {
     uint8_t lead = bytes[0];
@@ -522,8 +523,10 @@ DecodeStatus DecodeUtf8(const uint8_t* bytes, size_t length, bool timedOut, KeyP
         high = 0xBF;
         codePoint = (codePoint << 6) | (b & 0x3F);
     }
+    // Typed characters outside 32-126 are never keys: no field takes one,
+    // and codes from 128 on are the pointer's and the extended keys'.
     uint8_t ch = 0;
-    if (!UnicodeToCp437(codePoint, ch) || ch == 0) {
+    if (!UnicodeToCp437(codePoint, ch) || ch < 32 || ch > 126) {
         return Drop(extra + 1, consumed);
     }
     return CharKey(ch, extra + 1, key, consumed);

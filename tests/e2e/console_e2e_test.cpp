@@ -271,10 +271,8 @@ TEST(ConsoleKeys, KeysAsAnXtermSendsThem) {
         {"Alt+=", 0, '=', VTERM_MOD_ALT, 137},
         {"a", 0, 'a', 0, 97},
         {"A", 0, 'A', 0, 65},
-        {"pound sign", 0, 0xA3, 0, 156},
-        {"n tilde", 0, 0xF1, 0, 164},
-        {"e acute", 0, 0xE9, 0, 130},
-        {"light shade", 0, 0x2591, 0, 176},
+        {"tilde", 0, '~', 0, 126},
+        {"blank", 0, ' ', 0, 32},
     };
     Session s;
     ASSERT_TRUE(StartDemo(s, "picture")) << s.Error();
@@ -341,6 +339,12 @@ TEST(ConsoleKeys, DroppedKeysGiveNothing) {
         "\x1b[3;5~",  // Ctrl+Del
         "\x1b[1;3H",  // Alt+Home
         "\x1b[3;3~",  // Alt+Del
+        // Typed characters beyond ASCII: no field takes them.
+        "\xC2\xA3",      // pound sign (156)
+        "\xC3\xB1",      // n tilde (164)
+        "\xC3\xA9",      // e acute (130, the pointer's left move)
+        "\xC3\xA0",      // a grave (133, the left button)
+        "\xE2\x96\x91",  // light shade (176)
     };
     Session s;
     ASSERT_TRUE(StartDemo(s, "picture")) << s.Error();

@@ -9,7 +9,7 @@
 #include "editor/area_file.h"
 #include "editor/area_record.h"
 #include "editor/banner.h"
-#include "editor/browse.h"
+#include "editor/browse_commands.h"
 #include "editor/clock_display.h"
 #include "editor/command_line.h"
 #include "editor/show_area.h"
@@ -119,14 +119,36 @@ TEST(DateText, DayMonthDayOfMonthAndYear) {
 TEST(BrowseKeys, UpperCasesLettersOnly) {
     const std::string accepted = "\x1B&+-ADFIPQRSTUadfipqrstu";
     for (int key = 0; key < 256; ++key) {
-        uint8_t upper = 0;
+        const editor::BrowseCommand* command = editor::FindBrowseCommand(static_cast<uint8_t>(key));
         bool expected = key != 0 && accepted.find(static_cast<char>(key)) != std::string::npos;
-        EXPECT_EQ(editor::IsBrowseKey(static_cast<uint8_t>(key), upper), expected) << key;
-        if (expected) {
+        EXPECT_EQ(command != nullptr, expected) << key;
+        if (expected && command != nullptr) {
             uint8_t want = (key >= 'a' && key <= 'z') ? key - 32 : key;
-            EXPECT_EQ(upper, want) << key;
+            EXPECT_EQ(command->Key, want) << key;
         }
     }
+}
+
+// Only Q and Esc end the loop; the keys of the commands still to come are
+// taken and do nothing.
+TEST(BrowseKeys, WhichKeysLeaveAndWhichRunNothing) {
+    for (char key : std::string("\x1B&+-ADFIPQRSTU")) {
+        const editor::BrowseCommand* command = editor::FindBrowseCommand(static_cast<uint8_t>(key));
+        ASSERT_NE(command, nullptr) << key;
+        bool leaves = key == 'Q' || key == '\x1B';
+        EXPECT_EQ(command->LeavesLoop, leaves) << key;
+        bool idle = leaves || std::string("AIPR").find(key) != std::string::npos;
+        EXPECT_EQ(command->Run == nullptr, idle) << key;
+    }
+}
+
+TEST(BrowseKeys, PlusAndMinusMoveTheCurrentArea) {
+    editor::CurrentArea = 5;
+    editor::FindBrowseCommand('+')->Run();
+    EXPECT_EQ(editor::CurrentArea, 6);
+    editor::FindBrowseCommand('-')->Run();
+    editor::FindBrowseCommand('-')->Run();
+    EXPECT_EQ(editor::CurrentArea, 4);
 }
 
 TEST(CommandTail, JoinedWithLeadingBlankAndCut) {

@@ -160,14 +160,21 @@ TEST(KeyDecoder, TerminalEraseByteIsBackspace) {
     }
 }
 
-TEST(KeyDecoder, Utf8Text) {
+// A typed character beyond ASCII is taken whole and gives no key, whatever
+// its code page byte: as 130, 133 or 160 it would act as a field command.
+TEST(KeyDecoder, Utf8TextIsTakenWholeAndGivesNoKey) {
     CheckTable({
-        {"\xC3\xA9", Char(130)},          // é
-        {"\xC3\x87", Char(128)},          // Ç
-        {"\xE2\x96\x91", Char(176)},      // ░
-        {"\xE2\x95\x94", Char(201)},      // ╔
-        {"\xCE\xB2", Char(225)},          // Greek beta as sharp s
-        {"\xC2\xA0", Char(255)},          // no-break space
+        {"\xC3\xA9", Dropped()},          // é, 130: the pointer's left move
+        {"\xC3\xA0", Dropped()},          // à, 133: the left button, accepts a field
+        {"\xC3\xA1", Dropped()},          // á, 160: Alt+D, empties a field
+        {"\xC3\xA4", Dropped()},          // ä, 132: the right button, cancels
+        {"\xC3\x87", Dropped()},          // Ç, 128
+        {"\xE2\x96\x91", Dropped()},      // ░, 176
+        {"\xE2\x95\x94", Dropped()},      // ╔, 201
+        {"\xCE\xB2", Dropped()},          // Greek beta, 225
+        {"\xC2\xA0", Dropped()},          // no-break space, 255
+        {"\xE2\x98\xBA", Dropped()},      // ☺, the glyph of 1
+        {"\xE2\x8C\x82", Dropped()},      // ⌂, the glyph of 127
         {"\xF0\x9F\x98\x80", Dropped()},  // an emoji: not in the code page
         {"\xE2\x82\xAC", Dropped()},      // the euro sign likewise
         {"\xC3", NeedMore()},
@@ -176,6 +183,22 @@ TEST(KeyDecoder, Utf8Text) {
         {"\xC3", Dropped(), 1, true},
         {"\xE2\x96", Dropped(), 2, true},
     });
+}
+
+// Typed text with letters beyond ASCII: only the ASCII letters come through,
+// in order.
+TEST(KeyDecoder, AsciiAroundUtf8ComesThroughAlone) {
+    std::string bytes = "Caf\xC3\xA9 \xE2\x96\x91x\xC3\xA0\r";
+    std::string keys;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        Result got = Decode(bytes.substr(pos));
+        ASSERT_NE(got.Status, DecodeStatus::NeedMore) << "at " << pos;
+        if (got.Status == DecodeStatus::Key)
+            keys += static_cast<char>(got.Key.Char);
+        pos += got.Consumed;
+    }
+    EXPECT_EQ(keys, "Caf x\r");
 }
 
 TEST(KeyDecoder, InvalidUtf8IsDroppedByteByByte) {

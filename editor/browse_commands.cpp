@@ -1,0 +1,52 @@
+#include "editor/browse_commands.h"
+
+#include "console/key_codes.h"
+#include "editor/area_file.h"
+#include "editor/edit_commands.h"
+
+namespace tarv::editor {
+
+namespace {
+
+// The loop wraps CurrentArea into range before its next read.
+void NextArea() {
+    ++CurrentArea;
+}
+
+void PreviousArea() {
+    --CurrentArea;
+}
+
+constexpr BrowseCommand BrowseCommands[] = {
+    {'+', NextArea, false},
+    {'-', PreviousArea, false},
+    {'D', EditDownloadPath, false},
+    {'U', EditUploadPath, false},
+    {'F', EditDescription, false},
+    {'S', EditSecurity, false},
+    {'&', ToggleAccessEqual, false},
+    {'T', TogglePreviewArea, false},
+    {'A', nullptr, false},
+    {'I', nullptr, false},
+    {'P', nullptr, false},
+    {'R', nullptr, false},
+    {'Q', nullptr, true},
+    {console::KeyEsc, nullptr, true},
+};
+
+uint8_t UpperCased(uint8_t key) {
+    return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 'a' + 'A') : key;
+}
+
+}  // namespace
+
+const BrowseCommand* FindBrowseCommand(uint8_t key) {
+    uint8_t upper = UpperCased(key);
+    for (const BrowseCommand& command : BrowseCommands) {
+        if (command.Key == upper)
+            return &command;
+    }
+    return nullptr;
+}
+
+}  // namespace tarv::editor
