@@ -3,6 +3,8 @@
 #include "console/key_codes.h"
 #include "editor/area_file.h"
 #include "editor/edit_commands.h"
+#include "editor/new_area.h"
+#include "editor/purge_jump.h"
 
 namespace tarv::editor {
 
@@ -26,10 +28,10 @@ constexpr BrowseCommand BrowseCommands[] = {
     {'S', EditSecurity, false},
     {'&', ToggleAccessEqual, false},
     {'T', TogglePreviewArea, false},
-    {'A', nullptr, false},
-    {'I', nullptr, false},
-    {'P', nullptr, false},
-    {'R', nullptr, false},
+    {'A', AddArea, false},
+    {'I', InsertArea, false},
+    {'P', PurgeArea, false},
+    {'R', JumpToArea, false},
     {'Q', nullptr, true},
     {console::KeyEsc, nullptr, true},
 };

@@ -61,9 +61,9 @@ bool NewAreaDialogue(int n) {
     SetAccessEqual(AreaBuffer, 0);
     ShowArea();
     console::ClearRow(7, 14, 0);
-    console::PutText(1, 7, 10, 0,
-                     "Record No. " + console::NumberText(n) + " of " +
-                         console::NumberText(AreaCount + 1));
+    console::PutText(
+        1, 7, 10, 0,
+        "Record No. " + console::NumberText(n) + " of " + console::NumberText(AreaCount + 1));
 
     ShortString path;
     if (!AskPath("Download Path for New Area? ", 5, 3, path))

@@ -131,14 +131,13 @@ TEST(BrowseKeys, UpperCasesLettersOnly) {
 
 // Only Q and Esc end the loop; the keys of the commands still to come are
 // taken and do nothing.
-TEST(BrowseKeys, WhichKeysLeaveAndWhichRunNothing) {
+TEST(BrowseKeys, WhichKeysLeaveAndWhichRunACommand) {
     for (char key : std::string("\x1B&+-ADFIPQRSTU")) {
         const editor::BrowseCommand* command = editor::FindBrowseCommand(static_cast<uint8_t>(key));
         ASSERT_NE(command, nullptr) << key;
         bool leaves = key == 'Q' || key == '\x1B';
         EXPECT_EQ(command->LeavesLoop, leaves) << key;
-        bool idle = leaves || std::string("AIPR").find(key) != std::string::npos;
-        EXPECT_EQ(command->Run == nullptr, idle) << key;
+        EXPECT_EQ(command->Run == nullptr, leaves) << key;
     }
 }
 
