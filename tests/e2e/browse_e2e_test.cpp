@@ -20,9 +20,11 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/holder.h"
 
 namespace {
 
+using tarv_e2e::Holder;
 using tarv_e2e::LaunchOptions;
 using tarv_e2e::Session;
 using tarv_e2e::TempDir;
@@ -458,46 +460,6 @@ TEST(Exit, TerminationSignalsRestoreTheTerminal) {
         EXPECT_FALSE(s.ContainsText("TTY SAME RC=0")) << sig << "\n" << s.ScreenText();
     }
 }
-
-// A second program holding the area file, started outside the terminal.
-class Holder {
-  public:
-    // Starts share_holder MODE FILE SECONDS and waits until it holds.
-    bool Start(const std::string& mode, const std::string& file, int seconds) {
-        int out[2];
-        if (pipe(out) != 0)
-            return false;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            close(out[1]);
-            std::string time = std::to_string(seconds);
-            execl(SHARE_HOLDER_BINARY, SHARE_HOLDER_BINARY, mode.c_str(), file.c_str(),
-                  time.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        std::string seen;
-        char buffer[256];
-        ssize_t got;
-        while (seen.find("holding") == std::string::npos &&
-               (got = read(out[0], buffer, sizeof buffer)) > 0) {
-            seen.append(buffer, static_cast<size_t>(got));
-        }
-        close(out[0]);
-        return seen.find("holding") != std::string::npos;
-    }
-    ~Holder() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-  private:
-    pid_t pid_ = -1;
-};
 
 using SteadyClock = std::chrono::steady_clock;
 

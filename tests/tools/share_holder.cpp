@@ -9,6 +9,8 @@
 //   compat        opened for reading and writing in compatibility mode (0x02)
 //   lockf         a plain whole-file lockf(F_LOCK), exclusive
 //   lockf-shared  a plain whole-file shared lock (fcntl F_SETLK, F_RDLCK)
+//   record=N      an exclusive process-owned lock (fcntl F_SETLK) on the 256
+//                 bytes of record N, as a host locks a record it writes
 // Once it holds the file it prints "holding" and a line break on standard
 // output (flushed), sleeps SECONDS (fractions allowed), lets go and exits
 // with 0. When the file cannot be had it prints "refused CODE" on standard
@@ -27,9 +29,10 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: share_holder denyall|denywrite|denynone|compat|lockf|lockf-shared "
-                 "FILE SECONDS\n");
+    std::fprintf(
+        stderr,
+        "usage: share_holder denyall|denywrite|denynone|compat|lockf|lockf-shared|record=N "
+        "FILE SECONDS\n");
     return 2;
 }
 
@@ -82,6 +85,17 @@ int main(int argc, char** argv) {
             code = tarv::platform::OpenFile(file, p.OpenMode, fd);
     }
     bool posix = false;
+    if (code < 0 && std::strncmp(mode, "record=", 7) == 0) {
+        posix = true;
+        long index = std::strtol(mode + 7, nullptr, 10);
+        fd = ::open(file, O_RDWR | O_CLOEXEC);
+        struct flock f {};
+        f.l_type = F_WRLCK;
+        f.l_whence = SEEK_SET;
+        f.l_start = index * 256;
+        f.l_len = 256;
+        code = fd < 0 ? errno : ::fcntl(fd, F_SETLK, &f) == 0 ? 0 : errno;
+    }
     if (code < 0 && (std::strcmp(mode, "lockf") == 0 || std::strcmp(mode, "lockf-shared") == 0)) {
         posix = true;
         code = HoldWithPosixLock(file, std::strcmp(mode, "lockf-shared") == 0, fd);

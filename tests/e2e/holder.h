@@ -1,0 +1,60 @@
+// A second program holding the area file (tests/tools/share_holder), started
+// outside the terminal, for the end-to-end tests.
+#pragma once
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace tarv_e2e {
+
+// A second program holding the area file, started outside the terminal.
+class Holder {
+  public:
+    // Starts share_holder MODE FILE SECONDS and waits until it holds.
+    bool Start(const std::string& mode, const std::string& file, double seconds) {
+        int out[2];
+        if (pipe(out) != 0)
+            return false;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], 1);
+            close(out[0]);
+            close(out[1]);
+            std::string time = std::to_string(seconds);
+            execl(SHARE_HOLDER_BINARY, SHARE_HOLDER_BINARY, mode.c_str(), file.c_str(),
+                  time.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        std::string seen;
+        char buffer[256];
+        ssize_t got;
+        while (seen.find("holding") == std::string::npos &&
+               (got = read(out[0], buffer, sizeof buffer)) > 0) {
+            seen.append(buffer, static_cast<size_t>(got));
+        }
+        close(out[0]);
+        return seen.find("holding") != std::string::npos;
+    }
+    // Waits until the holder has let go and ended; its exit code.
+    int Wait() {
+        int status = 0;
+        if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_)
+            return -1;
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    ~Holder() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
+}  // namespace tarv_e2e
