@@ -25,7 +25,7 @@ struct Fault {
     int Seen = 0;
 };
 
-Fault faults[4];
+Fault faults[5];
 
 // The path a descriptor is open on, through /proc (raw syscalls, so that
 // nothing here re-enters the interposed calls).
@@ -42,10 +42,19 @@ bool PathEndsWith(int fd, const std::string& suffix) {
            std::memcmp(path + len - suffix.size(), suffix.data(), suffix.size()) == 0;
 }
 
-// Whether this call of kind on fd is to fail; sets errno when it is.
-bool ShouldFail(Call kind, int fd) {
+bool NameEndsWith(const char* name, const std::string& suffix) {
+    size_t len = std::strlen(name);
+    return len >= suffix.size() &&
+           std::memcmp(name + len - suffix.size(), suffix.data(), suffix.size()) == 0;
+}
+
+// Whether this call of kind on fd (or on name, for an open) is to fail;
+// sets errno when it is.
+bool ShouldFail(Call kind, int fd, const char* name = nullptr) {
     Fault& f = faults[static_cast<int>(kind)];
-    if (!f.Armed || !PathEndsWith(fd, f.Suffix))
+    if (!f.Armed)
+        return false;
+    if (name != nullptr ? !NameEndsWith(name, f.Suffix) : !PathEndsWith(fd, f.Suffix))
         return false;
     ++f.Seen;
     if (f.Seen == f.Nth || (f.Sticky && f.Seen > f.Nth)) {
@@ -103,6 +112,24 @@ int fcntl(int fd, int cmd, ...) {
     if ((cmd == F_OFD_SETLK || cmd == F_SETLK) && ShouldFail(Call::SetLock, fd))
         return -1;
     return static_cast<int>(syscall(SYS_fcntl, fd, cmd, arg));
+}
+
+int open(const char* name, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    int mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(args, int) : 0;
+    va_end(args);
+    if (ShouldFail(Call::Open, -1, name))
+        return -1;
+    return static_cast<int>(syscall(SYS_openat, AT_FDCWD, name, flags, mode));
+}
+
+int open64(const char* name, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    int mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(args, int) : 0;
+    va_end(args);
+    return open(name, flags, mode);
 }
 
 }  // extern "C"

@@ -1,16 +1,16 @@
 // Failures injected into the system calls of the code under test: the test
-// binary defines write, read, ftruncate and fcntl itself, so every call the
+// binary defines write, read, ftruncate, fcntl and open itself, so every call the
 // product makes passes through here first and can be made to fail on a
 // chosen file.
 #pragma once
 
 namespace tarv::faults {
 
-enum class Call { Write, Read, Truncate, SetLock };
+enum class Call { Write, Read, Truncate, SetLock, Open };
 
 // From now on, the nth call (1-based) of kind on a descriptor whose file's
-// path ends in suffix fails with err, and so does every later one when
-// sticky is true. A new Arm for the same kind replaces the old one.
+// path ends in suffix (for Open: whose path as given does) fails with err, and so does every later
+// one when sticky is true. A new Arm for the same kind replaces the old one.
 void Arm(Call kind, const char* suffix, int nth, int err, bool sticky = false);
 
 // No call fails any more.
