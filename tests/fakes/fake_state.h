@@ -53,6 +53,7 @@ struct DeviceState {
     bool ColourOff = false;
     bool BreakSignal = false;
     bool ResizeSignal = false;
+    bool ReportAtEnd = false;
 };
 
 DeviceState& State();
