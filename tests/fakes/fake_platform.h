@@ -88,6 +88,14 @@ void SetHaveTerminal(bool yes);
 // Whether NO_COLOR asks for no colour (false after Reset).
 void SetColourSwitchedOff(bool yes);
 
+// When set, the fake EndProcess writes one line to standard error before it
+// exits, so that a death test can read what the devices were asked to do:
+//   devices: bells=N tones=H/MS,H/MS plain=TEXT cursor=C,R row1=TEXT row2=TEXT
+// where plain is the plain text output, the rows are the first two rows of
+// the last shown screen without trailing blanks, and every byte below 32 is
+// written as <XX> in hex. Off after Reset.
+void ReportDevicesAtEnd(bool yes);
+
 // Raises the flags the signal handlers would set (both clear after Reset).
 void RaiseBreakSignal();
 void RaiseResizeSignal();

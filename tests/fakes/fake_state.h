@@ -55,6 +55,7 @@ struct DeviceState {
     bool ColourOff = false;
     bool BreakSignal = false;
     bool ResizeSignal = false;
+    bool ReportAtEnd = false;
 };
 
 DeviceState& State();

@@ -1,6 +1,8 @@
 // The scripted terminal: records what it is asked to show.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/terminal.h"
 #include "tests/fakes/fake_state.h"
@@ -34,6 +36,57 @@ void SetHaveTerminal(bool yes) {
 void SetColourSwitchedOff(bool yes) {
     State().ColourOff = yes;
 }
+void ReportDevicesAtEnd(bool yes) {
+    State().ReportAtEnd = yes;
+}
+
+namespace {
+
+// Text with every byte below 32 as <XX>.
+std::string Visible(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 32) {
+            char code[8];
+            std::snprintf(code, sizeof code, "<%02X>", byte);
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Row (1-based) of the last shown screen, trailing blanks dropped.
+std::string ShownRow(int row) {
+    const std::vector<uint8_t>& cells = State().Shown.Cells;
+    std::string text;
+    if (cells.size() < 4000) {
+        return text;
+    }
+    for (int column = 0; column < 80; ++column) {
+        text += static_cast<char>(cells[((row - 1) * 80 + column) * 2]);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The line ReportDevicesAtEnd promises.
+void WriteDeviceReport() {
+    const DeviceState& s = State();
+    std::string tones;
+    for (auto [hertz, ms] : s.Tones) {
+        tones += (tones.empty() ? "" : ",") + std::to_string(hertz) + "/" + std::to_string(ms);
+    }
+    std::string line = "devices: bells=" + std::to_string(s.Bells) + " tones=" + tones +
+                       " plain=" + Visible(s.Plain) +
+                       " cursor=" + std::to_string(s.Shown.CursorColumn) + "," +
+                       std::to_string(s.Shown.CursorRow) + " row1=" + Visible(ShownRow(1)) +
+                       " row2=" + Visible(ShownRow(2)) + "\n";
+    std::fputs(line.c_str(), stderr);
+}
+
+}  // namespace
 
 }  // namespace tarv::fake
 
@@ -78,6 +131,9 @@ void WritePlainText(std::string_view text) {
 
 // Exits without unwinding so that death tests see the exit code.
 void EndProcess(int code) {
+    if (fake::State().ReportAtEnd) {
+        fake::WriteDeviceReport();
+    }
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(code);

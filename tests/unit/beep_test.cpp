@@ -1,0 +1,53 @@
+// What each kind of beep asks the speaker and the terminal for.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "console/cursor.h"
+#include "console/field_input.h"
+#include "console/screen.h"
+#include "editor/fatal_error.h"
+#include "tests/fakes/fake_platform.h"
+#include "tests/unit/console_test_support.h"
+
+namespace {
+
+using namespace tarv::console;
+namespace fake = tarv::fake;
+using Tones = std::vector<std::pair<int, int>>;
+
+class BeepTest : public tarv::console::testing::ConsoleTest {
+  protected:
+    void SetUp() override {
+        ConsoleTest::SetUp();
+        ClearArea(1, 1, 80, 25, White, Black);
+        PlaceCursor(1, 1);
+    }
+};
+
+TEST_F(BeepTest, FieldBeepIsOneShortLowToneAfterTheScreenIsShown) {
+    PutText(1, 1, White, Black, "X");
+    FieldBeep();
+    EXPECT_EQ(fake::Tones(), (Tones{{500, 50}}));
+    EXPECT_EQ(fake::BellCount(), 0);
+    EXPECT_EQ(fake::LastShownScreen().Cells[0], 'X');
+}
+
+TEST_F(BeepTest, FatalErrorRingsTheTerminalBellOnALineOfItsOwn) {
+    fake::ReportDevicesAtEnd(true);
+    // The message on row 1, nothing visible on row 2 (the bell's line), the
+    // cursor below both; one bell and no speaker tone.
+    EXPECT_EXIT(tarv::editor::FatalFileError(8), ::testing::ExitedWithCode(1),
+                "devices: bells=1 tones= plain= cursor=1,3 "
+                "row1=TARVREA\\.DAT not found! row2=\n");
+}
+
+TEST_F(BeepTest, FatalErrorWithoutTerminalWritesTheBellCharacterPlain) {
+    fake::SetOutputIsTerminal(false);
+    fake::ReportDevicesAtEnd(true);
+    EXPECT_EXIT(tarv::editor::FatalFileError(6), ::testing::ExitedWithCode(1),
+                "devices: bells=0 tones= plain=Unable to create backup file!<0A><07><0A> ");
+}
+
+}  // namespace
