@@ -27,24 +27,26 @@ int64_t RecordOffset(int16_t index) {
 // record another program is writing under its lock is never read half
 // written. Fewer bytes count as a failed read, though those that came stay
 // at the front of AreaBuffer. Where the file system has no locks the read
-// goes ahead without one.
+// goes ahead without one. The lock goes with the close that follows.
 int ReadRecord(int handle, int64_t offset) {
     int lock = platform::LockBytes(handle, offset, RecordSize, true);
     if (lock == platform::LockViolation)
         return lock;
     size_t got = 0;
-    int result = platform::ReadBytes(handle, AreaBuffer.Bytes, RecordSize, got);
-    if (lock == platform::FileOk)
-        platform::LockBytes(handle, offset, RecordSize, false);
+    int result =
+        platform::ReadBytes(handle, AreaBuffer.Bytes, RecordSize, got, lock == platform::FileOk);
     return result == 0 && got < RecordSize ? platform::DiskReadError : result;
 }
 
 // One attempt at writing the record under an exclusive lock on its bytes;
-// the lock's own outcome is not examined, the write tells.
+// a record another program keeps locked is not written now.
 int WriteRecord(int handle, int64_t offset) {
-    LockFileRegion(handle, LockRegion, static_cast<int32_t>(offset), RecordSize);
+    int lock = platform::LockBytes(handle, offset, RecordSize, true);
+    if (lock == platform::LockViolation)
+        return lock;
     size_t put = 0;
-    int result = platform::WriteBytes(handle, AreaBuffer.Bytes, RecordSize, put);
+    int result =
+        platform::WriteBytes(handle, AreaBuffer.Bytes, RecordSize, put, lock == platform::FileOk);
     return result == 0 && put < RecordSize ? platform::DiskWriteError : result;
 }
 

@@ -17,7 +17,32 @@ namespace {
 
 constexpr int OpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
+// What this layer knows of each handle it opened: whether it may write and
+// where the next transfer goes. Positions are kept here, as the PC kept them
+// in its file records, so that moving costs no system call and each
+// transfer is one pread or pwrite.
+struct Handle {
+    bool Open = false;
+    bool Writable = false;
+    int64_t Position = 0;
+};
+
+constexpr int TrackedHandles = 1024;
+Handle handles[TrackedHandles];
+
+// The handle's record; nullptr for a descriptor this layer did not open.
+Handle* Tracked(int fd) {
+    return fd >= 0 && fd < TrackedHandles && handles[fd].Open ? &handles[fd] : nullptr;
+}
+
+void Track(int fd, bool writable) {
+    if (fd >= 0 && fd < TrackedHandles)
+        handles[fd] = Handle{true, writable, 0};
+}
+
 bool ReadOnlyDescriptor(int fd) {
+    if (const Handle* h = Tracked(fd))
+        return !h->Writable;
     return (fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY;
 }
 
@@ -35,8 +60,9 @@ int HandleFailure(int fd, int err) {
 }
 
 // The checks every open makes once it has a descriptor: no directories, the
-// read-only attribute, then the sharing mode.
-int Admit(int fd, uint8_t openMode, bool checkAttribute) {
+// read-only attribute, then the sharing mode. A regular file ignores
+// O_NONBLOCK, so only other files (a FIFO, a device) need it taken off.
+int Admit(int fd, uint8_t openMode, bool checkAttribute, bool writable) {
     struct stat st;
     if (fstat(fd, &st) != 0)
         return ResultFromErrno(errno);
@@ -45,8 +71,9 @@ int Admit(int fd, uint8_t openMode, bool checkAttribute) {
     bool writes = (openMode & 0x07) != AccessRead;
     if (checkAttribute && writes && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
         return AccessDenied;
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return ClaimSharing(fd, openMode);
+    if (!S_ISREG(st.st_mode))
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return ClaimSharing(fd, openMode, writable);
 }
 
 // Closes a descriptor that failed its checks and passes the code on.
@@ -64,23 +91,27 @@ int OpenFile(const char* name, uint8_t openMode, int& fd) {
     uint8_t access = openMode & 0x07;
     if (access > AccessReadWrite || (openMode & 0x70) > ShareDenyNone)
         return InvalidAccessCode;
-    int d = ::open(name, (access == AccessRead ? O_RDONLY : O_RDWR) | OpenFlags);
-    if (d < 0 && errno == EROFS)
+    bool writable = access != AccessRead;
+    int d = ::open(name, (writable ? O_RDWR : O_RDONLY) | OpenFlags);
+    if (d < 0 && errno == EROFS) {
+        writable = false;
         d = ::open(name, O_RDONLY | OpenFlags);
+    }
     // A file lease of another program (an NFS or Samba server's) refuses a
     // non-blocking open for now and is broken for us: a conflict to wait out.
     if (d < 0)
         return errno == EAGAIN || errno == EWOULDBLOCK ? AccessDenied : ResultFromErrno(errno);
-    int code = Admit(d, openMode, true);
+    int code = Admit(d, openMode, true, writable);
     if (code != FileOk)
         return Refuse(d, code);
+    Track(d, writable);
     fd = d;
     return FileOk;
 }
 
 // A file made just now is not held to the read-only attribute (a umask may
 // have given it no write bit); an existing one is, and is emptied only once
-// it is admitted.
+// it is admitted. A device (such as /dev/full) has nothing to empty.
 int CreateFile(const char* name, int& fd, bool throughLink) {
     fd = -1;
     const int flags = O_RDWR | (throughLink ? 0 : O_NOFOLLOW) | OpenFlags;
@@ -92,14 +123,14 @@ int CreateFile(const char* name, int& fd, bool throughLink) {
     }
     if (d < 0)
         return ResultFromErrno(errno);
-    int code = Admit(d, AccessReadWrite | ShareCompat, !fresh);
-    // A device (such as /dev/full) has nothing to empty.
+    int code = Admit(d, AccessReadWrite | ShareCompat, !fresh, true);
     struct stat st;
     bool regular = ::fstat(d, &st) == 0 && S_ISREG(st.st_mode);
     if (code == FileOk && !fresh && regular && ::ftruncate(d, 0) != 0)
         code = HandleFailure(d, errno);
     if (code != FileOk)
         return Refuse(d, code);
+    Track(d, true);
     fd = d;
     return FileOk;
 }
@@ -107,6 +138,8 @@ int CreateFile(const char* name, int& fd, bool throughLink) {
 int CloseFile(int& fd) {
     if (fd < 0)
         return FileNotOpen;
+    if (Handle* h = Tracked(fd))
+        *h = Handle{};
     int r = ::close(fd);
     int err = errno;
     fd = -1;
@@ -118,55 +151,99 @@ int CloseFile(int& fd) {
 int SeekFile(int fd, int64_t offset) {
     if (fd < 0)
         return FileNotOpen;
+    if (Handle* h = Tracked(fd)) {
+        if (offset < 0)
+            return ResultFromErrno(EINVAL);
+        h->Position = offset;
+        return FileOk;
+    }
     if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0)
         return HandleFailure(fd, errno);
     return FileOk;
 }
 
-int ReadBytes(int fd, void* buffer, size_t count, size_t& got) {
+namespace {
+
+// Where the next transfer on fd goes: the kept position, or the
+// descriptor's own for one this layer did not open.
+int64_t PositionOf(int fd) {
+    if (const Handle* h = Tracked(fd))
+        return h->Position;
+    return ::lseek(fd, 0, SEEK_CUR);
+}
+
+// One piece of a transfer at at: pread/pwrite on a kept position, plain
+// read/write otherwise.
+ssize_t ReadPiece(int fd, char* bytes, size_t count, int64_t at) {
+    return Tracked(fd) != nullptr ? ::pread(fd, bytes, count, static_cast<off_t>(at))
+                                  : ::read(fd, bytes, count);
+}
+
+ssize_t WritePiece(int fd, const char* bytes, size_t count, int64_t at) {
+    return Tracked(fd) != nullptr ? ::pwrite(fd, bytes, count, static_cast<off_t>(at))
+                                  : ::write(fd, bytes, count);
+}
+
+void Advance(int fd, size_t count) {
+    if (Handle* h = Tracked(fd))
+        h->Position += static_cast<int64_t>(count);
+}
+
+}  // namespace
+
+int ReadBytes(int fd, void* buffer, size_t count, size_t& got, bool lockedByCaller) {
     got = 0;
     if (fd < 0)
         return FileNotOpen;
     if (count == 0)
         return FileOk;
-    off_t at = ::lseek(fd, 0, SEEK_CUR);
-    if (at >= 0 && LockedByOthers(fd, at, static_cast<int64_t>(count), false))
+    int64_t at = PositionOf(fd);
+    if (!lockedByCaller && at >= 0 && LockedByOthers(fd, at, static_cast<int64_t>(count), false))
         return LockViolation;
     auto* bytes = static_cast<char*>(buffer);
     while (got < count) {
-        ssize_t n = ::read(fd, bytes + got, count - got);
+        ssize_t n = ReadPiece(fd, bytes + got, count - got, at + static_cast<int64_t>(got));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
+        if (n < 0) {
+            Advance(fd, got);
             return HandleFailure(fd, errno);
+        }
         if (n == 0)
             break;
         got += static_cast<size_t>(n);
     }
+    Advance(fd, got);
     return FileOk;
 }
 
-int WriteBytes(int fd, const void* buffer, size_t count, size_t& put) {
+int WriteBytes(int fd, const void* buffer, size_t count, size_t& put, bool lockedByCaller) {
     put = 0;
     if (fd < 0)
         return FileNotOpen;
     if (count == 0)
         return FileOk;
-    off_t at = ::lseek(fd, 0, SEEK_CUR);
-    if (at >= 0 && LockedByOthers(fd, at, static_cast<int64_t>(count), true))
+    int64_t at = PositionOf(fd);
+    if (!lockedByCaller && at >= 0 && LockedByOthers(fd, at, static_cast<int64_t>(count), true))
         return LockViolation;
     const auto* bytes = static_cast<const char*>(buffer);
+    int result = FileOk;
     while (put < count) {
-        ssize_t n = ::write(fd, bytes + put, count - put);
+        ssize_t n = WritePiece(fd, bytes + put, count - put, at + static_cast<int64_t>(put));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
-            return HandleFailure(fd, errno);
-        if (n == 0)
-            return DiskWriteError;
+        if (n < 0) {
+            result = HandleFailure(fd, errno);
+            break;
+        }
+        if (n == 0) {
+            result = DiskWriteError;
+            break;
+        }
         put += static_cast<size_t>(n);
     }
-    return FileOk;
+    Advance(fd, put);
+    return result;
 }
 
 int FileSize(int fd, int64_t& size) {
@@ -189,7 +266,7 @@ int TruncateFile(int fd) {
         return HandleFailure(fd, EBADF);
     if (::ftruncate(fd, 0) != 0)
         return HandleFailure(fd, errno);
-    ::lseek(fd, 0, SEEK_SET);
+    SeekFile(fd, 0);
     return FileOk;
 }
 

@@ -57,13 +57,14 @@ int SeekFile(int fd, int64_t offset);
 
 // Reads up to count bytes at the current position; got says how many came.
 // Reaching the end of the file is no error (got < count); bytes another
-// program has write-locked give 33 and nothing is read.
-int ReadBytes(int fd, void* buffer, size_t count, size_t& got);
+// program has write-locked give 33 and nothing is read. lockedByCaller: the
+// caller holds a lock of its own on those bytes, so nobody else can.
+int ReadBytes(int fd, void* buffer, size_t count, size_t& got, bool lockedByCaller = false);
 
 // Writes count bytes at the current position; put says how many went. A
-// full disk gives 101; bytes another program has locked give 33 and nothing
-// is written.
-int WriteBytes(int fd, const void* buffer, size_t count, size_t& put);
+// full disk gives 101 (with the count that did go); bytes another program
+// has locked give 33 and nothing is written.
+int WriteBytes(int fd, const void* buffer, size_t count, size_t& put, bool lockedByCaller = false);
 
 // The file's size in bytes.
 int FileSize(int fd, int64_t& size);

@@ -22,42 +22,94 @@ enum Claim { HasRead, HasWrite, DeniesRead, DeniesWrite, Compat, NonCompat, Clai
 constexpr off_t EmulatorByte = 0x100000000;
 
 // What each claim of ours must not meet in another opener.
-constexpr Claim Against[ClaimCount] = {DeniesRead, DeniesWrite, HasRead,
-                                       HasWrite,   NonCompat,   Compat};
+constexpr int Against[ClaimCount] = {DeniesRead, DeniesWrite, HasRead, HasWrite, NonCompat, Compat};
 
 enum class Answer { Free, Conflict, NoLocks };
 
-// Places a one-byte lock of type at offset for this description.
-Answer Place(int fd, short type, off_t offset) {
-    struct flock f = LockRange(type, offset, 1);
+// Places a lock of type on length bytes from offset for this description.
+Answer Place(int fd, short type, off_t offset, off_t length = 1) {
+    struct flock f = LockRange(type, offset, length);
     if (fcntl(fd, F_OFD_SETLK, &f) == 0)
         return Answer::Free;
     return errno == EAGAIN || errno == EACCES ? Answer::Conflict : Answer::NoLocks;
 }
 
-// Asks which lock of another holder would keep a lock of type at offset out.
-Answer Query(int fd, short type, off_t offset, struct flock& found) {
-    found = LockRange(type, offset, 1);
+// Asks which lock of another holder would keep a lock of type on length
+// bytes from offset out.
+Answer Query(int fd, short type, off_t offset, struct flock& found, off_t length = 1) {
+    found = LockRange(type, offset, length);
     if (fcntl(fd, F_OFD_GETLK, &found) != 0)
         return Answer::NoLocks;
     return found.l_type == F_UNLCK ? Answer::Free : Answer::Conflict;
+}
+
+// A shared lock from outside the scheme stands for read access with
+// deny-write, which clashes with what these claims guard against.
+bool ClashesWithOutsideReader(int claim) {
+    return claim == HasRead || claim == DeniesWrite || claim == NonCompat;
+}
+
+// Whether found lies within the claim bytes (a lock of this scheme) rather
+// than reaching beyond them (a lock of a program outside it).
+bool WithinClaims(const struct flock& found) {
+    return found.l_len > 0 && found.l_start >= ClaimBase &&
+           found.l_start + found.l_len <= ClaimBase + ClaimCount;
 }
 
 // Whether another opener holds claim. A lock reaching beyond the claim
 // bytes comes from a program outside this scheme (a whole-file lock): an
 // exclusive one stands for deny-all, a shared one for read access with
 // deny-write.
-Answer OthersHold(int fd, Claim claim) {
+Answer OthersHold(int fd, int claim) {
     struct flock found;
     Answer a = Query(fd, F_WRLCK, ClaimBase + claim, found);
     if (a != Answer::Conflict)
         return a;
-    bool withinClaims = found.l_len > 0 && found.l_start >= ClaimBase &&
-                        found.l_start + found.l_len <= ClaimBase + ClaimCount;
-    if (withinClaims || found.l_type == F_WRLCK)
+    if (WithinClaims(found) || found.l_type == F_WRLCK)
         return Answer::Conflict;
-    bool sharedReader = claim == HasRead || claim == DeniesWrite || claim == NonCompat;
-    return sharedReader ? Answer::Conflict : Answer::Free;
+    return ClashesWithOutsideReader(claim) ? Answer::Conflict : Answer::Free;
+}
+
+// The same for the claims first .. first + count - 1 at once, with one query
+// when that answers for all of them; byte by byte when it cannot (a shared
+// outside lock over claims it does not clash with might hide another).
+Answer OthersHoldRun(int fd, int first, int count) {
+    if (count == 1)
+        return OthersHold(fd, first);
+    struct flock found;
+    Answer a = Query(fd, F_WRLCK, ClaimBase + first, found, count);
+    if (a != Answer::Conflict)
+        return a;
+    if (WithinClaims(found) || found.l_type == F_WRLCK)
+        return Answer::Conflict;
+    for (int c = first; c < first + count; ++c) {
+        bool covered = found.l_start <= ClaimBase + c &&
+                       (found.l_len == 0 || ClaimBase + c < found.l_start + found.l_len);
+        if (covered && ClashesWithOutsideReader(c))
+            return Answer::Conflict;
+    }
+    for (int c = first; c < first + count; ++c) {
+        if (Answer one = OthersHold(fd, c); one != Answer::Free)
+            return one;
+    }
+    return Answer::Free;
+}
+
+// Runs action(first, count) over each run of consecutive set flags.
+template <typename Action>
+Answer ForEachRun(const bool (&flags)[ClaimCount], Action action) {
+    for (int c = 0; c < ClaimCount;) {
+        if (!flags[c]) {
+            ++c;
+            continue;
+        }
+        int first = c;
+        while (c < ClaimCount && flags[c])
+            ++c;
+        if (Answer a = action(first, c - first); a != Answer::Free)
+            return a;
+    }
+    return Answer::Free;
 }
 
 // Takes back every claim placed so far, for a file system that cannot hold
@@ -82,8 +134,10 @@ struct flock LockRange(short type, int64_t start, int64_t length) {
 
 // Claims first, then checks, so that two openers racing each other both see
 // the other's claims and neither gets in on a clash. Where the claims
-// cannot be placed or checked at all, none is kept.
-int ClaimSharing(int fd, uint8_t openMode) {
+// cannot be placed or checked at all, none is kept. Neighbouring claim
+// bytes are placed and checked as one range, which keeps an open down to a
+// handful of calls.
+int ClaimSharing(int fd, uint8_t openMode, bool writable) {
     uint8_t access = openMode & 0x07;
     uint8_t sharing = openMode & 0x70;
     bool reads = access == AccessRead || access == AccessReadWrite;
@@ -92,42 +146,39 @@ int ClaimSharing(int fd, uint8_t openMode) {
     bool denyWrite = sharing == ShareDenyAll || sharing == ShareDenyWrite;
     bool compat = sharing == ShareCompat;
     const bool claims[ClaimCount] = {reads, writes, denyRead, denyWrite, compat, !compat};
-
+    bool against[ClaimCount] = {};
     for (int c = 0; c < ClaimCount; ++c) {
-        if (!claims[c])
-            continue;
-        Answer a = Place(fd, F_RDLCK, ClaimBase + c);
-        if (a == Answer::Conflict)
-            return AccessDenied;
-        if (a == Answer::NoLocks)
-            return DropClaims(fd);
+        if (claims[c])
+            against[Against[c]] = true;
     }
+
+    Answer a = ForEachRun(
+        claims, [&](int first, int count) { return Place(fd, F_RDLCK, ClaimBase + first, count); });
+    if (a == Answer::Conflict)
+        return AccessDenied;
+    if (a == Answer::NoLocks)
+        return DropClaims(fd);
 
     // The emulators' byte: exclusive for deny-read, shared for deny-write. A
     // read-only descriptor cannot hold an exclusive lock (and a shared one
     // would read as deny-write), so it only looks for others there.
-    bool writable = (fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
     short emulatorLock = denyRead ? (writable ? F_WRLCK : F_UNLCK) : denyWrite ? F_RDLCK : F_UNLCK;
     if (emulatorLock != F_UNLCK) {
-        Answer a = Place(fd, emulatorLock, EmulatorByte);
+        a = Place(fd, emulatorLock, EmulatorByte);
         if (a == Answer::Conflict)
             return AccessDenied;
         if (a == Answer::NoLocks)
             return DropClaims(fd);
     }
 
-    for (int c = 0; c < ClaimCount; ++c) {
-        if (!claims[c])
-            continue;
-        Answer a = OthersHold(fd, Against[c]);
-        if (a == Answer::Conflict)
-            return AccessDenied;
-        if (a == Answer::NoLocks)
-            return DropClaims(fd);
-    }
+    a = ForEachRun(against, [&](int first, int count) { return OthersHoldRun(fd, first, count); });
+    if (a == Answer::Conflict)
+        return AccessDenied;
+    if (a == Answer::NoLocks)
+        return DropClaims(fd);
 
     struct flock found;
-    Answer a = Query(fd, writes || denyRead ? F_WRLCK : F_RDLCK, EmulatorByte, found);
+    a = Query(fd, writes || denyRead ? F_WRLCK : F_RDLCK, EmulatorByte, found);
     if (a == Answer::NoLocks)
         return DropClaims(fd);
     return a == Answer::Conflict ? AccessDenied : FileOk;

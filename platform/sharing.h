@@ -11,11 +11,12 @@ namespace tarv::platform {
 // A lock request of type over length bytes from start (0: to the end).
 struct flock LockRange(short type, int64_t start, int64_t length);
 
-// Claims the sharing mode of openMode on the freshly opened descriptor fd and
-// checks it against every other opener: 0, or 5 on a conflict (the caller
-// then closes fd, which drops every claim). On a file system without locks
-// the access part alone applies and the answer is 0.
-int ClaimSharing(int fd, uint8_t openMode);
+// Claims the sharing mode of openMode on the freshly opened descriptor fd
+// (writable: opened for writing) and checks it against every other opener:
+// 0, or 5 on a conflict (the caller then closes fd, which drops every
+// claim). On a file system without locks the access part alone applies, no
+// claim is kept and the answer is 0.
+int ClaimSharing(int fd, uint8_t openMode, bool writable);
 
 // Whether another holder has a lock on length bytes from offset that keeps
 // a read (forWrite false: a write lock) or a write (any lock) out.

@@ -41,7 +41,9 @@ class SharingFaultTest : public ::testing::Test {
 TEST_F(SharingFaultTest, ClaimsThatCannotAllBePlacedAreAllDropped) {
     filetest::WriteWholeFile("TARVREA.DAT", std::vector<uint8_t>(512, 1));
     for (int err : {ENOLCK, EINVAL}) {
-        for (int nth = 1; nth <= 4; ++nth) {
+        // A deny-all open for reading and writing places its claims in two
+        // ranges and the emulators' byte in a third call.
+        for (int nth = 1; nth <= 3; ++nth) {
             faults::Arm(faults::Call::SetLock, "/TARVREA.DAT", nth, err);
             int fd = -1;
             EXPECT_EQ(platform::OpenFile("TARVREA.DAT", 0x12, fd), platform::FileOk) << nth;

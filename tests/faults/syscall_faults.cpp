@@ -98,6 +98,26 @@ ssize_t read(int fd, void* buf, size_t count) {
     return syscall(SYS_read, fd, buf, count);
 }
 
+ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset) {
+    if (ShouldFail(Call::Write, fd))
+        return -1;
+    return syscall(SYS_pwrite64, fd, buf, count, offset);
+}
+
+ssize_t pread(int fd, void* buf, size_t count, off_t offset) {
+    if (ShouldFail(Call::Read, fd))
+        return -1;
+    return syscall(SYS_pread64, fd, buf, count, offset);
+}
+
+ssize_t pwrite64(int fd, const void* buf, size_t count, off_t offset) {
+    return pwrite(fd, buf, count, offset);
+}
+
+ssize_t pread64(int fd, void* buf, size_t count, off_t offset) {
+    return pread(fd, buf, count, offset);
+}
+
 int ftruncate(int fd, off_t length) {
     if (ShouldFail(Call::Truncate, fd))
         return -1;

@@ -1,7 +1,7 @@
 // Failures injected into the system calls of the code under test: the test
-// binary defines write, read, ftruncate, fcntl and open itself, so every call the
-// product makes passes through here first and can be made to fail on a
-// chosen file.
+// binary defines write, pwrite, read, pread, ftruncate, fcntl and open
+// itself, so every call the product makes passes through here first and can
+// be made to fail on a chosen file.
 #pragma once
 
 namespace tarv::faults {
