@@ -51,6 +51,10 @@ volatile sig_atomic_t gResizeFlag = 0;
 Renderer gShown;
 std::string gOut;
 
+// Standard output carries data: nothing is drawn on it, and console text
+// goes to standard error.
+bool gOutputIsData = false;
+
 // Writes all of data, retrying partial writes, EINTR and a full pipe.
 // Async-signal-safe.
 void WriteAll(int fd, const char* data, size_t length) {
@@ -209,7 +213,11 @@ bool HaveTerminal() {
 // Standard output is a terminal; asked once, the answer cannot change.
 bool OutputIsTerminal() {
     static const bool yes = isatty(STDOUT_FILENO) != 0;
-    return yes;
+    return yes && !gOutputIsData;
+}
+
+void KeepOutputForData() {
+    gOutputIsData = true;
 }
 
 // Size check, raw mode, start string and handlers, once.
@@ -294,7 +302,7 @@ void WritePlainText(std::string_view text) {
         }
     }
     std::fflush(stdout);
-    WriteOut(out);
+    WriteAll(gOutputIsData ? STDERR_FILENO : STDOUT_FILENO, out.data(), out.size());
 }
 
 // Flushes stdio, leaves the terminal and exits with code.
