@@ -135,7 +135,7 @@ void InitCommandTail(int argc, char** argv) {
 // a file without end (a pipe fed for ever) is read no further.
 void ReadResponseFile() {
     std::string name = ParamText("/cmdline").str();
-    static platform::TextFile file;
+    platform::TextFile file;
     if (OpenResponseFile(name, file) != platform::FileOk)
         return;
     while (CommandTail.size() < ShortString::Capacity) {

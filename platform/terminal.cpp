@@ -210,7 +210,7 @@ bool HaveTerminal() {
     return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
 
-// Standard output is a terminal; asked once, the answer cannot change.
+// Standard output is a terminal (asked once) that does not carry data.
 bool OutputIsTerminal() {
     static const bool yes = isatty(STDOUT_FILENO) != 0;
     return yes && !gOutputIsData;
