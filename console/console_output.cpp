@@ -65,6 +65,10 @@ void WriteConsoleLine(std::string_view text) {
     WriteConsoleText(line);
 }
 
+void KeepOutputForData() {
+    platform::KeepOutputForData();
+}
+
 void Delay(int ms) {
     FlushScreen();
     platform::SleepMs(ms);

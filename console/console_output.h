@@ -13,6 +13,11 @@ namespace tarv::console {
 void WriteConsoleText(std::string_view text);
 void WriteConsoleLine(std::string_view text);
 
+// For a run whose standard output is data for other programs: from now on
+// nothing is drawn, even on a terminal, and console text goes plain to
+// standard error. Called before StartScreen.
+void KeepOutputForData();
+
 // Shows the screen, then waits.
 void Delay(int ms);
 

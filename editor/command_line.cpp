@@ -1,22 +1,114 @@
 #include "editor/command_line.h"
 
+#include <string>
 #include <string_view>
+
+#include "console/text.h"
+#include "editor/io_check.h"
+#include "platform/files.h"
+#include "platform/text_file.h"
 
 namespace tarv::editor {
 
-console::ShortString CommandTail;
+using console::ShortString;
+
+ShortString CommandTail;
 
 namespace {
 
 // The most the operating system passes after the program name.
 constexpr int TailLimit = 127;
+// The most of one response file line that is taken.
+constexpr size_t LineLimit = 255;
+
+constexpr uint16_t ResponseEndPlace = 0x0201;
+constexpr uint16_t ResponseLinePlace = 0x0202;
+constexpr uint16_t ResponseClosePlace = 0x0203;
+
+bool EndsValue(char ch) {
+    return ch == ' ' || ch == '-' || ch == '/';
+}
+
+bool IsQuote(char ch) {
+    return ch == '"' || ch == '\'';
+}
+
+// Both spellings of a switch alike, in capitals.
+ShortString SwitchForm(const ShortString& text) {
+    ShortString copy = console::ToUpper(text);
+    for (int i = 0; i < copy.size(); ++i) {
+        if (copy[i] == '-')
+            copy[i] = '/';
+    }
+    return copy;
+}
+
+// The value of digit ch in base, or -1.
+int DigitValue(char ch, int base) {
+    int value = -1;
+    if (ch >= '0' && ch <= '9') {
+        value = ch - '0';
+    } else if (base == 16 && ch >= 'A' && ch <= 'F') {
+        value = ch - 'A' + 10;
+    } else if (base == 16 && ch >= 'a' && ch <= 'f') {
+        value = ch - 'a' + 10;
+    }
+    return value;
+}
+
+// text as a signed 32-bit number; false when it is none.
+bool ToNumber(const ShortString& text, int32_t& number) {
+    int i = 0;
+    int n = text.size();
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i < n && text[i] == '$') {
+        base = 16;
+        ++i;
+    }
+    if (i == n)
+        return false;
+    // One more than the largest value, which only a minus sign may reach.
+    constexpr int64_t Limit = int64_t{1} << 31;
+    int64_t value = 0;
+    for (; i < n; ++i) {
+        int digit = DigitValue(text[i], base);
+        if (digit < 0)
+            return false;
+        value = value * base + digit;
+        if (value > Limit)
+            return false;
+    }
+    if (negative)
+        value = -value;
+    if (value >= Limit)
+        return false;
+    number = static_cast<int32_t>(value);
+    return true;
+}
+
+// Opens the response file by its name; a plain name that is not there is
+// also looked for without regard to case, as the PC found it.
+int OpenResponseFile(const std::string& name, platform::TextFile& file) {
+    int result = platform::OpenTextFile(name.c_str(), file);
+    std::string found;
+    if (result == platform::FileNotFound && name.find('/') == std::string::npos &&
+        platform::FindFileCaseBlind(name.c_str(), found) && found != name) {
+        result = platform::OpenTextFile(found.c_str(), file);
+    }
+    return result;
+}
 
 }  // namespace
 
 // Joins the arguments as a PC command tail.
-console::ShortString JoinCommandTail(int argc, char** argv) {
-    console::ShortString tail;
-    for (int i = 1; i < argc; ++i) {
+ShortString JoinCommandTail(int argc, char** argv) {
+    ShortString tail;
+    for (int i = 1; i < argc && tail.size() <= TailLimit; ++i) {
         tail += ' ';
         tail += std::string_view(argv[i]);
     }
@@ -25,7 +117,7 @@ console::ShortString JoinCommandTail(int argc, char** argv) {
 }
 
 // Blanks and control characters only separate words.
-bool HasWords(const console::ShortString& text) {
+bool HasWords(const ShortString& text) {
     for (int i = 0; i < text.size(); ++i) {
         if (text.Byte(i) > ' ')
             return true;
@@ -33,17 +125,107 @@ bool HasWords(const console::ShortString& text) {
     return false;
 }
 
-// Takes the tail as passed.
 void InitCommandTail(int argc, char** argv) {
     CommandTail = JoinCommandTail(argc, argv);
+    if (!ParamText("/cmdline").empty())
+        ReadResponseFile();
 }
 
-// Whether the command-line update was asked for.
+// Reading stops once CommandTail is full: nothing later could be kept, and
+// a file without end (a pipe fed for ever) is read no further.
+void ReadResponseFile() {
+    std::string name = ParamText("/cmdline").str();
+    platform::TextFile file;
+    if (OpenResponseFile(name, file) != platform::FileOk)
+        return;
+    while (CommandTail.size() < ShortString::Capacity) {
+        bool atEnd = true;
+        IoCheck(platform::TextFileAtEnd(file, atEnd), ResponseEndPlace);
+        if (atEnd)
+            break;
+        std::string line;
+        IoCheck(platform::ReadTextLine(file, line, LineLimit), ResponseLinePlace);
+        CommandTail += ' ';
+        CommandTail += std::string_view(line);
+    }
+    IoCheck(platform::CloseTextFile(file), ResponseClosePlace);
+}
+
+// "/a" is not taken from the start of "/abc:1": the search goes on to a
+// later occurrence.
+int16_t FindParam(const ShortString& name, bool takesValue) {
+    if (CommandTail.empty() || name.empty())
+        return 0;
+    std::string copy = SwitchForm(CommandTail).str();
+    std::string wanted = SwitchForm(name).str();
+    size_t from = 0;
+    for (;;) {
+        size_t at = copy.find(wanted, from);
+        if (at == std::string::npos)
+            return 0;
+        size_t after = at + wanted.size();
+        bool counts = after == copy.size();
+        if (!counts && takesValue)
+            counts = copy[after] == ':' || copy[after] == '=';
+        if (!counts && !takesValue)
+            counts = copy[after] == ' ' || copy[after] == '/';
+        if (counts)
+            return static_cast<int16_t>(at + 1);
+        from = at + 1;
+    }
+}
+
+ShortString ScanValue(int16_t start) {
+    ShortString value;
+    int length = CommandTail.size();
+    if (start < 1 || start > length || EndsValue(CommandTail[start - 1]))
+        return value;
+    bool quoted = false;
+    for (int i = start; i <= length; ++i) {
+        char ch = CommandTail[i - 1];
+        if (IsQuote(ch)) {
+            quoted = !quoted;
+        } else {
+            value += ch;
+        }
+        if (i < length && EndsValue(CommandTail[i]) && !quoted)
+            break;
+    }
+    return value;
+}
+
+ShortString ParamText(const ShortString& name) {
+    int16_t at = FindParam(name, true);
+    if (at == 0)
+        return ShortString();
+    return ScanValue(static_cast<int16_t>(at + name.size() + 1));
+}
+
+int32_t ParamNumber(const ShortString& name) {
+    int16_t at = FindParam(name, true);
+    if (at == 0)
+        return 0;
+    int32_t number = 0;
+    if (!ToNumber(TrimBlanks(ScanValue(static_cast<int16_t>(at + name.size() + 1))), number))
+        return 0;
+    return number;
+}
+
+ShortString TrimBlanks(const ShortString& text) {
+    std::string_view view = text.view();
+    size_t first = view.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return ShortString();
+    size_t last = view.find_last_not_of(' ');
+    return ShortString(view.substr(first, last - first + 1));
+}
+
 bool HasParameters() {
     return HasWords(CommandTail);
 }
 
-// Nothing to do yet.
-void UpdateFromCommandLine() {}
+bool ListRequested() {
+    return FindParam("/list", false) != 0 && FindParam("/a", true) == 0;
+}
 
 }  // namespace tarv::editor

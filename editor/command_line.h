@@ -1,13 +1,16 @@
-// The command line: the tail as passed at start, and the command-line
-// update it selects.
+// The command line: the tail as passed at start with the lines of a
+// response file, and the switch lookups in it.
 #pragma once
+
+#include <cstdint>
 
 #include "console/short_string.h"
 
 namespace tarv::editor {
 
-// The arguments joined by single blanks with one leading blank, at most 127
-// characters.
+// The arguments joined by single blanks with one leading blank (at most 127
+// characters), then a blank and each line of the /cmdline response file; at
+// most 255 characters in all.
 extern console::ShortString CommandTail;
 
 // The command tail the program's arguments make.
@@ -16,13 +19,39 @@ console::ShortString JoinCommandTail(int argc, char** argv);
 // True when text holds a word: a run of characters above the blank.
 bool HasWords(const console::ShortString& text);
 
-// Takes the command tail from the program's arguments.
+// Takes the command tail from the program's arguments, and the lines of the
+// response file that /cmdline names.
 void InitCommandTail(int argc, char** argv);
+
+// Appends the lines of the /cmdline file to CommandTail; a file that cannot
+// be opened is let be.
+void ReadResponseFile();
+
+// The 1-based position in CommandTail of the switch ("/a": its "/" or "-"),
+// 0 when absent. With takesValue the switch must be followed by ":" or "=",
+// else by a blank, "/" or "-"; either way it may end CommandTail.
+int16_t FindParam(const console::ShortString& name, bool takesValue);
+
+// The value that begins at 1-based position start of CommandTail: up to a
+// blank, "-" or "/" outside quotes; the quotes themselves are dropped.
+console::ShortString ScanValue(int16_t start);
+
+// The switch's value; empty when absent.
+console::ShortString ParamText(const console::ShortString& name);
+
+// The switch's value as a signed 32-bit number (an optional sign, then
+// decimal digits or "$" and hexadecimal digits); 0 when absent, not a
+// number, or out of range.
+int32_t ParamNumber(const console::ShortString& name);
+
+// text without leading and trailing blanks.
+console::ShortString TrimBlanks(const console::ShortString& text);
 
 // True when CommandTail holds a word.
 bool HasParameters();
 
-// The update run instead of the browse loop when there are parameters.
-void UpdateFromCommandLine();
+// True when the table listing was asked for: /list, and no /a (which asks
+// for the update).
+bool ListRequested();
 
 }  // namespace tarv::editor

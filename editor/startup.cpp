@@ -10,10 +10,12 @@
 #include "console/screen.h"
 #include "console/window.h"
 #include "editor/area_file.h"
+#include "editor/area_list.h"
 #include "editor/banner.h"
 #include "editor/browse.h"
 #include "editor/clock_display.h"
 #include "editor/command_line.h"
+#include "editor/command_update.h"
 #include "editor/exit_screen.h"
 #include "editor/fatal_error.h"
 #include "platform/files.h"
@@ -25,14 +27,17 @@ namespace {
 // Exit code when the program cannot start at all.
 constexpr int CannotStart = 2;
 
-// The module start-ups, in the order they depend on each other.
+// The module start-ups, in the order they depend on each other. The command
+// line comes first: it decides whether the screen is drawn at all.
 void StartModules(int argc, char** argv) {
+    InitCommandTail(argc, argv);
+    if (ListRequested())
+        console::KeepOutputForData();
     console::StartScreen();
     console::StartKeyboard();
     console::StartWindows();
     console::ResetFieldSettings();
     StartClockSettings();
-    InitCommandTail(argc, argv);
 }
 
 // A plain file named TARVREA.DAT, in any case, in the current directory.
@@ -41,9 +46,27 @@ bool AreaFileExists() {
     return platform::FindFileCaseBlind(AreaFileName, found);
 }
 
+// The area file counted, or the program ended when it is not there.
+void CountTheAreaFile() {
+    if (!AreaFileExists())
+        FatalFileError(8);
+    BindAreaFile();
+    CountAreas(ReadDenyNone);
+    CurrentArea = 0;
+}
+
+// The table as plain text for scripts: no banner, no exit screen.
+[[noreturn]] void RunListing() {
+    CountTheAreaFile();
+    int code = ListAreas();
+    CloseAreaFile();
+    console::EndProgram(code);
+}
+
 }  // namespace
 
-// Browse or update, then the exit screen and exit code 0.
+// Browse or update, then the exit screen; a command line that could not be
+// carried out says why below it.
 void RunProgram(int argc, char** argv) {
     // Nothing of the terminal has been touched yet, so a plain exit will do.
     if (!HasWords(JoinCommandTail(argc, argv)) && !console::HaveTerminal()) {
@@ -52,22 +75,23 @@ void RunProgram(int argc, char** argv) {
         std::exit(CannotStart);
     }
     StartModules(argc, argv);
+    if (ListRequested())
+        RunListing();
     console::ClearArea(1, 1, 80, 25, console::White, console::Black);
     console::ClearScreenStartColours();
     ShowBanner();
-    if (!AreaFileExists())
-        FatalFileError(8);
-    BindAreaFile();
-    CountAreas(ReadDenyNone);
-    CurrentArea = 0;
+    CountTheAreaFile();
+    UpdateOutcome outcome;
     if (HasParameters()) {
-        UpdateFromCommandLine();
+        outcome = UpdateFromCommandLine();
     } else {
         BrowseAreas();
     }
     CloseAreaFile();
     ShowExitScreen();
-    console::EndProgram(0);
+    if (!outcome.Message.empty())
+        console::WriteConsoleLine(outcome.Message.view());
+    console::EndProgram(outcome.ExitCode);
 }
 
 }  // namespace tarv::editor

@@ -51,6 +51,10 @@ volatile sig_atomic_t gResizeFlag = 0;
 Renderer gShown;
 std::string gOut;
 
+// Standard output carries data: nothing is drawn on it, and console text
+// goes to standard error.
+bool gOutputIsData = false;
+
 // Writes all of data, retrying partial writes, EINTR and a full pipe.
 // Async-signal-safe.
 void WriteAll(int fd, const char* data, size_t length) {
@@ -206,10 +210,14 @@ bool HaveTerminal() {
     return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
 
-// Standard output is a terminal; asked once, the answer cannot change.
+// Standard output is a terminal (asked once) that does not carry data.
 bool OutputIsTerminal() {
     static const bool yes = isatty(STDOUT_FILENO) != 0;
-    return yes;
+    return yes && !gOutputIsData;
+}
+
+void KeepOutputForData() {
+    gOutputIsData = true;
 }
 
 // Size check, raw mode, start string and handlers, once.
@@ -294,7 +302,7 @@ void WritePlainText(std::string_view text) {
         }
     }
     std::fflush(stdout);
-    WriteOut(out);
+    WriteAll(gOutputIsData ? STDERR_FILENO : STDOUT_FILENO, out.data(), out.size());
 }
 
 // Flushes stdio, leaves the terminal and exits with code.

@@ -15,6 +15,11 @@ bool HaveTerminal();
 // True when standard output is a terminal (the grid is only drawn then).
 bool OutputIsTerminal();
 
+// From now on standard output carries data: it counts as no terminal, so
+// nothing is drawn, and plain text goes to standard error. Called before
+// StartTerminal.
+void KeepOutputForData();
+
 // Checks the size (asking once for 80 x 25 when smaller) and enters raw
 // mode. On a terminal that stays too small it prints one line and ends the
 // process with exit code 2. Does nothing the second time.

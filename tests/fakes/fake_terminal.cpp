@@ -98,6 +98,9 @@ bool HaveTerminal() {
 bool OutputIsTerminal() {
     return fake::State().OutputIsTerminal;
 }
+void KeepOutputForData() {
+    fake::State().OutputIsTerminal = false;
+}
 void StartTerminal() {
     ++fake::State().Starts;
 }

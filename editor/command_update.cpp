@@ -1,0 +1,56 @@
+#include "editor/command_update.h"
+
+#include <cstdint>
+#include <string>
+
+#include "editor/area_file.h"
+#include "editor/area_record.h"
+#include "editor/command_line.h"
+#include "platform/files.h"
+
+namespace tarv::editor {
+
+namespace {
+
+// Exit code of a command line that names no existing area.
+constexpr int NoSuchArea = 2;
+
+UpdateOutcome Failed(int code, int32_t area, const char* step) {
+    return {code, "Area " + std::to_string(area) + " was not updated: " + step +
+                      " it failed with error " + std::to_string(code) + "."};
+}
+
+}  // namespace
+
+console::ShortString UsageLine() {
+    std::string line = "Usage: tarv /a:AREA /s:LEVEL [/cmdline:FILE] | tarv /list; ";
+    if (AreaCount == 0) {
+        line += "there is no area";
+    } else if (AreaCount == 1) {
+        line += "AREA is 1";
+    } else {
+        line += "AREA is 1 to " + std::to_string(AreaCount);
+    }
+    return line;
+}
+
+// Index -1, an index past the end, or AreaCount itself (an append from
+// whatever AreaBuffer holds) would damage the file: only an existing area
+// is touched.
+UpdateOutcome UpdateFromCommandLine() {
+    int32_t area = ParamNumber("/a");
+    if (area < 1 || area > AreaCount)
+        return {NoSuchArea, UsageLine()};
+    CurrentArea = static_cast<int16_t>(area - 1);
+    int result = ReadArea(CurrentArea);
+    if (result != platform::FileOk || !AreaBufferFilled())
+        return Failed(result != platform::FileOk ? result : platform::DiskReadError, area,
+                      "reading");
+    SetSecurity(AreaBuffer, static_cast<int16_t>(static_cast<uint16_t>(ParamNumber("/s"))));
+    result = WriteArea(CurrentArea);
+    if (result != platform::FileOk)
+        return Failed(result, area, "writing");
+    return {};
+}
+
+}  // namespace tarv::editor

@@ -1,0 +1,26 @@
+// The command-line update: one area's security level set from /a and /s,
+// without any dialogue.
+#pragma once
+
+#include "console/short_string.h"
+
+namespace tarv::editor {
+
+// How the update ended: the exit code, and the line to show after the exit
+// screen (empty after a good update).
+struct UpdateOutcome {
+    int ExitCode = 0;
+    console::ShortString Message;
+};
+
+// Sets the security level of area /a to the low 16 bits of /s; every other
+// byte of the record goes back as it was read. Nothing is read or written
+// unless /a names an existing area (exit code 2 and the usage line), and
+// nothing is written unless the read filled the record (the failing result
+// code and a line saying so).
+UpdateOutcome UpdateFromCommandLine();
+
+// The switches, and the range of /a for the AreaCount areas there are.
+console::ShortString UsageLine();
+
+}  // namespace tarv::editor

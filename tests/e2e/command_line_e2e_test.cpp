@@ -1,0 +1,382 @@
+// The real program started with parameters: the update from /a and /s, the
+// response file, the usage for a command line that names no existing area,
+// runs with and without a terminal, waiting for a program that holds the
+// file, the table listing, and command lines and response files of any
+// bytes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/area_table.h"
+#include "tests/e2e/harness.h"
+
+namespace {
+
+using tarv_e2e::Area;
+using tarv_e2e::Holder;
+using tarv_e2e::LaunchOptions;
+using tarv_e2e::PlainRun;
+using tarv_e2e::RunWithoutTerminal;
+using tarv_e2e::Session;
+using tarv_e2e::TableBytes;
+using tarv_e2e::TempDir;
+
+constexpr int Wait = 10000;
+
+const std::vector<Area> FiveAreas = {
+    {"General Utilities", "C:\\FILES\\UTILS\\", "C:\\UPLOAD\\", 10, 0, 0},
+    {"New\tUploads\r\n", "C:\\NEW\\", "C:\\UPLOAD\\", 20, 1, 0},
+    {"Sysop \xAE Only \x01", "D:\\SYSOP\\", "\\", 255, 0, 1},
+    {"Games", "C:\\GAMES\\", "C:\\UPLOAD\\", -5, 2, 2},
+    {"Last", "", "", 0, 1, 1},
+};
+
+// FiveAreas with area number (1-based) at level.
+std::string WithLevel(int area, int16_t level) {
+    std::vector<Area> areas = FiveAreas;
+    areas[area - 1].Security = level;
+    return TableBytes(areas);
+}
+
+const char* const UsageStart = "Usage: tarv /a:AREA /s:LEVEL [/cmdline:FILE] | tarv /list; ";
+
+// Runs tarv under sh in the pseudo-terminal: the shell runs command (tarv
+// is "$0", the arguments "$@"), then prints whether the terminal settings
+// came back and the exit code.
+bool StartInShell(Session& s, const TempDir& dir, const std::string& command,
+                  const std::vector<std::string>& args) {
+    LaunchOptions options;
+    options.Argv = {"/bin/sh", "-c",
+                    "before=$(stty -g); " + command +
+                        "; rc=$?; after=$(stty -g); "
+                        "if [ \"$before\" = \"$after\" ]; then echo \"TTY SAME RC=$rc\"; "
+                        "else echo \"TTY CHANGED RC=$rc\"; fi; sleep 30",
+                    TARV_BINARY};
+    for (const std::string& arg : args)
+        options.Argv.push_back(arg);
+    options.WorkDir = dir.Path();
+    return s.Start(options);
+}
+
+std::string Row(const Session& s, int row) {
+    std::string text = s.RowText(row);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+TEST(CommandLine, ResponseFileNamedByCmdline) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    ASSERT_TRUE(dir.Write("nightly.txt", "/a:3\n/s:20\n"));
+    PlainRun run = RunWithoutTerminal(dir, {"/cmdline:nightly.txt"});
+    EXPECT_EQ(run.Code, 0) << run.Out << run.Err;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(3, 20));
+}
+
+TEST(CommandLine, TheCommandLinesAreaWinsOverTheFiles) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    ASSERT_TRUE(dir.Write("r", "/a:3\r\n/s:20\r\n"));
+    PlainRun run = RunWithoutTerminal(dir, {"/a:2", "/cmdline:r"});
+    EXPECT_EQ(run.Code, 0) << run.Out;
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(2, 20));
+}
+
+// The first 255 characters of the line are taken, the rest skipped.
+TEST(CommandLine, ResponseFileLineOver255Characters) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    ASSERT_TRUE(dir.Write("r", "/a:3 /s:20 " + std::string(10000, 'x') + " /s:99\n/s:77\n"));
+    PlainRun run = RunWithoutTerminal(dir, {"/cmdline:r"});
+    EXPECT_EQ(run.Code, 0) << run.Out;
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(3, 20));
+}
+
+TEST(CommandLine, MissingResponseFileIsIgnored) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    PlainRun run = RunWithoutTerminal(dir, {"/a:3", "/s:20", "/cmdline:none.txt"});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(3, 20));
+}
+
+// A shell passes a quoted value on only when it is quoted twice.
+TEST(CommandLine, NegativeLevelInQuotes) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    EXPECT_EQ(RunWithoutTerminal(dir, {"/a:1", "/s:\"-5\""}).Code, 0);
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(1, -5));
+    EXPECT_EQ(RunWithoutTerminal(dir, {"/a:1", "/s:-7"}).Code, 0);
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(1, 0));
+}
+
+// The response file may be a pipe: switches from a script's standard input.
+TEST(CommandLine, ResponseFileFromStandardInput) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    PlainRun run = RunWithoutTerminal(dir, {"/cmdline:\"/dev/stdin\""}, "/a:4\n/s:44\n");
+    EXPECT_EQ(run.Code, 0) << run.Out;
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(4, 44));
+}
+
+TEST(CommandLine, NoExistingAreaWritesNothingAndShowsTheUsage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string table;
+        const char* range;
+    } cases[] = {
+        {{"/a:0", "/s:5"}, TableBytes(FiveAreas), "AREA is 1 to 5"},
+        {{"/a:99", "/s:5"}, TableBytes(FiveAreas), "AREA is 1 to 5"},
+        {{"X"}, TableBytes(FiveAreas), "AREA is 1 to 5"},
+        {{"--help"}, TableBytes(FiveAreas), "AREA is 1 to 5"},
+        {{"-h"}, TableBytes(FiveAreas), "AREA is 1 to 5"},
+        {{"/a:6"}, TableBytes(FiveAreas) + std::string(100, 'P'), "AREA is 1 to 5"},
+        {{"/a:1", "/s:5"}, "", "there is no area"},
+        {{"/a:2"}, TableBytes({FiveAreas[0]}), "AREA is 1"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ASSERT_TRUE(dir.Write("TARVREA.DAT", c.table));
+        PlainRun run = RunWithoutTerminal(dir, c.args);
+        EXPECT_EQ(run.Code, 2) << c.args[0];
+        EXPECT_EQ(run.Out, std::string(UsageStart) + c.range + "\n") << c.args[0];
+        EXPECT_EQ(run.Err, "") << c.args[0];
+        EXPECT_EQ(dir.Read("TARVREA.DAT"), c.table) << c.args[0];
+    }
+}
+
+TEST(CommandLine, UsageComesBelowTheExitScreen) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    Session s;
+    ASSERT_TRUE(StartInShell(s, dir, "\"$0\" \"$@\"", {"--help"})) << s.Error();
+    ASSERT_TRUE(s.WaitForScreenText("RC=", Wait)) << s.ScreenText();
+    EXPECT_NE(s.RowText(3).find("Thank you for using TARV.EXE"), std::string::npos)
+        << s.ScreenText();
+    EXPECT_EQ(Row(s, 13), std::string(UsageStart) + "AREA is 1 to 5") << s.ScreenText();
+    EXPECT_EQ(Row(s, 14), "TTY SAME RC=2") << s.ScreenText();
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), TableBytes(FiveAreas));
+}
+
+// Standard input a terminal, standard output a file: the terminal is not
+// touched and the file gets no escape sequence.
+TEST(CommandLine, UpdateWithOutputToAFile) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    Session s;
+    ASSERT_TRUE(StartInShell(s, dir, "\"$0\" \"$@\" > out.txt", {"/a:3", "/s:20"})) << s.Error();
+    ASSERT_TRUE(s.WaitForScreenText("RC=", Wait)) << s.ScreenText();
+    EXPECT_TRUE(s.ContainsText("TTY SAME RC=0")) << s.ScreenText();
+    EXPECT_FALSE(s.ContainsText("TARV.EXE")) << s.ScreenText();
+    EXPECT_TRUE(dir.Exists("out.txt"));
+    EXPECT_EQ(dir.Read("out.txt"), "");
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(3, 20));
+
+    // A failure writes its plain line there, and nothing else.
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", ""));
+    Session again;
+    ASSERT_TRUE(StartInShell(again, dir, "\"$0\" \"$@\" > out.txt", {"/a:1"})) << again.Error();
+    ASSERT_TRUE(again.WaitForScreenText("RC=", Wait)) << again.ScreenText();
+    EXPECT_TRUE(again.ContainsText("TTY SAME RC=2")) << again.ScreenText();
+    EXPECT_EQ(dir.Read("out.txt"), std::string(UsageStart) + "there is no area\n");
+}
+
+// On a terminal the banner stays while the update waits for another program
+// to let go of the file; then the level lands, the exit screen follows, and
+// the terminal is left as it was found.
+TEST(CommandLine, OnATerminalWaitsUnderTheBannerAndLands) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    Holder holder;
+    ASSERT_TRUE(holder.Start("denyall", dir.File("TARVREA.DAT"), 3));
+    Session s;
+    ASSERT_TRUE(StartInShell(s, dir, "\"$0\" \"$@\"", {"/a:3", "/s:20"})) << s.Error();
+    ASSERT_TRUE(s.WaitForText(2, "-» TARV.EXE v2.0 «-", Wait)) << s.ScreenText();
+    EXPECT_NE(s.RowText(4).find(" TARVREA.DAT "), std::string::npos) << s.ScreenText();
+    EXPECT_EQ(Row(s, 9), "");
+    EXPECT_FALSE(s.ContainsText("Record No.")) << s.ScreenText();
+    ASSERT_TRUE(s.WaitForScreenText("RC=", 20000)) << s.ScreenText();
+    EXPECT_NE(s.RowText(3).find("Thank you for using TARV.EXE"), std::string::npos)
+        << s.ScreenText();
+    EXPECT_EQ(Row(s, 13), "TTY SAME RC=0") << s.ScreenText();
+    EXPECT_FALSE(s.ContainsText("Runtime error")) << s.ScreenText();
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(3, 20));
+}
+
+TEST(CommandLine, FileHeldTooLongEndsWith103AndWritesNothing) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    Holder holder;
+    ASSERT_TRUE(holder.Start("denyall", dir.File("TARVREA.DAT"), 14));
+    PlainRun run = RunWithoutTerminal(dir, {"/a:3", "/s:20"});
+    EXPECT_EQ(run.Code, 103);
+    EXPECT_TRUE(std::regex_match(run.Out, std::regex("Runtime error 103 at [0-9A-F]{4}:[0-9A-F]{4}"
+                                                     "\\.\n")))
+        << run.Out;
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), TableBytes(FiveAreas));
+}
+
+const std::string FiveAreasListed =
+    "Area\tSecurity\tAccess\tPreview\tDescription\tDownload path\tUpload path\n"
+    "1\t10\tequal-or-greater\tno\tGeneral Utilities\tC:\\FILES\\UTILS\\\tC:\\UPLOAD\\\n"
+    "2\t20\tequal-or-greater\tyes\tNew○Uploads♪◙\tC:\\NEW\\\tC:\\UPLOAD\\\n"
+    "3\t255\tequal\tno\tSysop « Only ☺\tD:\\SYSOP\\\t\\\n"
+    "4\t-5\tequal-or-greater\tno\tGames\tC:\\GAMES\\\tC:\\UPLOAD\\\n"
+    "5\t0\tequal\tyes\tLast\t\t\n";
+
+TEST(List, TableAsTextToAPipe) {
+    TempDir dir;
+    std::string table = TableBytes(FiveAreas) + std::string(100, 'P');
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", table));
+    for (const char* form : {"/list", "-LIST"}) {
+        PlainRun run = RunWithoutTerminal(dir, {form});
+        EXPECT_EQ(run.Code, 0) << form << run.Err;
+        EXPECT_EQ(run.Out, FiveAreasListed) << form;
+        EXPECT_EQ(run.Err, "") << form;
+    }
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), table);
+
+    TempDir empty;
+    ASSERT_TRUE(empty.Write("TARVREA.DAT", ""));
+    PlainRun run = RunWithoutTerminal(empty, {"/list"});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_EQ(run.Out,
+              "Area\tSecurity\tAccess\tPreview\tDescription\tDownload path\tUpload path\n");
+}
+
+// With /a the command line asks for the update, and only that runs.
+TEST(List, AnAreaOnTheCommandLineMeansTheUpdate) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    PlainRun run = RunWithoutTerminal(dir, {"/list", "/a:2", "/s:9"});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(2, 9));
+    run = RunWithoutTerminal(dir, {"/list", "/a:0"});
+    EXPECT_EQ(run.Code, 2);
+    EXPECT_EQ(run.Out, std::string(UsageStart) + "AREA is 1 to 5\n");
+}
+
+// Messages go to standard error, so that standard output holds the table
+// or nothing.
+TEST(List, FailuresKeepStandardOutputClean) {
+    TempDir missing;
+    PlainRun run = RunWithoutTerminal(missing, {"/list"});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "TARVREA.DAT not found!\n\a\n");
+
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    Holder holder;
+    ASSERT_TRUE(holder.Start("denyall", dir.File("TARVREA.DAT"), 14));
+    run = RunWithoutTerminal(dir, {"/list"});
+    EXPECT_EQ(run.Code, 103);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_TRUE(std::regex_match(run.Err, std::regex("Runtime error 103 at [0-9A-F]{4}:[0-9A-F]{4}"
+                                                     "\\.\n")))
+        << run.Err;
+}
+
+TEST(List, WaitsForAProgramThatHoldsTheFile) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    Holder holder;
+    ASSERT_TRUE(holder.Start("denyall", dir.File("TARVREA.DAT"), 3));
+    PlainRun run = RunWithoutTerminal(dir, {"/list"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, FiveAreasListed);
+}
+
+// On a terminal the list is plain text too: no banner, no exit screen, and
+// the terminal as it was.
+TEST(List, OnATerminalPlainTextOnly) {
+    TempDir dir;
+    ASSERT_TRUE(
+        dir.Write("TARVREA.DAT", TableBytes({{"Tab\there \x01", "C:\\A\\", "B:\\", 7, 1, 1}})));
+    Session s;
+    ASSERT_TRUE(StartInShell(s, dir, "\"$0\" \"$@\"", {"/list"})) << s.Error();
+    ASSERT_TRUE(s.WaitForScreenText("RC=", Wait)) << s.ScreenText();
+    // The terminal puts the tabs' columns in, and wraps the header.
+    std::vector<std::string> lines = s.TextLines();
+    ASSERT_EQ(lines.size(), 3u) << s.ScreenText();
+    EXPECT_EQ(
+        lines[0],
+        "Area    Security        Access  Preview Description     Download path   Upload path");
+    EXPECT_EQ(lines[1], "1       7       equal   yes     Tab○here ☺      C:\\A\\   B:\\");
+    EXPECT_EQ(lines[2], "TTY SAME RC=0");
+    EXPECT_FALSE(s.ContainsText("TARV.EXE")) << s.ScreenText();
+}
+
+// Command lines of control characters and stray bytes name no area.
+TEST(BadInput, CommandLinesOfAnyBytesWriteNothing) {
+    std::vector<std::vector<std::string>> commandLines = {
+        {"\x01\x02\x1B[2J", "/a:\x7F"}, {std::string(10000, 'z')},   {"/a:3\x1B", "/s:20"},
+        {"/a:\xFF\xFE", "/s:\x80"},     {"\"", "'", "/a:\"3 /s:20"}, {"/a=", "-", "/", ":"},
+    };
+    for (const auto& args : commandLines) {
+        TempDir dir;
+        ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+        PlainRun run = RunWithoutTerminal(dir, args);
+        EXPECT_EQ(run.Code, 2) << args[0];
+        EXPECT_EQ(run.Out, std::string(UsageStart) + "AREA is 1 to 5\n") << args[0];
+        EXPECT_EQ(dir.Read("TARVREA.DAT"), TableBytes(FiveAreas)) << args[0];
+    }
+}
+
+// Whatever the response file is, the program ends, and only the area the
+// command line names changes.
+TEST(BadInput, ResponseFilesOfAnyKind) {
+    std::string binary;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1103515245 + 12345;
+        char ch = static_cast<char>(1 + (seed >> 16) % 255);
+        if (ch != '/' && ch != '-')
+            binary += ch;
+    }
+    struct Case {
+        const char* what;
+        std::string name;
+        void (*make)(const TempDir&);
+    } cases[] = {
+        {"a directory", "sub",
+         [](const TempDir& d) { std::filesystem::create_directory(d.File("sub")); }},
+        {"a pipe nobody writes to", "fifo",
+         [](const TempDir& d) { ASSERT_EQ(::mkfifo(d.File("fifo").c_str(), 0600), 0); }},
+        {"a device without end", "/dev/zero", [](const TempDir&) {}},
+        {"a terminal", "/dev/tty", [](const TempDir&) {}},
+        {"long lines", "long",
+         [](const TempDir& d) {
+             std::string text;
+             for (int i = 0; i < 50; ++i)
+                 text += std::string(10000, 'y') + "\n";
+             d.Write("long", text);
+         }},
+        {"binary", "bin", nullptr},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+        if (c.make != nullptr)
+            c.make(dir);
+        else
+            ASSERT_TRUE(dir.Write(c.name, binary));
+        PlainRun run =
+            RunWithoutTerminal(dir, {"/a:3", "/s:20", "/cmdline:\"" + c.name + "\""}, "", 20000);
+        EXPECT_EQ(run.Code, 0) << c.what << run.Out;
+        EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(3, 20)) << c.what;
+    }
+}
+
+}  // namespace
