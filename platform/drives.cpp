@@ -172,7 +172,25 @@ bool FindLevel(const std::string& folder, const std::string& name, bool anyKind,
     return any;
 }
 
-// The host path of the first count levels, each an existing directory.
+// True when path, all links followed, is folder or lies below it.
+bool LiesInside(const std::string& folder, const std::string& path) {
+    char* realFolder = ::realpath(folder.c_str(), nullptr);
+    char* realPath = ::realpath(path.c_str(), nullptr);
+    bool inside = false;
+    if (realFolder != nullptr && realPath != nullptr) {
+        std::string_view base = std::strcmp(realFolder, "/") == 0 ? "" : realFolder;
+        std::string_view target = realPath;
+        inside = target == base ||
+                 (target.size() > base.size() && target.compare(0, base.size(), base) == 0 &&
+                  target[base.size()] == '/');
+    }
+    std::free(realFolder);
+    std::free(realPath);
+    return inside;
+}
+
+// The host path of the first count levels, each an existing directory that
+// does not lead out of the drive's folder through a link.
 int WalkLevels(const DosPath& path, size_t count, std::string& host) {
     if (!IsDirectory(path.Folder))
         return DriveNotReady;
@@ -183,6 +201,8 @@ int WalkLevels(const DosPath& path, size_t count, std::string& host) {
             return PathNotFound;
         host = Join(host, found);
     }
+    if (count > 0 && !LiesInside(path.Folder, host))
+        return PathNotFound;
     return FileOk;
 }
 
