@@ -375,6 +375,26 @@ TEST(EditDescription, StoredAsTypedAndEmptyKeepsTheOld) {
     Quit(s);
 }
 
+// Code page characters in a stored description show as their glyphs and
+// travel unchanged through a later write of the record.
+TEST(EditDescription, CodePageGlyphsAreShownAndKept) {
+    std::vector<Area> areas = TwoAreas;
+    areas[0].Description = "\x01\x82\xB0\xC9\xFE\xAF\xAE\x7F";
+    Board board(areas);
+    Session s;
+    ASSERT_TRUE(board.Start(s)) << s.ScreenText();
+    EXPECT_EQ(Cells(s, 22, 11, 8), "☺é░╔■»«⌂") << s.ScreenText();
+    ASSERT_TRUE(OpenPrompt(s, 'f', "New Area Description? ")) << s.ScreenText();
+    s.Send("\x1B");
+    ASSERT_TRUE(PromptRowBlank(s)) << s.ScreenText();
+    s.SendChar('&');
+    ASSERT_TRUE(s.WaitForText(13, "Area Access....... : Equal To User Security", Wait))
+        << s.ScreenText();
+    EXPECT_EQ(Cells(s, 22, 11, 8), "☺é░╔■»«⌂");
+    EXPECT_EQ(board.OnDisk(), WithByte(board.Bytes, 0, AccessEqualAt, 1));
+    Quit(s);
+}
+
 TEST(EditSecurity, ZeroEmptyAndEscKeepTheLevelAValueIsStoredLittleEndian) {
     Board board(TwoAreas);
     Session s;
