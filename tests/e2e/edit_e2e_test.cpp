@@ -31,7 +31,7 @@ const std::vector<Area> TwoAreas = {
 std::set<std::string> Tree(const fs::path& folder) {
     std::set<std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        entries.insert(fs::relative(entry.path(), folder).string());
+        entries.insert(entry.path().lexically_relative(folder).string());
     return entries;
 }
 

@@ -28,7 +28,7 @@ std::set<std::string> Tree(const fs::path& folder) {
     std::error_code ignored;
     for (auto it = fs::recursive_directory_iterator(folder, ignored);
          it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-        entries.insert(fs::relative(it->path(), folder).string());
+        entries.insert(it->path().lexically_relative(folder).string());
     }
     return entries;
 }
