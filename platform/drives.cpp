@@ -81,33 +81,46 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The levels of the current directory below folder; false when it lies
-// outside the folder.
-bool CurrentLevels(const std::string& folder, std::vector<std::string>& levels) {
-    char* real = ::realpath(folder.c_str(), nullptr);
-    char* here = ::getcwd(nullptr, 0);
-    bool inside = false;
-    if (real != nullptr && here != nullptr) {
-        std::string base = std::strcmp(real, "/") == 0 ? "" : real;
-        std::string_view cwd = here;
-        if (cwd == base || (cwd.size() > base.size() && cwd.compare(0, base.size(), base) == 0 &&
-                            cwd[base.size()] == '/')) {
-            inside = true;
-            std::string_view rest = cwd.substr(base.size());
-            size_t start = 0;
-            while (start < rest.size()) {
-                size_t end = rest.find('/', start);
-                if (end == std::string_view::npos)
-                    end = rest.size();
-                if (end > start)
-                    levels.emplace_back(rest.substr(start, end - start));
-                start = end + 1;
-            }
-        }
-    }
+// The real path of path, all links followed; empty when it has none.
+std::string RealPath(const char* path) {
+    char* real = ::realpath(path, nullptr);
+    std::string text = real != nullptr ? real : "";
     std::free(real);
+    return text;
+}
+
+// Whether the real path target is the real folder base or lies below it;
+// rest is what follows base then.
+bool RealBelow(const std::string& base, const std::string& target, std::string_view& rest) {
+    if (base.empty() || target.empty())
+        return false;
+    std::string_view stem = base;
+    if (stem == "/")
+        stem = "";
+    std::string_view path = target;
+    if (path.compare(0, stem.size(), stem) != 0)
+        return false;
+    rest = path.substr(stem.size());
+    return rest.empty() || rest[0] == '/';
+}
+
+// The levels of the current directory below folder, when it lies there.
+void AddCurrentLevels(const std::string& folder, std::vector<std::string>& levels) {
+    char* here = ::getcwd(nullptr, 0);
+    std::string cwd = here != nullptr ? here : "";
     std::free(here);
-    return inside;
+    std::string_view rest;
+    if (!RealBelow(RealPath(folder.c_str()), cwd, rest))
+        return;
+    size_t start = 0;
+    while (start < rest.size()) {
+        size_t end = rest.find('/', start);
+        if (end == std::string_view::npos)
+            end = rest.size();
+        if (end > start)
+            levels.emplace_back(rest.substr(start, end - start));
+        start = end + 1;
+    }
 }
 
 // Takes path apart; 0, 3 for a path that has no drive letter, holds a
@@ -119,11 +132,9 @@ int ParseDosPath(std::string_view path, DosPath& parsed) {
         return InvalidDrive;
     std::string_view rest = path.substr(2);
     parsed.Levels.clear();
-    if (rest.empty() || !IsSeparator(rest[0])) {
-        // Drive-relative: from the current directory when it is on the drive.
-        if (!CurrentLevels(parsed.Folder, parsed.Levels))
-            parsed.Levels.clear();
-    }
+    // Drive-relative: from the current directory when it is on the drive.
+    if (rest.empty() || !IsSeparator(rest[0]))
+        AddCurrentLevels(parsed.Folder, parsed.Levels);
     size_t start = 0;
     while (start <= rest.size()) {
         size_t end = start;
@@ -172,7 +183,14 @@ bool FindLevel(const std::string& folder, const std::string& name, bool anyKind,
     return any;
 }
 
-// The host path of the first count levels, each an existing directory.
+// True when path, all links followed, is folder or lies below it.
+bool LiesInside(const std::string& folder, const std::string& path) {
+    std::string_view rest;
+    return RealBelow(RealPath(folder.c_str()), RealPath(path.c_str()), rest);
+}
+
+// The host path of the first count levels, each an existing directory that
+// does not lead out of the drive's folder through a link.
 int WalkLevels(const DosPath& path, size_t count, std::string& host) {
     if (!IsDirectory(path.Folder))
         return DriveNotReady;
@@ -183,6 +201,8 @@ int WalkLevels(const DosPath& path, size_t count, std::string& host) {
             return PathNotFound;
         host = Join(host, found);
     }
+    if (count > 0 && !LiesInside(path.Folder, host))
+        return PathNotFound;
     return FileOk;
 }
 

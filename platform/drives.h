@@ -11,7 +11,8 @@
 // path without a separator after the colon starts from the current
 // directory when that lies inside the drive, else from the drive's folder.
 // Existing levels are matched without regard to case, the exact spelling
-// first. A level holds printable ASCII other than " * : < > ? | and is not
+// first; a level that leads out of the drive's folder through a link is
+// taken as missing. A level holds printable ASCII other than " * : < > ? | and is not
 // made of dots only; anything else is refused.
 #pragma once
 

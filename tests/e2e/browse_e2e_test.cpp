@@ -19,90 +19,21 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/area_test_support.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/holder.h"
 
 namespace {
 
-using tarv_e2e::Holder;
-using tarv_e2e::LaunchOptions;
-using tarv_e2e::Session;
-using tarv_e2e::TempDir;
+using namespace tarv_e2e;
 
 constexpr int Wait = 10000;
-
-// One area record as the host stores it: 256 bytes, fields back to back.
-struct Area {
-    std::string Description;
-    std::string DownloadPath;
-    std::string UploadPath;
-    int16_t Security = 10;
-    uint8_t PreviewArea = 0;
-    uint8_t AccessEqual = 0;
-};
-
-// Puts a length-prefixed string at offset.
-void PutString(std::string& record, int offset, const std::string& text) {
-    record[offset] = static_cast<char>(text.size());
-    record.replace(offset + 1, text.size(), text);
-}
-
-// The record's bytes; everything not set is a pattern, so that stray writes
-// would show.
-std::string RecordBytes(const Area& area) {
-    std::string record(256, '\0');
-    for (int i = 0; i < 256; ++i)
-        record[i] = static_cast<char>(0xA5 ^ i);
-    record[0] = static_cast<char>(area.Security & 0xFF);
-    record[1] = static_cast<char>((area.Security >> 8) & 0xFF);
-    PutString(record, 2, area.Description);
-    PutString(record, 43, area.DownloadPath);
-    PutString(record, 104, area.UploadPath);
-    record[165] = static_cast<char>(area.PreviewArea);
-    record[166] = static_cast<char>(area.AccessEqual);
-    return record;
-}
-
-std::string FileBytes(const std::vector<Area>& areas) {
-    std::string bytes;
-    for (const Area& area : areas)
-        bytes += RecordBytes(area);
-    return bytes;
-}
 
 const std::vector<Area> ThreeAreas = {
     {"General Utilities", "C:\\KORVANTE\\FILES\\UTILS\\", "C:\\KORVANTE\\UPLOAD\\", 10, 0, 0},
     {"New Uploads", "C:\\KORVANTE\\NEW FILES\\", "C:\\KORVANTE\\UPLOAD\\\\", 20, 1, 0},
     {"Sysop Only", "D:\\SYSOP\\", "\\", 255, 0, 1},
 };
-
-// PC colour number to the terminal's palette index (PC 1 blue is ANSI 4).
-int Palette(int pc) {
-    static const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return ansi[pc & 7] + (pc & 8);
-}
-
-bool IsColour(const tarv_e2e::Colour& colour, int pc) {
-    return colour.Indexed && colour.Index == Palette(pc);
-}
-
-// The glyphs of count cells from (column, row).
-std::string Cells(const Session& s, int column, int row, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += s.CellGlyph(column + i, row);
-    return text;
-}
-
-std::string RightTrimmed(std::string text) {
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
-std::string Row(const Session& s, int row) {
-    return RightTrimmed(s.RowText(row));
-}
 
 // Starts tarv in dir with the given arguments and environment settings.
 bool StartTarv(Session& s, const TempDir& dir, std::vector<std::string> args = {},
