@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/area_table.h"
 #include "tests/e2e/area_test_support.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/holder.h"
@@ -526,44 +527,14 @@ TEST(DamagedFile, TruncatedAndOversizedFilesCountWholeRecordsOnly) {
     }
 }
 
-// Runs tarv outside any terminal; gives its exit code and output.
+// Runs tarv outside any terminal, standard input empty; gives its exit code
+// and output.
 int RunWithoutTerminal(const TempDir& dir, const std::vector<std::string>& args, std::string& out,
                        std::string& err) {
-    int outPipe[2], errPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
-        return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        int null = open("/dev/null", O_RDONLY);
-        dup2(null, 0);
-        dup2(outPipe[1], 1);
-        dup2(errPipe[1], 2);
-        close(outPipe[0]);
-        close(errPipe[0]);
-        if (chdir(dir.Path().c_str()) != 0)
-            _exit(126);
-        setsid();  // no controlling terminal either
-        std::vector<char*> argv = {const_cast<char*>(TARV_BINARY)};
-        for (const auto& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(TARV_BINARY, argv.data());
-        _exit(127);
-    }
-    close(outPipe[1]);
-    close(errPipe[1]);
-    auto drain = [](int fd, std::string& into) {
-        char buffer[4096];
-        ssize_t got;
-        while ((got = read(fd, buffer, sizeof buffer)) > 0)
-            into.append(buffer, got);
-        close(fd);
-    };
-    drain(outPipe[0], out);
-    drain(errPipe[0], err);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    PlainRun run = tarv_e2e::RunWithoutTerminal(dir, args);
+    out = run.Out;
+    err = run.Err;
+    return run.Code;
 }
 
 TEST(StartUp, WithoutATerminalTheBrowseScreenIsRefused) {

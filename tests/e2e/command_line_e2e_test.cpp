@@ -64,13 +64,6 @@ bool StartInShell(Session& s, const TempDir& dir, const std::string& command,
     return s.Start(options);
 }
 
-std::string Row(const Session& s, int row) {
-    std::string text = s.RowText(row);
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
 TEST(CommandLine, ResponseFileNamedByCmdline) {
     TempDir dir;
     ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
