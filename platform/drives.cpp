@@ -2,7 +2,6 @@
 // to; nothing outside a drive's folder is ever reached through a path.
 #include "platform/drives.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,17 +30,6 @@ bool IsSeparator(char c) {
 
 char FoldCase(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Equal without regard to the case of A to Z; other bytes as they are.
-bool SameCaseBlind(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (FoldCase(a[i]) != FoldCase(b[i]))
-            return false;
-    }
-    return true;
 }
 
 // Printable ASCII that a PC name may hold.
@@ -168,19 +156,8 @@ bool FindLevel(const std::string& folder, const std::string& name, bool anyKind,
         found = name;
         return true;
     }
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr)
-        return false;
-    bool any = false;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!SameCaseBlind(entry->d_name, name) || !fits(entry->d_name))
-            continue;
-        if (!any || std::strcmp(entry->d_name, found.c_str()) < 0)
-            found = entry->d_name;
-        any = true;
-    }
-    ::closedir(dir);
-    return any;
+    return FindEntryCaseBlind(
+        folder, name, [&](const char* entry) { return fits(entry); }, found);
 }
 
 // True when path, all links followed, is folder or lies below it.

@@ -1,6 +1,5 @@
 // Names matched the way the PC matched them: without regard to case.
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -11,6 +10,17 @@ namespace tarv::platform {
 
 namespace {
 
+// Equal without regard to the case of A to Z; other bytes as they are.
+bool SameCaseBlind(const char* entry, std::string_view name) {
+    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    size_t i = 0;
+    for (; entry[i] != '\0' && i < name.size(); ++i) {
+        if (fold(entry[i]) != fold(name[i]))
+            return false;
+    }
+    return entry[i] == '\0' && i == name.size();
+}
+
 bool IsRegularFile(const char* name) {
     struct stat st;
     return ::stat(name, &st) == 0 && S_ISREG(st.st_mode);
@@ -18,21 +28,14 @@ bool IsRegularFile(const char* name) {
 
 }  // namespace
 
-// Among several case-blind matches the first in byte order wins, so that
-// the choice does not depend on the directory's order.
-bool FindFileCaseBlind(const char* name, std::string& found) {
-    if (IsRegularFile(name)) {
-        found = name;
-        return true;
-    }
-    if (name[0] == '\0' || std::strchr(name, '/') != nullptr)
-        return false;
-    DIR* dir = ::opendir(".");
+bool FindEntryCaseBlind(const std::string& folder, std::string_view name,
+                        const std::function<bool(const char*)>& fits, std::string& found) {
+    DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
         return false;
     bool any = false;
     while (const dirent* entry = ::readdir(dir)) {
-        if (::strcasecmp(entry->d_name, name) != 0 || !IsRegularFile(entry->d_name))
+        if (!SameCaseBlind(entry->d_name, name) || !fits(entry->d_name))
             continue;
         if (!any || std::strcmp(entry->d_name, found.c_str()) < 0)
             found = entry->d_name;
@@ -40,6 +43,16 @@ bool FindFileCaseBlind(const char* name, std::string& found) {
     }
     ::closedir(dir);
     return any;
+}
+
+bool FindFileCaseBlind(const char* name, std::string& found) {
+    if (IsRegularFile(name)) {
+        found = name;
+        return true;
+    }
+    if (name[0] == '\0' || std::strchr(name, '/') != nullptr)
+        return false;
+    return FindEntryCaseBlind(".", name, IsRegularFile, found);
 }
 
 }  // namespace tarv::platform

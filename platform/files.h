@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace tarv::platform {
 
@@ -76,6 +78,13 @@ int TruncateFile(int fd);
 // Locks (lock true) or unlocks length bytes from offset, exclusively for
 // this handle. A conflict with another holder gives 33.
 int LockBytes(int fd, int64_t offset, int64_t length, bool lock);
+
+// The entry of folder whose name equals name without regard to case (a to z)
+// and for which fits(entry name) holds: the first in byte order, so that the
+// choice does not depend on the directory's order. The exact spelling is
+// the caller's to try first.
+bool FindEntryCaseBlind(const std::string& folder, std::string_view name,
+                        const std::function<bool(const char*)>& fits, std::string& found);
 
 // The regular file in the current directory whose name equals name without
 // regard to case, the exact spelling first. Directories and devices are not
