@@ -9,6 +9,8 @@
 //   compat        opened for reading and writing in compatibility mode (0x02)
 //   lockf         a plain whole-file lockf(F_LOCK), exclusive
 //   lockf-shared  a plain whole-file shared lock (fcntl F_SETLK, F_RDLCK)
+//   lease         a read lease (F_SETLEASE), given up as soon as the kernel
+//                 says another program wants to write the file
 //   record=N      an exclusive process-owned lock (fcntl F_SETLK) on the 256
 //                 bytes of record N, as a host locks a record it writes
 // Once it holds the file it prints "holding" and a line break on standard
@@ -19,6 +21,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,7 +34,7 @@ namespace {
 int Usage() {
     std::fprintf(
         stderr,
-        "usage: share_holder denyall|denywrite|denynone|compat|lockf|lockf-shared|record=N "
+        "usage: share_holder denyall|denywrite|denynone|compat|lockf|lockf-shared|lease|record=N "
         "FILE SECONDS\n");
     return 2;
 }
@@ -57,6 +60,13 @@ int HoldWithPosixLock(const char* file, bool shared, int& fd) {
     f.l_start = 0;
     f.l_len = 0;
     return ::fcntl(fd, F_SETLK, &f) == 0 ? 0 : errno;
+}
+
+int leaseFd = -1;
+
+// The lease break: let go at once, as a file server does.
+void OnLeaseBreak(int) {
+    ::fcntl(leaseFd, F_SETLEASE, F_UNLCK);
 }
 
 }  // namespace
@@ -85,6 +95,12 @@ int main(int argc, char** argv) {
             code = tarv::platform::OpenFile(file, p.OpenMode, fd);
     }
     bool posix = false;
+    if (code < 0 && std::strcmp(mode, "lease") == 0) {
+        posix = true;
+        ::signal(SIGIO, OnLeaseBreak);
+        fd = leaseFd = ::open(file, O_RDONLY | O_CLOEXEC);
+        code = fd < 0 ? errno : ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0 ? 0 : errno;
+    }
     if (code < 0 && std::strncmp(mode, "record=", 7) == 0) {
         posix = true;
         long index = std::strtol(mode + 7, nullptr, 10);
