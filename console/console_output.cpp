@@ -65,14 +65,17 @@ void WriteConsoleLine(std::string_view text) {
     WriteConsoleText(line);
 }
 
+// A held end cuts the sleep short and is acted on at once.
 void Delay(int ms) {
     FlushScreen();
     platform::SleepMs(ms);
+    ActOnHeldEnd();
 }
 
 void PlayTone(int hertz, int ms) {
     FlushScreen();
     platform::Tone(hertz, ms);
+    ActOnHeldEnd();
 }
 
 void EndProgram(int code) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/end_cause.h"
 #include "platform/screen_image.h"
 
 namespace tarv::platform {
@@ -15,9 +16,10 @@ bool HaveTerminal();
 // True when standard output is a terminal (the grid is only drawn then).
 bool OutputIsTerminal();
 
-// Checks the size (asking once for 80 x 25 when smaller) and enters raw
-// mode. On a terminal that stays too small it prints one line and ends the
-// process with exit code 2. Does nothing the second time.
+// Checks the size (asking once for 80 x 25 when smaller), installs the
+// signal handlers and enters raw mode. On a terminal that stays too small it
+// prints one line and ends the process with exit code 2. Does nothing the
+// second time.
 void StartTerminal();
 
 // Turns on xterm's pointer reports (any motion, SGR form) while the
@@ -47,5 +49,9 @@ void WritePlainText(std::string_view text);
 
 // Leaves the terminal and ends the process.
 [[noreturn]] void EndProcess(int code);
+
+// Leaves the terminal and ends as the cause says: of its signal, or with
+// exit code 129 for a lost terminal.
+[[noreturn]] void EndFor(EndCause cause);
 
 }  // namespace tarv::platform

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/signals.h"
 #include "tests/fakes/fake_platform.h"
 
 namespace tarv::fake {
@@ -52,7 +53,9 @@ struct DeviceState {
     bool HaveTerminal = true;
     bool ColourOff = false;
     bool BreakSignal = false;
-    bool ResizeSignal = false;
+    bool RepaintSignal = false;
+    platform::EndCause HeldCause = platform::EndCause::None;
+    std::vector<platform::EndHold> Holds;
 };
 
 DeviceState& State();
