@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,6 +93,10 @@ struct WayOut {
     int ShellRc;  // the status the shell reports
     bool Marker;  // the guard wrote its file
 };
+
+void PrintTo(const WayOut& way, std::ostream* os) {
+    *os << way.Name;
+}
 
 class ConsoleWayOut : public ::testing::TestWithParam<WayOut> {};
 
@@ -237,6 +242,10 @@ struct EscapeCase {
     const char* Delay;  // TARV_ESCDELAY, or nullptr for none
     const char* History;
 };
+
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class ConsoleEscapeDelay : public ::testing::TestWithParam<EscapeCase> {};
 
