@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,14 +26,15 @@ int IndexOf(const std::vector<Step>& steps, Step step) {
     return -1;
 }
 
-// The private modes a string sets (h) or resets (l), as "1036h" etc.
+// The private modes (ESC [ ? n h or l) a string sets (which 'h') or resets
+// ('l'), as their numbers.
 std::vector<std::string> PrivateModes(std::string_view text, char which) {
     std::vector<std::string> modes;
-    std::string s(text);
-    std::regex mode("\x1b\\[\\?([0-9]+)([hl])");
-    for (std::sregex_iterator it(s.begin(), s.end(), mode), end; it != end; ++it) {
-        if ((*it)[2].str()[0] == which)
-            modes.push_back((*it)[1].str());
+    for (size_t at = text.find("\x1b[?"); at != std::string_view::npos;
+         at = text.find("\x1b[?", at + 1)) {
+        size_t end = text.find_first_not_of("0123456789", at + 3);
+        if (end != std::string_view::npos && end > at + 3 && text[end] == which)
+            modes.emplace_back(text.substr(at + 3, end - at - 3));
     }
     return modes;
 }
