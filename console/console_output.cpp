@@ -69,14 +69,17 @@ void KeepOutputForData() {
     platform::KeepOutputForData();
 }
 
+// A held end cuts the sleep short and is acted on at once.
 void Delay(int ms) {
     FlushScreen();
     platform::SleepMs(ms);
+    ActOnHeldEnd();
 }
 
 void PlayTone(int hertz, int ms) {
     FlushScreen();
     platform::Tone(hertz, ms);
+    ActOnHeldEnd();
 }
 
 void EndProgram(int code) {

@@ -8,13 +8,21 @@ namespace tarv::console {
 
 using ExitGuardProc = void (*)();
 
-// Sets the guard (nullptr clears it). While one is set, SIGTERM and SIGHUP
-// are held until the next wait (a key, a pause, a tone) or until the guard
-// is cleared; the program then runs the guard and ends of the signal.
+// Sets the guard (nullptr clears it). While one is set, SIGTERM, SIGHUP and
+// a lost terminal are held until the next wait (a key, a pause, a tone) or
+// until the guard is cleared; the program then runs the guard, if one is
+// still set, and ends of the signal (exit code 129 for a lost terminal).
+// Clearing says the work is whole, so an end held until then runs no
+// guard.
 void SetExitGuard(ExitGuardProc guard);
 
-// Runs the guard once, if one is set, and clears it first so that an end
-// inside the guard does not run it again.
+// On the way out: runs the guard once, if one is set, and clears it first
+// so that an end inside the guard does not run it again. Ends that come
+// while it runs wait for it to finish, and waits inside it last their time.
 void RunExitGuard();
+
+// Ends the program as a held end says, after the guard; returns when no end
+// is held or the guard itself is running. The waits call it.
+void ActOnHeldEnd();
 
 }  // namespace tarv::console

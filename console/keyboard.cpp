@@ -2,6 +2,7 @@
 #include "console/keyboard.h"
 
 #include "console/console_output.h"
+#include "console/exit_guard.h"
 #include "console/key_codes.h"
 #include "console/screen.h"
 #include "platform/clock.h"
@@ -58,10 +59,12 @@ int MsToNextSecond() {
     return ms > 0 ? ms : 1;
 }
 
-// Reads keys until one translates; Ctrl-Break ends the program.
+// Reads keys until one translates; Ctrl-Break ends the program, and so
+// does an end held for the exit guard (ReadKey then gives an empty key).
 uint8_t ReadTranslatedKey() {
     for (;;) {
         platform::KeyPress key = platform::ReadKey();
+        ActOnHeldEnd();
         if (key.Break) {
             WriteConsoleText("^C\r\n");
             EndProgram(255);
@@ -89,13 +92,15 @@ void SetIdleHook(IdleProc hook) {
 // Each pass runs the hook and shows the screen before testing for a key, so
 // the hook runs at least once even when a key is already waiting. A pointer
 // event wins over a waiting key, which stays for the next call. Between
-// passes the thread sleeps until input or the next second.
+// passes the thread sleeps until input or the next second. An end held for
+// the exit guard is acted on at every pass, also with keys typed ahead.
 uint8_t FetchKey() {
     if (MousePresent)
         platform::PlacePointer(PointerHomeColumn, PointerHomeRow);
     for (;;) {
         idleHook();
         FlushScreen();
+        ActOnHeldEnd();
         if (MousePresent) {
             if (uint8_t code = CheckPointer(); code != 0)
                 return code;
@@ -113,6 +118,7 @@ void WaitKeyOrTime(int16_t ms) {
     for (int step = 1; ms / 100 > step; ++step) {
         FlushScreen();
         platform::SleepMs(100);
+        ActOnHeldEnd();
         if (platform::KeyWaiting()) {
             FetchKey();
             return;

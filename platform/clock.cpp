@@ -1,8 +1,9 @@
 // The system clock in local time, and sleeping.
 #include "platform/clock.h"
 
-#include <errno.h>
 #include <time.h>
+
+#include "platform/device_internal.h"
 
 namespace tarv::platform {
 
@@ -24,13 +25,36 @@ ClockReading ReadClock() {
     return reading;
 }
 
-// Sleeps ms milliseconds; a signal does not cut the sleep short.
+// Sleeps ms milliseconds; a signal cuts the sleep short only when it is an
+// end held for the caller to act on.
 void SleepMs(int ms) {
     if (ms <= 0) {
         return;
     }
-    struct timespec left = {ms / 1000, (ms % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    struct timespec deadline;
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    deadline.tv_sec += ms / 1000;
+    deadline.tv_nsec += (ms % 1000) * 1000000L;
+    if (deadline.tv_nsec >= 1000000000L) {
+        deadline.tv_sec += 1;
+        deadline.tv_nsec -= 1000000000L;
+    }
+    for (;;) {
+        struct timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        struct timespec left = {deadline.tv_sec - now.tv_sec, deadline.tv_nsec - now.tv_nsec};
+        if (left.tv_nsec < 0) {
+            left.tv_sec -= 1;
+            left.tv_nsec += 1000000000L;
+        }
+        if (left.tv_sec < 0) {
+            return;
+        }
+        short ignored = 0;
+        PollWoken(-1, &left, WakeOnEnd, ignored);
+        if (EndWaiting()) {
+            return;
+        }
     }
 }
 

@@ -17,7 +17,7 @@ struct ClockReading {
 // The local time of day and date (TZ honoured).
 ClockReading ReadClock();
 
-// Blocks for ms milliseconds.
+// Blocks for ms milliseconds; a held end (signals.h) cuts it short.
 void SleepMs(int ms);
 
 }  // namespace tarv::platform

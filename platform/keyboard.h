@@ -11,10 +11,13 @@ namespace tarv::platform {
 // waiting, except for the short escape time after a lone ESC.
 bool KeyWaiting();
 
-// Takes the next key, waiting as long as needed.
+// Takes the next key, waiting as long as needed. While SIGTERM, SIGHUP or
+// a lost terminal is held for the caller (signals.h), it gives an empty key
+// (no character, no scan code) once one has come.
 KeyPress ReadKey();
 
-// Sleeps in poll until input arrives or timeoutMs pass.
+// Sleeps in poll until input arrives or timeoutMs pass; Ctrl-Break, a
+// repaint or a held end cut it short.
 void WaitForInput(int timeoutMs);
 
 // The pointer: which buttons are down (or went down since the last

@@ -264,4 +264,15 @@ void RenderScreen(Renderer& shown, const ScreenImage& image, bool monochrome, bo
     RenderCursor(shown, image, monochrome, out);
 }
 
+// A full repaint forgets the pen and the cursor's visibility and shape too:
+// a shell may have changed them while the program was stopped.
+void RenderFrame(Renderer& shown, const ScreenImage& image, bool monochrome, bool truecolor,
+                 bool repaintAll, std::string& out) {
+    if (repaintAll) {
+        InvalidateShown(shown);
+        AppendClear(shown, out);
+    }
+    RenderScreen(shown, image, monochrome, truecolor, out);
+}
+
 }  // namespace tarv::platform

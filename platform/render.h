@@ -58,4 +58,11 @@ void AppendClear(Renderer& shown, std::string& out);
 void RenderScreen(Renderer& shown, const ScreenImage& image, bool monochrome, bool truecolor,
                   std::string& out);
 
+// Appends one frame. With repaintAll (after a size change, or back from a
+// stop, when the terminal may show anything) the terminal is cleared and
+// every cell and the whole cursor state are sent again; otherwise only what
+// changed.
+void RenderFrame(Renderer& shown, const ScreenImage& image, bool monochrome, bool truecolor,
+                 bool repaintAll, std::string& out);
+
 }  // namespace tarv::platform

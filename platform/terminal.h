@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/end_cause.h"
 #include "platform/screen_image.h"
 
 namespace tarv::platform {
@@ -20,9 +21,10 @@ bool OutputIsTerminal();
 // StartTerminal.
 void KeepOutputForData();
 
-// Checks the size (asking once for 80 x 25 when smaller) and enters raw
-// mode. On a terminal that stays too small it prints one line and ends the
-// process with exit code 2. Does nothing the second time.
+// Checks the size (asking once for 80 x 25 when smaller), installs the
+// signal handlers and enters raw mode. On a terminal that stays too small it
+// prints one line and ends the process with exit code 2. Does nothing the
+// second time.
 void StartTerminal();
 
 // Turns on xterm's pointer reports (any motion, SGR form) while the
@@ -52,5 +54,9 @@ void WritePlainText(std::string_view text);
 
 // Leaves the terminal and ends the process.
 [[noreturn]] void EndProcess(int code);
+
+// Leaves the terminal and ends as the cause says: of its signal, or with
+// exit code 129 for a lost terminal.
+[[noreturn]] void EndFor(EndCause cause);
 
 }  // namespace tarv::platform

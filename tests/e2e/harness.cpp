@@ -374,6 +374,18 @@ void Session::Resize(int rows, int columns) {
         ioctl(master_, TIOCSWINSZ, &size);
 }
 
+void Session::Scribble(std::string_view bytes) {
+    if (vt_ != nullptr)
+        vterm_input_write(vt_, bytes.data(), bytes.size());
+}
+
+void Session::CloseTerminal() {
+    if (master_ >= 0)
+        close(master_);
+    master_ = -1;
+    ended_ = true;
+}
+
 int Session::Pump(int timeoutMs) {
     if (ended_ || master_ < 0)
         return -1;
@@ -389,6 +401,7 @@ int Session::Pump(int timeoutMs) {
         ended_ = true;  // EIO: every holder of the child's side has closed it
         return -1;
     }
+    output_.append(buffer, static_cast<size_t>(n));
     vterm_input_write(vt_, buffer, static_cast<size_t>(n));
     if (pendingRows_ > 0) {
         int rows = pendingRows_;
@@ -530,6 +543,28 @@ int Session::OnUnknownCsi(const char* leader, const long args[], int argCount, c
 
 void Session::OnOutput(const char* bytes, size_t len, void* user) {
     static_cast<Session*>(user)->WriteToChild(bytes, len);
+}
+
+pid_t ChildOf(pid_t parent) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    for (fs::directory_iterator it("/proc", ignored), end; !ignored && it != end;
+         it.increment(ignored)) {
+        std::string name = it->path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(it->path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        size_t close = line.rfind(')');
+        char state = 0;
+        int ppid = 0;
+        if (close != std::string::npos &&
+            std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent) {
+            return static_cast<pid_t>(std::stoi(name));
+        }
+    }
+    return -1;
 }
 
 TempDir::TempDir() {

@@ -144,6 +144,17 @@ class Session {
     // Changes the pty's size (the child gets SIGWINCH) and the screen's.
     void Resize(int rows, int columns);
 
+    // Writes bytes onto the screen as if another program had, without the
+    // child knowing.
+    void Scribble(std::string_view bytes);
+
+    // Closes the terminal's side of the pty: the child's terminal hangs up.
+    // Nothing is read from it after this.
+    void CloseTerminal();
+
+    // Every byte the child wrote so far, in order.
+    const std::string& Output() const { return output_; }
+
     // Takes what output arrives within timeoutMs: the bytes read, 0 when
     // none came, -1 once the child's side of the pty is closed.
     int Pump(int timeoutMs);
@@ -193,8 +204,13 @@ class Session {
     int bells_ = 0;
     int resizeRequests_ = 0;
     std::vector<std::string> scrolled_;
+    std::string output_;
     std::string error_;
 };
+
+// A child process of parent (the first found), or -1: the program a shell
+// started.
+pid_t ChildOf(pid_t parent);
 
 // A fresh directory under $TMPDIR (or /tmp), removed with all it holds when
 // the object goes.

@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/signals.h"
 
 namespace tarv::fake {
 
@@ -98,6 +99,19 @@ void ReportDevicesAtEnd(bool yes);
 
 // Raises the flags the signal handlers would set (both clear after Reset).
 void RaiseBreakSignal();
-void RaiseResizeSignal();
+void RaiseRepaintSignal();
+
+// Notes an end as the signal handlers or the keyboard would while ends are
+// held (none after Reset); the first one stays.
+void RaiseEnd(platform::EndCause cause);
+// The hold last asked for, and every one asked for since Reset, in order
+// (Off and none after Reset).
+platform::EndHold EndHoldNow();
+const std::vector<platform::EndHold>& EndHolds();
+
+// The ends (EndProcess, EndFor) write one line to standard error, "terminal
+// left, exit code N" or "terminal left, signal N", then end the process the
+// same way without unwinding, so that death tests see the order and the
+// outcome.
 
 }  // namespace tarv::fake

@@ -1,4 +1,4 @@
-// The scripted signal flags.
+// The scripted signal flags and held ends.
 #include "platform/signals.h"
 #include "tests/fakes/fake_state.h"
 
@@ -7,8 +7,18 @@ namespace tarv::fake {
 void RaiseBreakSignal() {
     State().BreakSignal = true;
 }
-void RaiseResizeSignal() {
-    State().ResizeSignal = true;
+void RaiseRepaintSignal() {
+    State().RepaintSignal = true;
+}
+void RaiseEnd(platform::EndCause cause) {
+    if (State().HeldCause == platform::EndCause::None)
+        State().HeldCause = cause;
+}
+platform::EndHold EndHoldNow() {
+    return State().Holds.empty() ? platform::EndHold::Off : State().Holds.back();
+}
+const std::vector<platform::EndHold>& EndHolds() {
+    return State().Holds;
 }
 
 }  // namespace tarv::fake
@@ -21,10 +31,18 @@ bool TakeBreakSignal() {
     return raised;
 }
 
-bool TakeResizeSignal() {
-    bool raised = fake::State().ResizeSignal;
-    fake::State().ResizeSignal = false;
+bool TakeRepaintSignal() {
+    bool raised = fake::State().RepaintSignal;
+    fake::State().RepaintSignal = false;
     return raised;
+}
+
+void HoldEnds(EndHold hold) {
+    fake::State().Holds.push_back(hold);
+}
+
+EndCause HeldEnd() {
+    return fake::State().HeldCause;
 }
 
 }  // namespace tarv::platform

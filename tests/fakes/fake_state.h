@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/signals.h"
 #include "tests/fakes/fake_platform.h"
 
 namespace tarv::fake {
@@ -54,8 +55,10 @@ struct DeviceState {
     bool HaveTerminal = true;
     bool ColourOff = false;
     bool BreakSignal = false;
-    bool ResizeSignal = false;
     bool ReportAtEnd = false;
+    bool RepaintSignal = false;
+    platform::EndCause HeldCause = platform::EndCause::None;
+    std::vector<platform::EndHold> Holds;
 };
 
 DeviceState& State();

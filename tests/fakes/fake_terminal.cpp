@@ -1,4 +1,5 @@
 // The scripted terminal: records what it is asked to show.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -138,8 +139,26 @@ void EndProcess(int code) {
         fake::WriteDeviceReport();
     }
     std::fflush(stdout);
+    std::fprintf(stderr, "terminal left, exit code %d\n", code);
     std::fflush(stderr);
     std::_Exit(code);
+}
+
+// Ends as the real one does: of the signal by its default action, or with
+// the exit code.
+void EndFor(EndCause cause) {
+    EndAction action = PlanEnd(cause);
+    std::fflush(stdout);
+    if (action.Signal == 0) {
+        std::fprintf(stderr, "terminal left, exit code %d\n", action.ExitCode);
+        std::fflush(stderr);
+        std::_Exit(action.ExitCode);
+    }
+    std::fprintf(stderr, "terminal left, signal %d\n", action.Signal);
+    std::fflush(stderr);
+    std::signal(action.Signal, SIG_DFL);
+    std::raise(action.Signal);
+    std::_Exit(128 + action.Signal);
 }
 
 }  // namespace tarv::platform

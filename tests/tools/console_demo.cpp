@@ -3,6 +3,9 @@
 //   console_demo picture   a fixed picture, then the code of every key read
 //   console_demo cursor    the cursor shapes, switched by keys
 //   console_demo field     one text field, then its result
+//   console_demo guard F   an exit guard that, after a 300 ms pause, writes
+//                          "guard ran" to the file F; then the picture's
+//                          key loop (q clears the guard and ends)
 //
 // Screen rows the tests read (picture):
 //   1-5   double-line box, columns 1-40, white on blue, "PICTURE" at (3,3)
@@ -20,6 +23,7 @@
 
 #include "console/console_output.h"
 #include "console/cursor.h"
+#include "console/exit_guard.h"
 #include "console/field_input.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -81,6 +85,18 @@ void ShowKey(uint8_t code, long count, uint8_t* history, int& kept) {
     PutText(1, HistoryRow, LightGrey, Black, line);
 }
 
+const char* markerPath = nullptr;
+
+// Waits first, so that an end that comes meanwhile shows whether the guard
+// is let finish.
+void WriteMarker() {
+    Delay(300);
+    if (std::FILE* marker = std::fopen(markerPath, "w")) {
+        std::fputs("guard ran\n", marker);
+        std::fclose(marker);
+    }
+}
+
 // Draws the picture and reports keys until q.
 [[noreturn]] void RunPicture() {
     DrawPicture();
@@ -95,8 +111,10 @@ void ShowKey(uint8_t code, long count, uint8_t* history, int& kept) {
     long count = 0;
     for (;;) {
         uint8_t code = FetchKey();
-        if (code == 'q')
+        if (code == 'q') {
+            SetExitGuard(nullptr);
             EndProgram(0);
+        }
         ShowKey(code, ++count, history, kept);
     }
 }
@@ -156,14 +174,20 @@ void ShowMode(const char* mode) {
 
 int main(int argc, char** argv) {
     const char* mode = argc > 1 ? argv[1] : "";
+    bool guard = std::strcmp(mode, "guard") == 0 && argc > 2;
     bool known = std::strcmp(mode, "picture") == 0 || std::strcmp(mode, "cursor") == 0 ||
-                 std::strcmp(mode, "field") == 0;
+                 std::strcmp(mode, "field") == 0 || guard;
     if (!known) {
-        std::fprintf(stderr, "usage: console_demo picture|cursor|field\n");
+        std::fprintf(stderr, "usage: console_demo picture|cursor|field|guard FILE\n");
         return 2;
     }
     StartScreen();
     StartKeyboard();
+    if (guard) {
+        markerPath = argv[2];
+        SetExitGuard(WriteMarker);
+        RunPicture();
+    }
     if (std::strcmp(mode, "picture") == 0)
         RunPicture();
     if (std::strcmp(mode, "cursor") == 0)

@@ -16,6 +16,7 @@ using tarv::platform::ColourMode;
 using tarv::platform::GlyphUtf8;
 using tarv::platform::InvalidateShown;
 using tarv::platform::Renderer;
+using tarv::platform::RenderFrame;
 using tarv::platform::RenderScreen;
 using tarv::platform::ScreenImage;
 
@@ -383,6 +384,52 @@ TEST_F(RenderTest, ClearedTerminalNeedsOnlyTheNonBlankCells) {
     std::string out = Render(blank);
     ExpectShows(model, blank, ColourMode::Palette16);
     EXPECT_EQ(out, "C:\\>\x1b[H");
+}
+
+// What a shell might leave on the terminal while the program is stopped, or
+// a resize might: other text, another pen, a visible cursor of another shape.
+void Scribble(ModelTerminal& model) {
+    for (int i = 0; i < kCells; ++i) {
+        model.Glyph[i] = "#";
+        model.Sgr[i] = "1;31";
+    }
+    model.Pen = "1;31";
+    model.Visible = 1;
+    model.Style = 5;
+    model.Row = 13;
+    model.Column = 1;
+}
+
+TEST_F(RenderTest, FrameAfterARepaintSignalSendsEverythingAgain) {
+    FillBusy(grid);
+    grid.CursorStart = 0;
+    grid.CursorEnd = 0;  // hidden
+    Render(grid);
+    Scribble(model);
+    std::string out;
+    RenderFrame(*shown, grid.View(), false, false, true, out);
+    model.Feed(out);
+    ExpectShows(model, grid, ColourMode::Palette16);
+    EXPECT_EQ(model.Visible, 0);
+
+    grid.CursorStart = 6;
+    grid.CursorEnd = 7;
+    Render(grid);
+    Scribble(model);
+    out.clear();
+    RenderFrame(*shown, grid.View(), false, false, true, out);
+    model.Feed(out);
+    ExpectShows(model, grid, ColourMode::Palette16);
+    EXPECT_EQ(model.Visible, 1);
+    EXPECT_EQ(model.Style, 3);
+}
+
+TEST_F(RenderTest, FrameWithoutARepaintSignalSendsOnlyChanges) {
+    FillBusy(grid);
+    Render(grid);
+    std::string out;
+    RenderFrame(*shown, grid.View(), false, false, false, out);
+    EXPECT_EQ(out, "");
 }
 
 }  // namespace

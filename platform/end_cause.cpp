@@ -1,0 +1,43 @@
+// Causes of an end and how each ends.
+#include "platform/end_cause.h"
+
+#include <signal.h>
+
+namespace tarv::platform {
+
+namespace {
+
+constexpr int LostTerminalExitCode = 128 + SIGHUP;
+
+}  // namespace
+
+EndCause CauseOfSignal(int sig) {
+    switch (sig) {
+        case SIGTERM:
+            return EndCause::Terminated;
+        case SIGHUP:
+            return EndCause::HungUp;
+        default:
+            return EndCause::None;
+    }
+}
+
+EndAction PlanEnd(EndCause cause) {
+    EndAction action;
+    switch (cause) {
+        case EndCause::Terminated:
+            action.Signal = SIGTERM;
+            break;
+        case EndCause::HungUp:
+            action.Signal = SIGHUP;
+            break;
+        case EndCause::TerminalLost:
+            action.ExitCode = LostTerminalExitCode;
+            break;
+        case EndCause::None:
+            break;
+    }
+    return action;
+}
+
+}  // namespace tarv::platform

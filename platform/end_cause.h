@@ -1,0 +1,31 @@
+// Why the program must end when a signal or the terminal's loss says so, and
+// how it then ends. Pure.
+#pragma once
+
+#include <cstdint>
+
+namespace tarv::platform {
+
+enum class EndCause : uint8_t {
+    None,
+    Terminated,    // SIGTERM
+    HungUp,        // SIGHUP
+    TerminalLost,  // end of input or a hang-up on standard input
+};
+
+// How the process ends: of Signal with its default action when it is not
+// 0, else with ExitCode.
+struct EndAction {
+    int Signal = 0;
+    int ExitCode = 0;
+};
+
+// A signal's cause; None for signals that do not end the program this way.
+EndCause CauseOfSignal(int sig);
+
+// The end of each cause: of the signal itself, so that the shell sees
+// 128 + its number, or exit code 129 for a lost terminal, the shell's code
+// of a hang-up.
+EndAction PlanEnd(EndCause cause);
+
+}  // namespace tarv::platform

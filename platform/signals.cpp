@@ -1,0 +1,210 @@
+// The signal handlers: flags for the main path, the terminal given back on
+// every way out and around a stop, and the waits they end.
+#include "platform/signals.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/device_internal.h"
+
+namespace tarv::platform {
+namespace {
+
+volatile sig_atomic_t gBreakFlag = 0;
+volatile sig_atomic_t gRepaintFlag = 0;
+volatile sig_atomic_t gHold = static_cast<sig_atomic_t>(EndHold::Off);
+volatile sig_atomic_t gHeldCause = static_cast<sig_atomic_t>(EndCause::None);
+
+// Ends the program at once, leaving the terminal first.
+const int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// End the program unless held.
+const int kEndSignals[] = {SIGTERM, SIGHUP};
+// Stop the program; the terminal is put back first.
+const int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+// Every signal with a handler that touches the terminal or a flag; blocked
+// inside each handler so that none runs in the middle of another.
+const int kHandledSignals[] = {SIGINT,  SIGWINCH, SIGTERM, SIGHUP, SIGQUIT,
+                               SIGTSTP, SIGTTIN,  SIGTTOU, SIGCONT};
+// The signals whose flags end a wait.
+const int kWakeSignals[] = {SIGINT, SIGWINCH, SIGCONT, SIGTERM, SIGHUP};
+
+template <size_t N>
+sigset_t SetOf(const int (&signals)[N]) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : signals)
+        sigaddset(&set, sig);
+    return set;
+}
+
+// SIGINT counts as Ctrl-Break, taken by the key wait.
+void OnBreak(int) {
+    gBreakFlag = 1;
+}
+
+// SIGWINCH: the next flush repaints.
+void OnResize(int) {
+    gRepaintFlag = 1;
+}
+
+// SIGTERM and SIGHUP: noted while held, else the terminal is given back
+// and the program dies of the signal.
+void OnEndSignal(int sig) {
+    if (gHold != static_cast<sig_atomic_t>(EndHold::Off)) {
+        NoteEnd(CauseOfSignal(sig));
+        return;
+    }
+    LeaveTerminalNow();
+    DieOfSignal(sig);
+}
+
+// SIGQUIT and the crash signals: give the terminal back, then die of the
+// signal as if no handler had been there.
+void OnFatalSignal(int sig) {
+    LeaveTerminalNow();
+    DieOfSignal(sig);
+}
+
+// A stop: the terminal as found, then the stop itself by the default
+// action. Where the stop does not happen (a process group without a shell
+// to come back to drops it) or once continued, the terminal is taken again.
+void OnStop(int sig) {
+    int saved = errno;
+    SuspendTerminalNow();
+    struct sigaction mine;
+    struct sigaction fallback;
+    std::memset(&fallback, 0, sizeof fallback);
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(sig, &fallback, &mine);
+    sigset_t just;
+    sigemptyset(&just);
+    sigaddset(&just, sig);
+    sigprocmask(SIG_UNBLOCK, &just, nullptr);
+    raise(sig);
+    sigprocmask(SIG_BLOCK, &just, nullptr);
+    sigaction(sig, &mine, nullptr);
+    ResumeTerminalNow();
+    errno = saved;
+}
+
+// SIGCONT, also after a SIGSTOP that no handler saw: raw mode again and a
+// full repaint.
+void OnContinue(int) {
+    int saved = errno;
+    ResumeTerminalNow();
+    errno = saved;
+}
+
+// Installs handler for sig with flags; every handled signal is blocked
+// while it runs.
+void Install(int sig, void (*handler)(int), int flags) {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    action.sa_mask = SetOf(kHandledSignals);
+    sigaction(sig, &action, nullptr);
+}
+
+// True when a flag in wakeFor is set.
+bool Woken(unsigned wakeFor) {
+    return ((wakeFor & WakeOnEnd) != 0 && EndWaiting()) ||
+           ((wakeFor & WakeOnBreak) != 0 && gBreakFlag) ||
+           ((wakeFor & WakeOnRepaint) != 0 && gRepaintFlag);
+}
+
+}  // namespace
+
+void InstallSignalHandlers() {
+    Install(SIGINT, OnBreak, SA_RESTART);
+    Install(SIGWINCH, OnResize, SA_RESTART);
+    Install(SIGCONT, OnContinue, SA_RESTART);
+    for (int sig : kEndSignals)
+        Install(sig, OnEndSignal, SA_RESTART);
+    for (int sig : kStopSignals)
+        Install(sig, OnStop, SA_RESTART);
+    // Back to the default on entry, so that a crash inside the handler or
+    // the fault itself ends the process.
+    for (int sig : kFatalSignals)
+        Install(sig, OnFatalSignal, SA_RESETHAND);
+}
+
+void NoteRepaint() {
+    gRepaintFlag = 1;
+}
+
+bool EndsHeld() {
+    return gHold != static_cast<sig_atomic_t>(EndHold::Off);
+}
+
+void NoteEnd(EndCause cause) {
+    if (gHeldCause == static_cast<sig_atomic_t>(EndCause::None))
+        gHeldCause = static_cast<sig_atomic_t>(cause);
+}
+
+bool EndWaiting() {
+    return gHold == static_cast<sig_atomic_t>(EndHold::Wake) &&
+           gHeldCause != static_cast<sig_atomic_t>(EndCause::None);
+}
+
+int PollWoken(int fd, const timespec* timeout, unsigned wakeFor, short& revents) {
+    sigset_t wake = SetOf(kWakeSignals);
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &wake, &before);
+    int result;
+    pollfd input{fd, POLLIN, 0};
+    if (Woken(wakeFor)) {
+        result = -1;
+        errno = EINTR;
+    } else {
+        result = ppoll(fd >= 0 ? &input : nullptr, fd >= 0 ? 1 : 0, timeout, &before);
+    }
+    int saved = errno;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    revents = input.revents;
+    errno = saved;
+    return result;
+}
+
+void DieOfSignal(int sig) {
+    struct sigaction fallback;
+    std::memset(&fallback, 0, sizeof fallback);
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(sig, &fallback, nullptr);
+    sigset_t just;
+    sigemptyset(&just);
+    sigaddset(&just, sig);
+    sigprocmask(SIG_UNBLOCK, &just, nullptr);
+    raise(sig);
+    _exit(128 + sig);
+}
+
+bool TakeBreakSignal() {
+    if (!gBreakFlag)
+        return false;
+    gBreakFlag = 0;
+    return true;
+}
+
+bool TakeRepaintSignal() {
+    if (!gRepaintFlag)
+        return false;
+    gRepaintFlag = 0;
+    return true;
+}
+
+void HoldEnds(EndHold hold) {
+    gHold = static_cast<sig_atomic_t>(hold);
+}
+
+EndCause HeldEnd() {
+    return static_cast<EndCause>(gHeldCause);
+}
+
+}  // namespace tarv::platform

@@ -1,0 +1,102 @@
+// The terminal's strings, raw modes, size rule and step orders.
+#include "platform/terminal_plan.h"
+
+#include <cstdio>
+
+namespace tarv::platform {
+
+std::string_view ResizeRequestString() {
+    return "\x1b[8;25;80t";
+}
+
+std::string_view StartString() {
+    return "\x1b[?1036h";
+}
+
+std::string_view PointerOnString() {
+    return "\x1b[?1003h\x1b[?1006h";
+}
+
+std::string_view ResetString() {
+    return "\x1b[?1036l"
+           "\x1b[?1003l\x1b[?1006l"
+           "\x1b[0m"
+           "\x1b[?25h"
+           "\x1b[0 q";
+}
+
+termios RawModes(const termios& found) {
+    termios raw = found;
+    raw.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+bool SizeFits(int columns, int rows) {
+    return columns >= NeededColumns && rows >= NeededRows;
+}
+
+std::string TooSmallMessage(int columns, int rows) {
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "tarv needs a terminal of at least %d columns and %d rows; this one has %d x %d.",
+                  NeededColumns, NeededRows, columns, rows);
+    return line;
+}
+
+StepList StartSteps() {
+    StepList steps;
+    steps.Add(TerminalStep::SaveModes);
+    steps.Add(TerminalStep::InstallHandlers);
+    steps.Add(TerminalStep::Claim);
+    steps.Add(TerminalStep::EnterRaw);
+    steps.Add(TerminalStep::WriteStart);
+    return steps;
+}
+
+StepList LeaveSteps(const TerminalPhase& phase) {
+    StepList steps;
+    if (!phase.Ours)
+        return steps;
+    // Stopped and not continued in the foreground: it was put back already.
+    if (phase.Applied) {
+        steps.Add(TerminalStep::WriteReset);
+        if (phase.SavedModes)
+            steps.Add(TerminalStep::RestoreModes);
+    }
+    steps.Add(TerminalStep::Release);
+    return steps;
+}
+
+StepList StopSteps(const TerminalPhase& phase) {
+    StepList steps;
+    if (!phase.Ours || !phase.Applied)
+        return steps;
+    steps.Add(TerminalStep::WriteReset);
+    if (phase.SavedModes)
+        steps.Add(TerminalStep::RestoreModes);
+    steps.Add(TerminalStep::Suspend);
+    return steps;
+}
+
+StepList ContinueSteps(const TerminalPhase& phase) {
+    StepList steps;
+    if (!phase.Ours || !phase.Foreground)
+        return steps;
+    steps.Add(TerminalStep::Resume);
+    if (phase.SavedModes)
+        steps.Add(TerminalStep::EnterRaw);
+    steps.Add(TerminalStep::WriteStart);
+    if (phase.Pointer)
+        steps.Add(TerminalStep::WritePointerOn);
+    steps.Add(TerminalStep::Repaint);
+    return steps;
+}
+
+}  // namespace tarv::platform

@@ -1,0 +1,93 @@
+// What the terminal is sent and in which order its state is taken and given
+// back, on the way in, on every way out, around a stop and after a continue.
+// Pure: the terminal device carries the steps out with system calls.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tarv::platform {
+
+inline constexpr int NeededColumns = 80;
+inline constexpr int NeededRows = 25;
+
+// XTWINOPS: asks the window for 25 rows of 80 columns.
+std::string_view ResizeRequestString();
+
+// Sent once raw mode is on: Alt sends ESC before the key.
+std::string_view StartString();
+
+// xterm's pointer reports: every motion (1003) in the SGR form (1006).
+std::string_view PointerOnString();
+
+// Everything the program may have changed, put back in one string: Alt
+// mode, pointer reporting, colours, a visible cursor in the terminal's own
+// shape.
+std::string_view ResetString();
+
+// The modes found with no echo, no line editing, no signal keys, no CR/NL
+// translation, no flow control and no output processing, 8-bit bytes, and
+// one byte enough for a read.
+termios RawModes(const termios& found);
+
+// True when a terminal of this size can show the grid.
+bool SizeFits(int columns, int rows);
+
+// The one line printed when the terminal stays too small.
+std::string TooSmallMessage(int columns, int rows);
+
+// Where the terminal stands.
+struct TerminalPhase {
+    bool Ours = false;        // taken and not yet given back: every way out puts it back
+    bool Applied = false;     // our modes and start string are in force (not while stopped)
+    bool SavedModes = false;  // the modes found at start are known (input is a terminal)
+    bool Pointer = false;     // pointer reports were turned on
+    bool Foreground = false;  // the process owns the terminal now
+};
+
+enum class TerminalStep : uint8_t {
+    SaveModes,        // read the modes found
+    InstallHandlers,  // the signal handlers that give the terminal back
+    Claim,            // Ours and Applied set: from here on a way out restores
+    EnterRaw,         // raw modes in force
+    WriteStart,
+    WritePointerOn,
+    WriteReset,
+    RestoreModes,  // the saved modes in force again
+    Suspend,       // Applied cleared: the terminal is the shell's while stopped
+    Resume,        // Applied set again
+    Repaint,       // the next frame clears and sends every cell
+    Release,       // Ours and Applied cleared: nothing left to restore
+};
+
+// A short run of steps, carried out in order. Fixed size, so that a signal
+// handler can use one.
+struct StepList {
+    static constexpr int Most = 8;
+    TerminalStep Steps[Most];
+    int Count = 0;
+
+    void Add(TerminalStep step) { Steps[Count++] = step; }
+    const TerminalStep* begin() const { return Steps; }
+    const TerminalStep* end() const { return Steps + Count; }
+};
+
+// Taking the terminal: the handlers are in place and the terminal counts as
+// ours before raw mode starts, so no signal can leave it raw.
+StepList StartSteps();
+
+// Giving it back: reset string and saved modes first, the claim dropped
+// last, so that a signal in between restores it again.
+StepList LeaveSteps(const TerminalPhase& phase);
+
+// Before the process stops: the terminal as found, the claim kept.
+StepList StopSteps(const TerminalPhase& phase);
+
+// After a continue, in the foreground: raw mode and the start string again,
+// the pointer reports when they were on, and a full repaint.
+StepList ContinueSteps(const TerminalPhase& phase);
+
+}  // namespace tarv::platform
