@@ -11,6 +11,9 @@
 //   lockf-shared  a plain whole-file shared lock (fcntl F_SETLK, F_RDLCK)
 //   record=N      an exclusive process-owned lock (fcntl F_SETLK) on the 256
 //                 bytes of record N, as a host locks a record it writes
+//   record-shared=N  a shared process-owned lock on the 256 bytes of record
+//                 N, as a reader holds a record it reads: other readers get
+//                 in, writers do not
 // Once it holds the file it prints "holding" and a line break on standard
 // output (flushed), sleeps SECONDS (fractions allowed), lets go and exits
 // with 0. When the file cannot be had it prints "refused CODE" on standard
@@ -31,8 +34,8 @@ namespace {
 int Usage() {
     std::fprintf(
         stderr,
-        "usage: share_holder denyall|denywrite|denynone|compat|lockf|lockf-shared|record=N "
-        "FILE SECONDS\n");
+        "usage: share_holder denyall|denywrite|denynone|compat|lockf|lockf-shared|record=N|"
+        "record-shared=N FILE SECONDS\n");
     return 2;
 }
 
@@ -85,12 +88,13 @@ int main(int argc, char** argv) {
             code = tarv::platform::OpenFile(file, p.OpenMode, fd);
     }
     bool posix = false;
-    if (code < 0 && std::strncmp(mode, "record=", 7) == 0) {
+    const bool sharedRecord = std::strncmp(mode, "record-shared=", 14) == 0;
+    if (code < 0 && (std::strncmp(mode, "record=", 7) == 0 || sharedRecord)) {
         posix = true;
-        long index = std::strtol(mode + 7, nullptr, 10);
-        fd = ::open(file, O_RDWR | O_CLOEXEC);
+        long index = std::strtol(std::strchr(mode, '=') + 1, nullptr, 10);
+        fd = ::open(file, (sharedRecord ? O_RDONLY : O_RDWR) | O_CLOEXEC);
         struct flock f {};
-        f.l_type = F_WRLCK;
+        f.l_type = sharedRecord ? F_RDLCK : F_WRLCK;
         f.l_whence = SEEK_SET;
         f.l_start = index * 256;
         f.l_len = 256;
