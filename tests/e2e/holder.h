@@ -39,6 +39,15 @@ class Holder {
         close(out[0]);
         return seen.find("holding") != std::string::npos;
     }
+    // Whether the holder is still there (and so still holds what it took).
+    // The ended holder is left for Wait to take.
+    bool Running() const {
+        if (pid_ <= 0)
+            return false;
+        siginfo_t info{};
+        return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == 0;
+    }
     // Waits until the holder has let go and ended; its exit code.
     int Wait() {
         int status = 0;

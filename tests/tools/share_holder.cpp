@@ -13,6 +13,9 @@
 //                 says another program wants to write the file
 //   record=N      an exclusive process-owned lock (fcntl F_SETLK) on the 256
 //                 bytes of record N, as a host locks a record it writes
+//   record-shared=N  a shared process-owned lock on the 256 bytes of record
+//                 N, as a reader holds a record it reads: other readers get
+//                 in, writers do not
 // Once it holds the file it prints "holding" and a line break on standard
 // output (flushed), sleeps SECONDS (fractions allowed), lets go and exits
 // with 0. When the file cannot be had it prints "refused CODE" on standard
@@ -32,10 +35,9 @@
 namespace {
 
 int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: share_holder denyall|denywrite|denynone|compat|lockf|lockf-shared|lease|record=N "
-        "FILE SECONDS\n");
+    std::fprintf(stderr,
+                 "usage: share_holder denyall|denywrite|denynone|compat|lockf|lockf-shared|lease|"
+                 "record=N|record-shared=N FILE SECONDS\n");
     return 2;
 }
 
@@ -101,12 +103,13 @@ int main(int argc, char** argv) {
         fd = leaseFd = ::open(file, O_RDONLY | O_CLOEXEC);
         code = fd < 0 ? errno : ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0 ? 0 : errno;
     }
-    if (code < 0 && std::strncmp(mode, "record=", 7) == 0) {
+    const bool sharedRecord = std::strncmp(mode, "record-shared=", 14) == 0;
+    if (code < 0 && (std::strncmp(mode, "record=", 7) == 0 || sharedRecord)) {
         posix = true;
-        long index = std::strtol(mode + 7, nullptr, 10);
-        fd = ::open(file, O_RDWR | O_CLOEXEC);
+        long index = std::strtol(std::strchr(mode, '=') + 1, nullptr, 10);
+        fd = ::open(file, (sharedRecord ? O_RDONLY : O_RDWR) | O_CLOEXEC);
         struct flock f {};
-        f.l_type = F_WRLCK;
+        f.l_type = sharedRecord ? F_RDLCK : F_WRLCK;
         f.l_whence = SEEK_SET;
         f.l_start = index * 256;
         f.l_len = 256;
