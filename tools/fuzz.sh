@@ -25,7 +25,7 @@ while read -r target; do
   log="$build/$target.log"
   if "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
       -artifact_prefix="$build/artifacts/$target-" \
-      "$build/corpus/$target" "fuzz/corpus/$target" >"$log" 2>&1; then
+      "$build/corpus/$target" "fuzz/corpus/$target" </dev/null >"$log" 2>&1; then
     result=ok
   else
     result=FAILED
