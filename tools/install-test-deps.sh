@@ -1,10 +1,11 @@
 #!/bin/sh
 # Installs, with apt-get, what building and testing tarv needs on Debian,
 # but only the packages that are missing. Used by the README's test command
-# and by .ci/run.
+# and by .ci/run, which names the fuzzers' compiler as extra packages.
+# Usage: tools/install-test-deps.sh [extra package ...]
 set -eu
 
-packages="cmake make g++ pkg-config libgtest-dev libvterm-dev groff-base"
+packages="cmake make g++ pkg-config libgtest-dev libvterm-dev groff-base $*"
 
 missing=""
 for p in $packages; do

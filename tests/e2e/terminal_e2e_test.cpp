@@ -259,7 +259,7 @@ TEST_P(ConsoleEscapeDelay, SplitSequenceDecodesByTheSetting) {
     ASSERT_TRUE(s.Start(options)) << s.Error();
     ASSERT_TRUE(WaitPicture(s)) << s.ScreenText();
     s.Send("\x1b");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
     s.Send("[A");
     s.Send("z");
     EXPECT_TRUE(s.WaitFor(
@@ -273,7 +273,7 @@ TEST_P(ConsoleEscapeDelay, SplitSequenceDecodesByTheSetting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ConsoleEscapeDelay,
-                         ::testing::Values(EscapeCase{"Long", "1500", "LAST 200 122"},
+                         ::testing::Values(EscapeCase{"Long", "2000", "LAST 200 122"},
                                            EscapeCase{"Default", nullptr, "LAST 27 91 65 122"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
