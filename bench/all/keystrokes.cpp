@@ -30,6 +30,7 @@ struct KeySample {
     size_t Bytes = 0;    // everything the key brought
     size_t Minimal = 0;  // what a minimal rendering of the change needs
     size_t Repaint = 0;  // a full repaint of the screen that results
+    int Reads = 0;       // reads it took until then
     bool Clean = false;  // the clock did not tick meanwhile
 };
 
@@ -46,8 +47,9 @@ bool TimeKey(TarvSession& tarv, const std::string& key,
     double wallStart = WallSeconds();
     auto sent = SteadyClock::now();
     screen.Send(key);
-    bool done = tarv.WaitUntil([&] { return SameBesideClock(Capture(screen), expected); }, 3000);
+    bool done = tarv.WaitUntil([&] { return ShowsBesideClock(screen, expected); }, 3000);
     auto shown = tarv.LastReadAt();
+    sample.Reads = tarv.PiecesSinceMark();
     tarv.WaitQuiet(30, 1000);
     sample.Micros = Micros(sent, shown);
     sample.Bytes = tarv.BytesSinceMark();
@@ -112,6 +114,9 @@ void ReportLatency(const char* what, const std::vector<KeySample>& samples) {
     Figure("key to its whole effect read back",
            Format("%.0f us median (n %zu)", Median(micros), micros.size()),
            Format("< %.0f us", LatencyTargetUs), Median(micros) < LatencyTargetUs);
+    Note("reads until then (median)", Format("%.0f", Median(Pick(samples, [](const KeySample& s) {
+                                                 return static_cast<double>(s.Reads);
+                                             }))));
     Note("fastest / 90th percentile / slowest",
          Format("%.0f / %.0f / %.0f us", sorted.front(), sorted[sorted.size() * 9 / 10],
                 sorted.back()));

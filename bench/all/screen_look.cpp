@@ -46,22 +46,26 @@ size_t CupBytes(int column, int row) {
     return 4 + Digits(row) + Digits(column);
 }
 
-// ";3n" / ";9n" for the first sixteen, ";38;5;n" beyond, ";38;2;r;g;b"
-// for a direct colour; nothing for the default.
-size_t ColourParamBytes(const Colour& colour) {
+// ";3n" (";4n") for the first eight, ";9n" (";10n") for the bright ones,
+// ";38;5;n" (";48;5;n") beyond, ";38;2;r;g;b" for a direct colour; nothing
+// for the default.
+size_t ColourParamBytes(const Colour& colour, bool background) {
     if (colour.Default)
         return 0;
     if (colour.Indexed) {
-        if (colour.Index < 16)
+        if (colour.Index < 8)
             return 3;
+        if (colour.Index < 16)
+            return background ? 4 : 3;
         return 6 + Digits(colour.Index);
     }
-    return 6 + Digits(colour.Red) + Digits(colour.Green) + Digits(colour.Blue) + 2;
+    return 8 + Digits(colour.Red) + Digits(colour.Green) + Digits(colour.Blue);
 }
 
 // ESC [ 0 [;5] [fg] [bg] m
 size_t SgrBytes(const CellColours& colours, bool blink) {
-    return 4 + (blink ? 2 : 0) + ColourParamBytes(colours.Fg) + ColourParamBytes(colours.Bg);
+    return 4 + (blink ? 2 : 0) + ColourParamBytes(colours.Fg, false) +
+           ColourParamBytes(colours.Bg, true);
 }
 
 bool InClock(int column, int row) {
@@ -91,29 +95,28 @@ ScreenLook Capture(const tarv_e2e::Session& session) {
     return look;
 }
 
-bool SameBesideClock(const ScreenLook& a, const ScreenLook& b) {
-    if (a.Cells.size() != b.Cells.size() || a.Cursor.Column != b.Cursor.Column ||
-        a.Cursor.Row != b.Cursor.Row || a.CursorVisible != b.CursorVisible ||
-        (a.CursorVisible && a.CursorShape != b.CursorShape)) {
+bool ShowsBesideClock(const tarv_e2e::Session& session, const ScreenLook& expected) {
+    tarv_e2e::Position cursor = session.CursorPos();
+    if (cursor.Column != expected.Cursor.Column || cursor.Row != expected.Cursor.Row ||
+        session.CursorVisible() != expected.CursorVisible ||
+        (expected.CursorVisible && session.CursorShape() != expected.CursorShape) ||
+        session.Columns() != expected.Columns || session.Rows() != expected.Rows) {
         return false;
     }
-    for (size_t i = 0; i < a.Cells.size(); ++i) {
-        int column = static_cast<int>(i) % a.Columns + 1;
-        int row = static_cast<int>(i) / a.Columns + 1;
-        if (!InClock(column, row) && !SameCell(a.Cells[i], b.Cells[i]))
-            return false;
+    for (int row = 1; row <= expected.Rows; ++row) {
+        for (int column = 1; column <= expected.Columns; ++column) {
+            if (InClock(column, row))
+                continue;
+            const CellLook& want =
+                expected.Cells[static_cast<size_t>((row - 1) * expected.Columns + column - 1)];
+            if (session.CellGlyph(column, row) != want.Glyph ||
+                !SamePen(session.Colours(column, row), session.Blink(column, row), want.Colours,
+                         want.Blink)) {
+                return false;
+            }
+        }
     }
     return true;
-}
-
-bool CellsDiffer(const ScreenLook& a, const ScreenLook& b) {
-    if (a.Cells.size() != b.Cells.size())
-        return true;
-    for (size_t i = 0; i < a.Cells.size(); ++i) {
-        if (!SameCell(a.Cells[i], b.Cells[i]))
-            return true;
-    }
-    return false;
 }
 
 size_t MinimalBytes(const ScreenLook& from, const ScreenLook& to) {

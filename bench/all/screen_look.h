@@ -30,12 +30,10 @@ struct ScreenLook {
 
 ScreenLook Capture(const tarv_e2e::Session& session);
 
-// Whether two looks agree in every cell outside the clock's (row 25 from
-// column 66) and in the cursor.
-bool SameBesideClock(const ScreenLook& a, const ScreenLook& b);
-
-// Whether any cell differs.
-bool CellsDiffer(const ScreenLook& a, const ScreenLook& b);
+// Whether the session shows expected in the cursor and in every cell
+// outside the clock's (row 25 from column 66). Cursor first, then cell by
+// cell up to the first difference: cheap while a change is still arriving.
+bool ShowsBesideClock(const tarv_e2e::Session& session, const ScreenLook& expected);
 
 // The bytes of the smallest rendering, in the terms the benchmark counts,
 // that turns what the terminal showed (from) into what it shows (to):
