@@ -130,6 +130,43 @@ bool IsPicture(uint8_t ch) {
     return (ch >= 1 && ch < 32) || ch == 127;
 }
 
+// The length of the cursor position sequence to (column, row).
+size_t CursorPositionBytes(int column, int row) {
+    std::string sequence;
+    AppendCursorPosition(sequence, column, row);
+    return sequence.size();
+}
+
+// The pen the terminal shows cell i in.
+int ShownPen(const Renderer& shown, int i) {
+    return shown.StartColours[i] ? PenStartColours : shown.Attrs[i];
+}
+
+// Brings the cursor to (column, row) by writing again the unchanged cells
+// between it and there, when it stands on that row before it, the cells all
+// show in the pen in force and their glyphs take fewer bytes than a cursor
+// position; true when it did. Pictures are never written again: their width
+// is the terminal's guess.
+bool WriteOverGap(Renderer& shown, int column, int row, std::string& out) {
+    if (shown.CursorRow != row || shown.CursorColumn < 1 || shown.CursorColumn >= column)
+        return false;
+    const size_t limit = CursorPositionBytes(column, row);
+    const int first = (row - 1) * ShownColumns + shown.CursorColumn - 1;
+    const int end = (row - 1) * ShownColumns + column - 1;
+    size_t bytes = 0;
+    for (int i = first; i < end; ++i) {
+        if (ShownPen(shown, i) != shown.Pen || IsPicture(shown.Chars[i]))
+            return false;
+        bytes += GlyphUtf8(shown.Chars[i]).size();
+        if (bytes >= limit)
+            return false;
+    }
+    for (int i = first; i < end; ++i)
+        out += GlyphUtf8(shown.Chars[i]);
+    shown.CursorColumn = column;
+    return true;
+}
+
 // Sends the cursor's place, visibility and shape where they changed.
 void RenderCursor(Renderer& shown, const ScreenImage& image, bool monochrome, std::string& out) {
     int column = Clamp(image.CursorColumn, 1, ShownColumns);
@@ -217,7 +254,9 @@ void AppendClear(Renderer& shown, std::string& out) {
     shown.CursorRow = 1;
 }
 
-// Sends the differing cells in reading order, then the cursor.
+// Sends the differing cells in reading order, then the cursor. The cells
+// between two changes on a row are skipped with a cursor position, or
+// written again where that is shorter.
 void RenderScreen(Renderer& shown, const ScreenImage& image, bool monochrome, bool truecolor,
                   std::string& out) {
     ColourMode mode = monochrome  ? ColourMode::Monochrome
@@ -237,7 +276,8 @@ void RenderScreen(Renderer& shown, const ScreenImage& image, bool monochrome, bo
         }
         int column = i % ShownColumns + 1;
         int row = i / ShownColumns + 1;
-        if (shown.CursorColumn != column || shown.CursorRow != row) {
+        if ((shown.CursorColumn != column || shown.CursorRow != row) &&
+            !WriteOverGap(shown, column, row, out)) {
             AppendCursorPosition(out, column, row);
         }
         int pen = start ? PenStartColours : attr;

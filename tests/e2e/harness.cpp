@@ -334,6 +334,27 @@ Position Session::CursorPos() const {
     return Position{pos.col + 1, pos.row + 1};
 }
 
+CellColours Session::PenColours() const {
+    CellColours out;
+    if (vt_ == nullptr)
+        return out;
+    VTermValue fg, bg;
+    VTermState* state = vterm_obtain_state(vt_);
+    vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &fg);
+    vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &bg);
+    out.Fg = ToColour(fg.color, false);
+    out.Bg = ToColour(bg.color, true);
+    return out;
+}
+
+bool Session::PenBlink() const {
+    VTermValue blink{};
+    if (vt_ == nullptr)
+        return false;
+    vterm_state_get_penattr(vterm_obtain_state(vt_), VTERM_ATTR_BLINK, &blink);
+    return blink.boolean != 0;
+}
+
 void Session::WriteToChild(const char* bytes, size_t len) {
     while (len > 0 && master_ >= 0) {
         ssize_t n = write(master_, bytes, len);
@@ -402,6 +423,8 @@ int Session::Pump(int timeoutMs) {
         return -1;
     }
     output_.append(buffer, static_cast<size_t>(n));
+    if (observer_)
+        observer_(std::string_view(buffer, static_cast<size_t>(n)));
     vterm_input_write(vt_, buffer, static_cast<size_t>(n));
     if (pendingRows_ > 0) {
         int rows = pendingRows_;

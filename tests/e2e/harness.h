@@ -132,6 +132,10 @@ class Session {
     Shape CursorShape() const { return cursorShape_; }
     bool CursorBlink() const { return cursorBlink_; }
 
+    // The colours and blink that the next character written would get.
+    CellColours PenColours() const;
+    bool PenBlink() const;
+
     // What else the terminal saw.
     int BellCount() const { return bells_; }
     int ResizeRequests() const { return resizeRequests_; }
@@ -158,6 +162,11 @@ class Session {
     // Takes what output arrives within timeoutMs: the bytes read, 0 when
     // none came, -1 once the child's side of the pty is closed.
     int Pump(int timeoutMs);
+    // Called with every piece of output as soon as it is read, before
+    // libvterm sees it (the benchmarks time and count the bytes).
+    void SetOutputObserver(std::function<void(std::string_view)> observer) {
+        observer_ = std::move(observer);
+    }
     // Pumps until done() holds or the deadline passes; done() is checked
     // first and after every read. Returns done()'s last value.
     bool WaitFor(const std::function<bool()>& done, int timeoutMs);
@@ -206,6 +215,7 @@ class Session {
     std::vector<std::string> scrolled_;
     std::string output_;
     std::string error_;
+    std::function<void(std::string_view)> observer_;
 };
 
 // A child process of parent (the first found), or -1: the program a shell

@@ -212,6 +212,41 @@ TEST_F(RenderTest, AdjacentChangesShareOneMoveAndOneColour) {
     EXPECT_EQ(out, "\x1b[5;10H\x1b[0;97;41mabc\x1b[H");
 }
 
+// Between two changes on a row, the unchanged cells are written again when
+// they show in the pen in force and their glyphs take fewer bytes than the
+// cursor position that would skip them (7 bytes to a column of two digits);
+// otherwise the cursor moves. A picture is never written again.
+TEST_F(RenderTest, ShortGapsAreWrittenAgainLongOnesSkipped) {
+    struct Case {
+        std::string gap;  // the unchanged cells between the two changes
+        uint8_t gapAttr;
+        std::string between;  // what is sent from the first change to the second
+    } cases[] = {
+        {"123456", 0x0F, "X123456Y"},           {"1234567", 0x0F, "X\x1b[5;20HY"},
+        {"12", 0x0E, "X\x1b[5;15HY"},           {"\xB0\xB0", 0x0F, "X\u2591\u2591Y"},
+        {"\xB0\xB0\xB0", 0x0F, "X\x1b[5;16HY"}, {"\x01", 0x0F, "X\x1b[5;14HY"},
+    };
+    for (const Case& c : cases) {
+        Grid before;
+        before.Put(12, 5, 0x0F, "a");
+        before.Put(13, 5, c.gapAttr, c.gap);
+        before.Put(13 + static_cast<int>(c.gap.size()), 5, 0x0F, "b");
+        Grid after = before;
+        after.Put(12, 5, 0x0F, "X");
+        after.Put(13 + static_cast<int>(c.gap.size()), 5, 0x0F, "Y");
+        Renderer fresh;
+        ModelTerminal view;
+        std::string out;
+        RenderScreen(fresh, before.View(), false, false, out);
+        view.Feed(out);
+        out.clear();
+        RenderScreen(fresh, after.View(), false, false, out);
+        view.Feed(out);
+        EXPECT_EQ(out, "\x1b[5;12H\x1b[0;97;40m" + c.between + "\x1b[H") << c.gap;
+        ExpectShows(view, after, ColourMode::Palette16);
+    }
+}
+
 TEST_F(RenderTest, NoCellByteReachesTheTerminalAsAControl) {
     FillBusy(grid);
     for (bool mono : {false, true}) {

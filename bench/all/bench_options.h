@@ -1,0 +1,19 @@
+// What the benchmark command was asked to do.
+#pragma once
+
+#include <set>
+#include <string>
+
+namespace tarv_bench {
+
+struct BenchOptions {
+    std::string Tarv;           // the program measured
+    int IdleSeconds = 10;       // the idle wait measured
+    int KeySamples = 101;       // keystrokes timed per kind
+    int RebuildRuns = 3;        // timed inserts and purges
+    int CommandLineRuns = 201;  // runs of tarv and of dd each
+    std::set<int> Only;         // the sections to run; empty: all
+    bool Wanted(int section) const { return Only.empty() || Only.count(section) != 0; }
+};
+
+}  // namespace tarv_bench

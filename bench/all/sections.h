@@ -1,0 +1,25 @@
+// The measurements of the benchmark command, one per section.
+#pragma once
+
+#include "bench/all/bench_options.h"
+
+namespace tarv_bench {
+
+// 1: CPU while a key is awaited at the browse screen, and how soon the clock
+// shows each new second.
+void MeasureIdleWait(const BenchOptions& options);
+
+// 2 and 3: the bytes sent for a keystroke against a minimal rendering and a
+// full repaint, and the time from the key to its whole effect on the screen.
+void MeasureKeystrokes(const BenchOptions& options);
+
+// 4: insert and purge on a full table: time and system calls per record.
+void MeasureRebuilds(const BenchOptions& options);
+
+// 5: the command-line update against dd writing the same two bytes.
+void MeasureCommandLine(const BenchOptions& options);
+
+// 6: peak resident memory of a browse session, an insert and a command line.
+void MeasurePeakMemory(const BenchOptions& options);
+
+}  // namespace tarv_bench
