@@ -17,6 +17,8 @@ EndCause CauseOfSignal(int sig) {
             return EndCause::Terminated;
         case SIGHUP:
             return EndCause::HungUp;
+        case SIGQUIT:
+            return EndCause::Quit;
         default:
             return EndCause::None;
     }
@@ -30,6 +32,9 @@ EndAction PlanEnd(EndCause cause) {
             break;
         case EndCause::HungUp:
             action.Signal = SIGHUP;
+            break;
+        case EndCause::Quit:
+            action.Signal = SIGQUIT;
             break;
         case EndCause::TerminalLost:
             action.ExitCode = LostTerminalExitCode;

@@ -10,6 +10,7 @@ enum class EndCause : uint8_t {
     None,
     Terminated,    // SIGTERM
     HungUp,        // SIGHUP
+    Quit,          // SIGQUIT
     TerminalLost,  // end of input or a hang-up on standard input
 };
 

@@ -20,9 +20,9 @@ volatile sig_atomic_t gHold = static_cast<sig_atomic_t>(EndHold::Off);
 volatile sig_atomic_t gHeldCause = static_cast<sig_atomic_t>(EndCause::None);
 
 // Ends the program at once, leaving the terminal first.
-const int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-// End the program unless held.
-const int kEndSignals[] = {SIGTERM, SIGHUP};
+const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// End the program unless held (a half rebuilt table is put back first).
+const int kEndSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
 // Stop the program; the terminal is put back first.
 const int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 // Every signal with a handler that touches the terminal or a flag; blocked
@@ -30,7 +30,7 @@ const int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 const int kHandledSignals[] = {SIGINT,  SIGWINCH, SIGTERM, SIGHUP, SIGQUIT,
                                SIGTSTP, SIGTTIN,  SIGTTOU, SIGCONT};
 // The signals whose flags end a wait.
-const int kWakeSignals[] = {SIGINT, SIGWINCH, SIGCONT, SIGTERM, SIGHUP};
+const int kWakeSignals[] = {SIGINT, SIGWINCH, SIGCONT, SIGTERM, SIGHUP, SIGQUIT};
 
 template <size_t N>
 sigset_t SetOf(const int (&signals)[N]) {
@@ -51,7 +51,7 @@ void OnResize(int) {
     gRepaintFlag = 1;
 }
 
-// SIGTERM and SIGHUP: noted while held, else the terminal is given back
+// SIGTERM, SIGHUP and SIGQUIT: noted while held, else the terminal is given back
 // and the program dies of the signal.
 void OnEndSignal(int sig) {
     if (gHold != static_cast<sig_atomic_t>(EndHold::Off)) {
@@ -62,7 +62,7 @@ void OnEndSignal(int sig) {
     DieOfSignal(sig);
 }
 
-// SIGQUIT and the crash signals: give the terminal back, then die of the
+// The crash signals: give the terminal back, then die of the
 // signal as if no handler had been there.
 void OnFatalSignal(int sig) {
     LeaveTerminalNow();

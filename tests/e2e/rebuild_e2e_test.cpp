@@ -509,7 +509,7 @@ TEST(Insert, CtrlCDuringTheDialoguePutsTheTableBackBeforeTheEnd) {
 
 TEST(Insert, TerminationSignalsDuringTheDialoguePutTheTableBack) {
     const std::vector<std::string> table = Table(5);
-    for (int sig : {SIGTERM, SIGHUP}) {
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
         Board board(Join(table));
         Session s;
         ASSERT_TRUE(board.Start(s)) << s.Error();
@@ -517,6 +517,7 @@ TEST(Insert, TerminationSignalsDuringTheDialoguePutTheTableBack) {
         s.Kill(sig);
         tarv_e2e::ExitStatus status = s.WaitExit(Wait);
         ASSERT_TRUE(status.Finished) << sig;
+        EXPECT_EQ(status.Signal, sig) << tarv_e2e::Describe(status);
         EXPECT_TRUE(SameBytes(board.Table(), Join(table)))
             << "signal " << sig << ", " << tarv_e2e::Describe(status);
         EXPECT_TRUE(SameBytes(board.Scratch(), Join(table))) << sig;

@@ -180,12 +180,14 @@ TEST(TerminalSteps, ContinueTakesTheTerminalAgainAndRepaints) {
 TEST(EndCause, SignalsEndOfThemselvesAndALostTerminalWith129) {
     EXPECT_EQ(CauseOfSignal(SIGTERM), EndCause::Terminated);
     EXPECT_EQ(CauseOfSignal(SIGHUP), EndCause::HungUp);
+    EXPECT_EQ(CauseOfSignal(SIGQUIT), EndCause::Quit);
     EXPECT_EQ(CauseOfSignal(SIGINT), EndCause::None);
     const struct {
         EndCause cause;
         int signal, code;
     } cases[] = {{EndCause::Terminated, SIGTERM, 0},
                  {EndCause::HungUp, SIGHUP, 0},
+                 {EndCause::Quit, SIGQUIT, 0},
                  {EndCause::TerminalLost, 0, 129}};
     for (const auto& c : cases) {
         EndAction action = PlanEnd(c.cause);
