@@ -24,6 +24,7 @@
 namespace {
 
 using tarv_e2e::LaunchOptions;
+using tarv_e2e::PatternRecord;
 using tarv_e2e::PutString;
 using tarv_e2e::Row;
 using tarv_e2e::Session;
@@ -39,24 +40,6 @@ constexpr const char* ScratchFile = "TARVREA.$$$";
 // How many kills, and the time they may take together.
 constexpr int KillCount = 100;
 constexpr auto KillBudget = std::chrono::seconds(50);
-
-// Record k: every byte differs from the same byte of every other record, so
-// a torn or misplaced record cannot pass for a right one.
-std::string PatternRecord(int k) {
-    std::string record(RecordSize, '\0');
-    for (int j = 0; j < RecordSize; ++j)
-        record[j] = static_cast<char>((k * 131 + j * 17 + 5) & 0xFF);
-    int16_t security = static_cast<int16_t>(10 + k);
-    record[tarv_e2e::SecurityAt] = static_cast<char>(security & 0xFF);
-    record[tarv_e2e::SecurityAt + 1] = static_cast<char>((security >> 8) & 0xFF);
-    std::string number = std::to_string(k + 1);
-    PutString(record, tarv_e2e::DescriptionAt, "Crash table area " + number);
-    PutString(record, tarv_e2e::DownloadPathAt, "C:\\AREAS\\" + number + "\\");
-    PutString(record, tarv_e2e::UploadPathAt, "C:\\UPLOAD\\" + number + "\\");
-    record[tarv_e2e::PreviewAreaAt] = static_cast<char>(k % 3);
-    record[tarv_e2e::AccessEqualAt] = static_cast<char>(k % 2);
-    return record;
-}
 
 std::vector<std::string> BeforeTable() {
     std::vector<std::string> records;
