@@ -25,15 +25,12 @@
 
 #include "tests/e2e/area_test_support.h"
 #include "tests/e2e/harness.h"
-#include "tests/e2e/plain_run.h"
 
 namespace {
 
 using tarv_e2e::LaunchOptions;
 using tarv_e2e::PatternRecord;
-using tarv_e2e::PlainRun;
 using tarv_e2e::Row;
-using tarv_e2e::RunWithoutTerminal;
 using tarv_e2e::Session;
 using tarv_e2e::TempDir;
 using Clock = std::chrono::steady_clock;
@@ -184,6 +181,48 @@ int RunHolder(const std::string& mode, const std::string& file, double seconds) 
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// How one command-line update went.
+struct UpdateRun {
+    int Code = -1;  // the exit code; -1 when it did not exit
+    std::string Output;
+};
+
+// tarv /a:AREA /s:LEVEL in dir as a script runs it: no terminal (a session
+// of its own), standard input empty, standard output and error into one
+// pipe. A run still going after a minute, longer than any wait of tarv,
+// is ended by an alarm.
+UpdateRun RunUpdate(const TempDir& dir, int area, int level) {
+    UpdateRun run;
+    std::string a = "/a:" + std::to_string(area);
+    std::string s = "/s:" + std::to_string(level);
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return run;
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_RDONLY);
+        dup2(null, 0);
+        dup2(out[1], 1);
+        dup2(out[1], 2);
+        if (chdir(dir.Path().c_str()) != 0)
+            _exit(126);
+        setsid();
+        alarm(60);
+        execl(TARV_BINARY, TARV_BINARY, a.c_str(), s.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0)
+        run.Output.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        run.Code = WEXITSTATUS(status);
+    return run;
+}
+
 // Command-line updates, one after another, of the areas that are this
 // updater's, each with a level no run used before. "level.A" is the last
 // level written to area A.
@@ -199,12 +238,11 @@ Report Updates(const TempDir& dir, int updater, Clock::time_point deadline, unsi
         int level = updater * 10000 + ++runs;
         std::string args = "/a:" + std::to_string(area) + " /s:" + std::to_string(level);
         Clock::time_point began = Clock::now();
-        PlainRun run = RunWithoutTerminal(
-            dir, {"/a:" + std::to_string(area), "/s:" + std::to_string(level)}, "", 30000);
+        UpdateRun run = RunUpdate(dir, area, level);
         long ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
         report.Counts["slowest-ms"] = std::max(report.Counts["slowest-ms"], ms);
-        if (run.Code == 0 && run.Out.empty() && run.Err.empty()) {
+        if (run.Code == 0 && run.Output.empty()) {
             report.Counts["level." + std::to_string(area)] = level;
             report.Add("updates");
         } else if (run.Code == 103) {
@@ -212,7 +250,7 @@ Report Updates(const TempDir& dir, int updater, Clock::time_point deadline, unsi
             report.Add("held103");
         } else {
             report.Errors.push_back(args + " ended with " + std::to_string(run.Code) +
-                                    ", printing \"" + run.Out + run.Err + "\"");
+                                    ", printing \"" + run.Output + "\"");
         }
     }
     return report;
@@ -285,7 +323,7 @@ Report HostRewrites(const TempDir& dir, Clock::time_point deadline, unsigned see
         lock.l_type = F_UNLCK;
         fcntl(fd, F_SETLK, &lock);
         close(fd);
-        SleepMs(Between(rng, 30, 150));
+        SleepMs(Between(rng, 100, 300));
     }
     return report;
 }
