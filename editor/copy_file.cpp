@@ -69,9 +69,15 @@ uint8_t CopyFile(const console::ShortString& source, const console::ShortString&
         }
         at += static_cast<int64_t>(put);
     } while (got > 0 && put == got);
+    // The copy is on the disk, name and all, before the caller goes on: the
+    // scratch copy is the only whole table once the table is emptied, and
+    // the copy back is the table itself. A copy that cannot be put there
+    // counts as one that did not fit.
+    bool whole = put == got && platform::FlushToDisk(out) == platform::FileOk;
     IoCheck(platform::CloseFile(in), CopyCloseSourcePlace);
     IoCheck(platform::CloseFile(out), CopyCloseTargetPlace);
-    return put == got ? CopyDone : CopyTargetFull;
+    whole = whole && platform::FlushDirectoryOf(to.c_str()) == platform::FileOk;
+    return whole ? CopyDone : CopyTargetFull;
 }
 
 }  // namespace tarv::editor

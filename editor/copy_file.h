@@ -17,7 +17,8 @@ inline constexpr uint8_t CopyTargetFull = 4;
 // Copies source over target in blocks of 2048 bytes; an existing target is
 // emptied in place first. Opens, reads and writes wait out another
 // program's hold like every access; a read or write that still fails ends
-// the program (IoCheck).
+// the program (IoCheck). The copy is flushed to the disk before the answer;
+// one that cannot be is CopyTargetFull, like one that did not fit.
 uint8_t CopyFile(const console::ShortString& source, const console::ShortString& target);
 
 }  // namespace tarv::editor

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/sharing.h"
 
@@ -268,6 +269,28 @@ int TruncateFile(int fd) {
         return HandleFailure(fd, errno);
     SeekFile(fd, 0);
     return FileOk;
+}
+
+int FlushToDisk(int fd) {
+    if (fd < 0)
+        return FileNotOpen;
+    if (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == EOPNOTSUPP)
+        return FileOk;
+    return HandleFailure(fd, errno);
+}
+
+int FlushDirectoryOf(const char* name) {
+    std::string path(name);
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "."
+                         : slash == 0               ? "/"
+                                                    : path.substr(0, slash);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return FileOk;  // a folder we may not read cannot be flushed by us
+    int code = FlushToDisk(fd);
+    ::close(fd);
+    return code;
 }
 
 // A read-only descriptor can only hold a shared lock; it still keeps every

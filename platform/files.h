@@ -75,6 +75,16 @@ int FileSize(int fd, int64_t& size);
 // handles stay valid) and moves to its start.
 int TruncateFile(int fd);
 
+// Puts what was written through the handle on the disk itself, so that it
+// outlives a crash or a power failure. A file that cannot be flushed (a
+// pipe, a device, a file system without the means) is as flushed as it gets.
+int FlushToDisk(int fd);
+
+// The same for the directory that holds the file name, so that a file made
+// just now keeps its name through a crash. A directory that cannot be
+// opened for that is left as it is.
+int FlushDirectoryOf(const char* name);
+
 // Locks (lock true) or unlocks length bytes from offset, exclusively for
 // this handle. A conflict with another holder gives 33.
 int LockBytes(int fd, int64_t offset, int64_t length, bool lock);

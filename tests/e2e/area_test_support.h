@@ -50,6 +50,25 @@ inline std::string RecordBytes(const Area& area) {
     return record;
 }
 
+// Record k of a table of distinct records: every byte differs from the same
+// byte of every other record (for k below 256), so that a torn or misplaced
+// record cannot pass for a right one. The level is 10 + k, the flags 0 or 1.
+inline std::string PatternRecord(int k) {
+    std::string record(256, '\0');
+    for (int j = 0; j < 256; ++j)
+        record[j] = static_cast<char>((k * 131 + j * 17 + 5) & 0xFF);
+    int16_t security = static_cast<int16_t>(10 + k);
+    record[SecurityAt] = static_cast<char>(security & 0xFF);
+    record[SecurityAt + 1] = static_cast<char>((security >> 8) & 0xFF);
+    std::string number = std::to_string(k + 1);
+    PutString(record, DescriptionAt, "Pattern area " + number);
+    PutString(record, DownloadPathAt, "C:\\AREAS\\" + number + "\\");
+    PutString(record, UploadPathAt, "C:\\UPLOAD\\" + number + "\\");
+    record[PreviewAreaAt] = static_cast<char>(k % 2);
+    record[AccessEqualAt] = static_cast<char>(k / 2 % 2);
+    return record;
+}
+
 inline std::string FileBytes(const std::vector<Area>& areas) {
     std::string bytes;
     for (const Area& area : areas)

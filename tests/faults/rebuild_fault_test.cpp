@@ -170,6 +170,35 @@ TEST_F(RebuildFaultTest, RefusedEmptyingLeavesTheTable) {
     EXPECT_EQ(ReadWholeFile(ScratchFileName), original);
 }
 
+// The backup is on the disk before the table is emptied: a scratch copy, or
+// the folder that holds its name, that cannot be flushed stops the purge
+// before the table is touched. A copy back that cannot be flushed ends with
+// its own message, the backup whole.
+TEST_F(RebuildFaultTest, CopiesThatCannotReachTheDiskAreFailedCopies) {
+    const std::string folder = "/" + std::filesystem::current_path().filename().string();
+    for (const std::string& file : {std::string("/TARVREA.$$$"), folder}) {
+        StartOn(5);
+        EXPECT_EXIT(
+            {
+                faults::Arm(faults::Call::Sync, file.c_str(), 1, EIO);
+                Purge(2);
+            },
+            ::testing::ExitedWithCode(1), "")
+            << file;
+        EXPECT_EQ(ReadWholeFile(AreaFileName), original) << file;
+    }
+    StartOn(4);
+    EXPECT_EXIT(
+        {
+            faults::Arm(faults::Call::Sync, "/TARVREA.DAT", 1, EIO);
+            fake::PushText("3\rC:\\DL\r");
+            fake::PushChar(27);
+            InsertArea();
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(ReadWholeFile(ScratchFileName), original);
+}
+
 // Without a fault the same purge removes the area (the cases above do fail
 // for the reason they name).
 TEST_F(RebuildFaultTest, PurgeWithoutAFaultRemovesTheArea) {

@@ -25,7 +25,7 @@ struct Fault {
     int Seen = 0;
 };
 
-Fault faults[5];
+Fault faults[6];
 
 // The path a descriptor is open on, through /proc (raw syscalls, so that
 // nothing here re-enters the interposed calls).
@@ -122,6 +122,18 @@ int ftruncate(int fd, off_t length) {
     if (ShouldFail(Call::Truncate, fd))
         return -1;
     return static_cast<int>(syscall(SYS_ftruncate, fd, length));
+}
+
+int fsync(int fd) {
+    if (ShouldFail(Call::Sync, fd))
+        return -1;
+    return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+int fdatasync(int fd) {
+    if (ShouldFail(Call::Sync, fd))
+        return -1;
+    return static_cast<int>(syscall(SYS_fdatasync, fd));
 }
 
 int fcntl(int fd, int cmd, ...) {

@@ -1,12 +1,12 @@
 // Failures injected into the system calls of the code under test: the test
-// binary defines write, pwrite, read, pread, ftruncate, fcntl and open
-// itself, so every call the product makes passes through here first and can
-// be made to fail on a chosen file.
+// binary defines write, pwrite, read, pread, ftruncate, fcntl, open, fsync
+// and fdatasync itself, so every call the product makes passes through here
+// first and can be made to fail on a chosen file.
 #pragma once
 
 namespace tarv::faults {
 
-enum class Call { Write, Read, Truncate, SetLock, Open };
+enum class Call { Write, Read, Truncate, SetLock, Open, Sync };
 
 // From now on, the nth call (1-based) of kind on a descriptor whose file's
 // path ends in suffix (for Open: whose path as given does) fails with err, and so does every later

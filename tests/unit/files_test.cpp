@@ -151,6 +151,23 @@ TEST_F(FilesTest, CreateMeetsTheSharingModesOfOthers) {
 
 // A program the editor starts would otherwise inherit the handles and with
 // them the share claims and record locks.
+// What cannot be flushed (a pipe) counts as flushed; no handle is 103.
+TEST_F(FilesTest, FlushAnswersForFilesPipesAndNoHandle) {
+    WriteWholeFile("PLAIN.DAT", {1, 2, 3});
+    int fd = -1;
+    ASSERT_EQ(platform::OpenFile("PLAIN.DAT", 0x02, fd), 0);
+    EXPECT_EQ(platform::FlushToDisk(fd), 0);
+    platform::CloseFile(fd);
+    EXPECT_EQ(platform::FlushToDisk(fd), 103);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    EXPECT_EQ(platform::FlushToDisk(ends[1]), 0);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    EXPECT_EQ(platform::FlushDirectoryOf("PLAIN.DAT"), 0);
+    EXPECT_EQ(platform::FlushDirectoryOf("NO/SUCH/FOLDER/X.DAT"), 0);
+}
+
 TEST_F(FilesTest, HandlesAreClosedOnExec) {
     WriteWholeFile("PLAIN.DAT", {1, 2, 3});
     int fds[3] = {-1, -1, -1};
