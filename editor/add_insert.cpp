@@ -1,21 +1,15 @@
 // A and I: a new area at the end, or before a chosen one.
-#include "console/field_input.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/window.h"
 #include "editor/area_file.h"
 #include "editor/new_area.h"
+#include "editor/prompt_row.h"
 #include "editor/rebuild.h"
 #include "editor/show_area.h"
 #include "editor/two_tone_beep.h"
 
 namespace tarv::editor {
-
-namespace {
-
-constexpr uint8_t PromptRow = 16;
-
-}  // namespace
 
 void ShowAreaLimit() {
     TwoToneBeep();
@@ -54,15 +48,9 @@ void InsertArea() {
         ShowAreaLimit();
         return;
     }
-    int16_t value = 0;
-    console::PromptFg = 13;
-    console::PromptBg = 0;
-    console::FieldFg = 12;
-    console::FieldBg = 2;
-    console::ClearRow(PromptRow, 5, 0);
-    console::AskNumber(1, PromptRow, 2, "Insert Before Which Area? ", 0, value, 0,
-                       static_cast<int16_t>(AreaCount));
-    console::ClearRow(PromptRow, 5, 0);
+    SetPromptColours(13, 0, 12, 2);
+    int16_t value =
+        AskPromptNumber("Insert Before Which Area? ", 2, static_cast<int16_t>(AreaCount));
     if (value == 0)
         return;
 

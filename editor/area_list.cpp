@@ -48,8 +48,6 @@ int ListAreas() {
     std::string list = AreaListHeader();
     for (int index = 0; index < AreaCount; ++index) {
         int result = ReadArea(static_cast<int16_t>(index));
-        if (result == platform::FileOk && !AreaBufferFilled())
-            result = platform::DiskReadError;
         if (result != platform::FileOk) {
             console::WriteConsoleLine("No list written: reading area " + std::to_string(index + 1) +
                                       " failed with error " + std::to_string(result) + ".");

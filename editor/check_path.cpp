@@ -4,6 +4,7 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/window.h"
+#include "editor/prompt_row.h"
 #include "editor/two_tone_beep.h"
 #include "platform/drives.h"
 
@@ -14,10 +15,10 @@ namespace {
 // The pop-up over the prompt row; a key ends it early and is used up.
 void ShowInvalidPath() {
     using namespace console;
-    ClearRow(16, Magenta, Black);
+    ClearPromptRow();
     TwoToneBeep();
     OpenWindow(25, 15, 55, 17, LightGreen, LightRed, 2);
-    PutCenteredBetween(25, 55, 16, LightMagenta, Red, "Invalid Path Specified!");
+    PutCenteredBetween(25, 55, PromptRow, LightMagenta, Red, "Invalid Path Specified!");
     WaitKeyOrTime(3000);
     CloseWindow();
 }

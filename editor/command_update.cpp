@@ -43,9 +43,8 @@ UpdateOutcome UpdateFromCommandLine() {
         return {NoSuchArea, UsageLine()};
     CurrentArea = static_cast<int16_t>(area - 1);
     int result = ReadArea(CurrentArea);
-    if (result != platform::FileOk || !AreaBufferFilled())
-        return Failed(result != platform::FileOk ? result : platform::DiskReadError, area,
-                      "reading");
+    if (result != platform::FileOk)
+        return Failed(result, area, "reading");
     SetSecurity(AreaBuffer, static_cast<int16_t>(static_cast<uint16_t>(ParamNumber("/s"))));
     result = WriteArea(CurrentArea);
     if (result != platform::FileOk)

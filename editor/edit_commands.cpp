@@ -7,8 +7,7 @@
 #include "console/short_string.h"
 #include "editor/area_file.h"
 #include "editor/area_record.h"
-#include "editor/check_path.h"
-#include "editor/tidy_path.h"
+#include "editor/prompt_row.h"
 
 namespace tarv::editor {
 
@@ -16,31 +15,12 @@ namespace {
 
 using console::ShortString;
 
-constexpr uint8_t PromptRow = 16;
-
-// The prompt row is blank whenever the next command key is read.
-void ClearPromptRow() {
-    console::ClearRow(PromptRow, console::Magenta, console::Black);
-}
-
-void SetFieldColours(uint8_t promptFg, uint8_t promptBg, uint8_t fieldFg, uint8_t fieldBg) {
-    console::PromptFg = promptFg;
-    console::PromptBg = promptBg;
-    console::FieldFg = fieldFg;
-    console::FieldBg = fieldBg;
-}
-
-// Asks for a path; a tidied path that passes the check is stored with one
-// backslash at its end.
+// Asks for a path; one that passes the check is stored and written.
 void EditPath(const char* prompt, void (*store)(AreaRecord&, const ShortString&)) {
-    ShortString entry;
-    ClearPromptRow();
-    console::AskUpperText(1, PromptRow, 50, prompt, 0, entry);
-    ClearPromptRow();
-    entry = TidyPath(entry);
-    if (entry.empty() || !CheckPath(entry))
+    ShortString path;
+    if (AskPath(prompt, path) != PathAnswer::Accepted)
         return;
-    store(AreaBuffer, entry + "\\");
+    store(AreaBuffer, path);
     WriteArea(CurrentArea);
 }
 
@@ -56,14 +36,14 @@ uint8_t Toggled(uint8_t flag) {
 void EditDownloadPath() {
     if (!AreaBufferFilled())
         return;
-    SetFieldColours(console::Magenta, console::Black, console::Magenta, console::Cyan);
+    SetPromptColours(console::Magenta, console::Black, console::Magenta, console::Cyan);
     EditPath("New Download Path? ", SetDownloadPath);
 }
 
 void EditUploadPath() {
     if (!AreaBufferFilled())
         return;
-    SetFieldColours(console::LightCyan, console::Black, console::LightCyan, console::Magenta);
+    SetPromptColours(console::LightCyan, console::Black, console::LightCyan, console::Magenta);
     EditPath("New Upload Path? ", SetUploadPath);
 }
 
@@ -71,7 +51,7 @@ void EditUploadPath() {
 void EditDescription() {
     if (!AreaBufferFilled())
         return;
-    SetFieldColours(console::LightGreen, console::Black, console::LightGreen, console::Blue);
+    SetPromptColours(console::LightGreen, console::Black, console::LightGreen, console::Blue);
     ShortString entry;
     ClearPromptRow();
     console::AskText(1, PromptRow, 40, "New Area Description? ", 0, entry);
@@ -86,7 +66,7 @@ void EditDescription() {
 void EditSecurity() {
     if (!AreaBufferFilled())
         return;
-    SetFieldColours(console::LightBlue, console::Black, console::LightBlue, console::Green);
+    SetPromptColours(console::LightBlue, console::Black, console::LightBlue, console::Green);
     int16_t value = 0;
     ClearPromptRow();
     console::AskNumber(1, PromptRow, 3, "New Security Level for Area? ", 0, value, 0, 999);

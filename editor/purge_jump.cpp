@@ -3,6 +3,7 @@
 #include "console/field_input.h"
 #include "console/screen.h"
 #include "editor/area_file.h"
+#include "editor/prompt_row.h"
 #include "editor/rebuild.h"
 #include "editor/show_area.h"
 #include "editor/two_tone_beep.h"
@@ -11,34 +12,23 @@ namespace tarv::editor {
 
 namespace {
 
-constexpr uint8_t PromptRow = 16;
 // The frame of the confirmation: the double-line cross.
 constexpr uint8_t ConfirmBox = 206;
 
 // An area number of at most two digits, 0 when none is given.
 int16_t AskAreaNumber(const char* prompt, uint8_t promptFg, uint8_t promptBg, uint8_t fieldFg,
                       uint8_t fieldBg) {
-    int16_t value = 0;
-    console::PromptFg = promptFg;
-    console::PromptBg = promptBg;
-    console::FieldFg = fieldFg;
-    console::FieldBg = fieldBg;
-    console::ClearRow(PromptRow, 5, 0);
-    console::AskNumber(1, PromptRow, 2, prompt, 0, value, 0, 999);
-    console::ClearRow(PromptRow, 5, 0);
-    return value;
+    SetPromptColours(promptFg, promptBg, fieldFg, fieldBg);
+    return AskPromptNumber(prompt, 2, 999);
 }
 
 // The question under its frame, which is blanked again afterwards.
 bool ConfirmDelete() {
     bool answer = false;
-    console::ClearRow(PromptRow, 5, 0);
-    console::PromptFg = 14;
-    console::PromptBg = 4;
+    ClearPromptRow();
+    SetPromptColours(14, 4, 14, 12);
     console::BoxFg = 11;
     console::BoxBg = 12;
-    console::FieldFg = 14;
-    console::FieldBg = 12;
     TwoToneBeep();
     TwoToneBeep();
     console::AskYesNo(30, PromptRow, "DELETE THIS AREA? ", ConfirmBox, answer);
