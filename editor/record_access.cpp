@@ -61,38 +61,45 @@ int ReadFrom(int handle, int16_t index, uint16_t place) {
     });
 }
 
+// The operations of one of the two record files.
+struct RecordFile {
+    void (*Open)(ShareMode);
+    void (*Close)();
+    int (*Handle)();
+    uint16_t Place;
+};
+
+constexpr RecordFile Area{OpenAreaFile, CloseAreaFile, AreaFileHandle, ReadAreaPlace};
+constexpr RecordFile Scratch{OpenScratchFile, CloseScratchFile, ScratchFileHandle,
+                             ReadScratchPlace};
+
+// A negative index names no record: nothing is read (a handle the count
+// left open is closed, as by any record operation).
+int ReadRecordOf(const RecordFile& file, int16_t index) {
+    bufferFilled = false;
+    if (index < 0) {
+        file.Close();
+        return platform::DiskReadError;
+    }
+    file.Open(ReadDenyNone);
+    int result = ReadFrom(file.Handle(), index, file.Place);
+    file.Close();
+    bufferFilled = result == platform::FileOk;
+    return result;
+}
+
 }  // namespace
 
 bool AreaBufferFilled() {
     return bufferFilled;
 }
 
-// A negative index names no record: nothing is read (a handle the count
-// left open is closed, as by any record operation).
 int ReadArea(int16_t index) {
-    bufferFilled = false;
-    if (index < 0) {
-        CloseAreaFile();
-        return platform::DiskReadError;
-    }
-    OpenAreaFile(ReadDenyNone);
-    int result = ReadFrom(AreaFileHandle(), index, ReadAreaPlace);
-    CloseAreaFile();
-    bufferFilled = result == platform::FileOk;
-    return result;
+    return ReadRecordOf(Area, index);
 }
 
 int ReadScratchArea(int16_t index) {
-    bufferFilled = false;
-    if (index < 0) {
-        CloseScratchFile();
-        return platform::DiskReadError;
-    }
-    OpenScratchFile(ReadDenyNone);
-    int result = ReadFrom(ScratchFileHandle(), index, ReadScratchPlace);
-    CloseScratchFile();
-    bufferFilled = result == platform::FileOk;
-    return result;
+    return ReadRecordOf(Scratch, index);
 }
 
 // Only a record the file holds now, or the one just past its last whole
