@@ -69,6 +69,14 @@ inline std::string PatternRecord(int k) {
     return record;
 }
 
+// Records one after the other, as a file holds them.
+inline std::string JoinRecords(const std::vector<std::string>& records) {
+    std::string bytes;
+    for (const std::string& record : records)
+        bytes += record;
+    return bytes;
+}
+
 inline std::string FileBytes(const std::vector<Area>& areas) {
     std::string bytes;
     for (const Area& area : areas)

@@ -23,6 +23,7 @@
 
 namespace {
 
+using tarv_e2e::JoinRecords;
 using tarv_e2e::LaunchOptions;
 using tarv_e2e::PatternRecord;
 using tarv_e2e::PutString;
@@ -48,13 +49,6 @@ std::vector<std::string> BeforeTable() {
     return records;
 }
 
-std::string Joined(const std::vector<std::string>& records) {
-    std::string bytes;
-    for (const std::string& record : records)
-        bytes += record;
-    return bytes;
-}
-
 // A backup left by an earlier command: another table, and longer, so that
 // a copy that did not make the scratch file anew would show.
 std::string StaleScratch() {
@@ -74,7 +68,7 @@ constexpr int16_t NewSecurity = 77;
 std::string AfterPurge(const std::vector<std::string>& before, int area) {
     std::vector<std::string> records = before;
     records.erase(records.begin() + (area - 1));
-    return Joined(records);
+    return JoinRecords(records);
 }
 
 // The table after inserting before area number: the new record keeps the
@@ -92,7 +86,7 @@ std::string AfterInsert(const std::vector<std::string>& before, int area) {
     record[tarv_e2e::AccessEqualAt] = 0;
     std::vector<std::string> records = before;
     records.insert(records.begin() + (area - 1), record);
-    return Joined(records);
+    return JoinRecords(records);
 }
 
 bool IsStartOf(const std::string& part, const std::string& whole) {
@@ -308,7 +302,7 @@ TEST(Crash, KilledDuringInsertAndPurgeTheTableOrItsBackupStaysWhole) {
     ASSERT_EQ(mkdir(dir.File("FILES").c_str(), 0755), 0);
     ASSERT_EQ(mkdir(dir.File("UP").c_str(), 0755), 0);
     const std::vector<std::string> records = BeforeTable();
-    const std::string before = Joined(records);
+    const std::string before = JoinRecords(records);
     const std::string stale = StaleScratch();
 
     // A whole insert, checked, so that the table it should leave is right.

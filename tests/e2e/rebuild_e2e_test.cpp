@@ -25,6 +25,7 @@ namespace {
 using tarv_e2e::Cells;
 using tarv_e2e::Holder;
 using tarv_e2e::IsColour;
+using tarv_e2e::JoinRecords;
 using tarv_e2e::LaunchOptions;
 using tarv_e2e::PutString;
 using tarv_e2e::Row;
@@ -71,13 +72,6 @@ std::vector<std::string> Table(int n) {
     for (int k = 1; k <= n; ++k)
         records.push_back(Record(k));
     return records;
-}
-
-std::string Join(const std::vector<std::string>& records) {
-    std::string bytes;
-    for (const std::string& record : records)
-        bytes += record;
-    return bytes;
 }
 
 // The areas of the table numbered in order (from 1).
@@ -226,7 +220,7 @@ void Quit(Session& s) {
 
 TEST(Add, AppendsTheAnswersWithTheUnusedBytesOfTheShownArea) {
     const std::vector<std::string> table = Table(3);
-    Board board(Join(table));
+    Board board(JoinRecords(table));
     Session s;
     ASSERT_TRUE(board.Start(s)) << s.Error();
     ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 3")) << s.ScreenText();
@@ -258,10 +252,10 @@ TEST(Add, AppendsTheAnswersWithTheUnusedBytesOfTheShownArea) {
     s.Send(Dialogue[2].Keys);
     ASSERT_TRUE(WaitForPrompt(s, SecurityPrompt)) << s.ScreenText();
     EXPECT_EQ(Row(s, 11), "Area Description.. : Brand New Area");
-    EXPECT_TRUE(SameBytes(board.Table(), Join(table))) << "written during the dialogue";
+    EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(table))) << "written during the dialogue";
     s.Send(Dialogue[3].Keys);
 
-    const std::string expected = Join(table) + NewArea(table[1]);
+    const std::string expected = JoinRecords(table) + NewArea(table[1]);
     ASSERT_TRUE(PollUntil(s, [&] { return board.Table() == expected; }))
         << board.Table().size() << " bytes";
     ASSERT_TRUE(WaitForBrowse(s, "Record No. 4 of 4")) << s.ScreenText();
@@ -295,7 +289,7 @@ TEST(Add, AnEmptyAnswerEscOrZeroAbandonsTheDialogue) {
     };
     const std::vector<std::string> table = Table(3);
     for (const Case& c : cases) {
-        Board board(Join(table));
+        Board board(JoinRecords(table));
         Session s;
         ASSERT_TRUE(board.Start(s)) << s.Error();
         ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 3")) << s.ScreenText();
@@ -307,16 +301,16 @@ TEST(Add, AnEmptyAnswerEscOrZeroAbandonsTheDialogue) {
         // Area 1 comes next.
         ASSERT_TRUE(WaitForBrowse(s, "Record No. 1 of 3")) << c.what << "\n" << s.ScreenText();
         EXPECT_EQ(Row(s, 11), "Area Description.. : Area 1") << c.what;
-        EXPECT_TRUE(SameBytes(board.Table(), Join(table))) << c.what;
+        EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(table))) << c.what;
         Quit(s);
-        EXPECT_TRUE(SameBytes(board.Table(), Join(table))) << c.what;
+        EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(table))) << c.what;
         EXPECT_FALSE(board.HasScratch()) << c.what;
     }
 }
 
 TEST(Add, ARefusedPathShowsThePopUpAndAsksTheSamePathAgain) {
     const std::vector<std::string> table = Table(3);
-    Board board(Join(table));
+    Board board(JoinRecords(table));
     Session s;
     ASSERT_TRUE(board.Start(s)) << s.Error();
     ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 3")) << s.ScreenText();
@@ -350,7 +344,7 @@ TEST(Add, ARefusedPathShowsThePopUpAndAsksTheSamePathAgain) {
     }
     EXPECT_FALSE(fs::exists(board.dir.File("c/NONE")));
     ASSERT_TRUE(AnswerDialogue(s));
-    const std::string expected = Join(table) + NewArea(table[0]);
+    const std::string expected = JoinRecords(table) + NewArea(table[0]);
     ASSERT_TRUE(PollUntil(s, [&] { return board.Table() == expected; }));
     ASSERT_TRUE(WaitForBrowse(s, "Record No. 4 of 4")) << s.ScreenText();
     Quit(s);
@@ -360,7 +354,7 @@ TEST(Add, ARefusedPathShowsThePopUpAndAsksTheSamePathAgain) {
 // the new one goes after it.
 TEST(Add, CountsTheFileAgainJustBeforeAppending) {
     const std::vector<std::string> table = Table(3);
-    Board board(Join(table));
+    Board board(JoinRecords(table));
     Session s;
     ASSERT_TRUE(board.Start(s)) << s.Error();
     ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 3")) << s.ScreenText();
@@ -369,7 +363,7 @@ TEST(Add, CountsTheFileAgainJustBeforeAppending) {
     ASSERT_TRUE(WaitForPrompt(s, SecurityPrompt)) << s.ScreenText();
     board.Append(Record(7));
     s.Send(Dialogue[3].Keys);
-    const std::string expected = Join(table) + Record(7) + NewArea(table[0]);
+    const std::string expected = JoinRecords(table) + Record(7) + NewArea(table[0]);
     ASSERT_TRUE(PollUntil(s, [&] { return board.Table() == expected; }))
         << board.Table().size() << " bytes";
     ASSERT_TRUE(WaitForBrowse(s, "Record No. 5 of 5")) << s.ScreenText();
@@ -385,7 +379,7 @@ TEST(Insert, NewAreaGoesBeforeTheChosenOneWithTheUnusedBytesOfTheAreaBefore) {
     } cases[] = {{1, 4, 4}, {3, 4, 2}, {5, 2, 4}};
     const std::vector<std::string> table = Table(5);
     for (const Case& c : cases) {
-        Board board(Join(table));
+        Board board(JoinRecords(table));
         Session s;
         ASSERT_TRUE(board.Start(s)) << s.Error();
         ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 5")) << s.ScreenText();
@@ -399,18 +393,19 @@ TEST(Insert, NewAreaGoesBeforeTheChosenOneWithTheUnusedBytesOfTheAreaBefore) {
         const std::string number = std::to_string(c.position);
         EXPECT_EQ(Row(s, 7), "Record No. " + number + " of 6");
         // While asking, the table holds only the areas before the new one.
-        EXPECT_TRUE(SameBytes(board.Table(), Join(table).substr(0, (c.position - 1) * RecordSize)))
+        EXPECT_TRUE(
+            SameBytes(board.Table(), JoinRecords(table).substr(0, (c.position - 1) * RecordSize)))
             << c.position;
         ASSERT_TRUE(AnswerDialogue(s)) << c.position;
 
         std::vector<std::string> after = table;
         after.insert(after.begin() + (c.position - 1), NewArea(table[c.donor - 1]));
-        ASSERT_TRUE(PollUntil(s, [&] { return board.Table() == Join(after); }))
+        ASSERT_TRUE(PollUntil(s, [&] { return board.Table() == JoinRecords(after); }))
             << c.position << ": " << board.Table().size() << " bytes";
         ASSERT_TRUE(WaitForBrowse(s, "Record No. " + number + " of 6")) << c.position << "\n"
                                                                         << s.ScreenText();
         EXPECT_EQ(Row(s, 11), "Area Description.. : Brand New Area") << c.position;
-        EXPECT_TRUE(SameBytes(board.Scratch(), Join(table))) << c.position;
+        EXPECT_TRUE(SameBytes(board.Scratch(), JoinRecords(table))) << c.position;
         // The area that was at the chosen place has moved up by one.
         s.SendChar('+');
         ASSERT_TRUE(WaitForRecordLine(s, "Record No. " + std::to_string(c.position + 1) + " of 6"))
@@ -422,7 +417,7 @@ TEST(Insert, NewAreaGoesBeforeTheChosenOneWithTheUnusedBytesOfTheAreaBefore) {
 
 TEST(Insert, PositionOutOfRangeIsAskedAgainAndAnAbandonedInsertionPutsTheTableBack) {
     const std::vector<std::string> table = Table(5);
-    Board board(Join(table));
+    Board board(JoinRecords(table));
     Session s;
     ASSERT_TRUE(board.Start(s)) << s.Error();
     ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 5")) << s.ScreenText();
@@ -444,16 +439,16 @@ TEST(Insert, PositionOutOfRangeIsAskedAgainAndAnAbandonedInsertionPutsTheTableBa
     ASSERT_TRUE(AnswerDialogue(s, 2));
     ASSERT_TRUE(WaitForPrompt(s, DescriptionPrompt)) << s.ScreenText();
     EXPECT_TRUE(SameBytes(board.Table(), Areas(table, {1, 2})));
-    EXPECT_TRUE(SameBytes(board.Scratch(), Join(table)));
+    EXPECT_TRUE(SameBytes(board.Scratch(), JoinRecords(table)));
 
     s.Send("\x1B");
     ASSERT_TRUE(WaitForBrowse(s, "Record No. 1 of 5")) << s.ScreenText();
     EXPECT_EQ(Row(s, 11), "Area Description.. : Area 1");
-    EXPECT_TRUE(SameBytes(board.Table(), Join(table)));
-    EXPECT_TRUE(SameBytes(board.Scratch(), Join(table)));
+    EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(table)));
+    EXPECT_TRUE(SameBytes(board.Scratch(), JoinRecords(table)));
     EXPECT_FALSE(s.ContainsText("An error occurred")) << s.ScreenText();
     Quit(s);
-    EXPECT_TRUE(SameBytes(board.Table(), Join(table)));
+    EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(table)));
 }
 
 // With no areas the position has no upper limit but its two characters;
@@ -496,21 +491,21 @@ TEST(Insert, IntoAnEmptyFileAsksNothingAndLeavesItEmpty) {
 
 TEST(Insert, CtrlCDuringTheDialoguePutsTheTableBackBeforeTheEnd) {
     const std::vector<std::string> table = Table(5);
-    Board board(Join(table));
+    Board board(JoinRecords(table));
     Session s;
     ASSERT_TRUE(board.Start(s)) << s.Error();
     ASSERT_TRUE(StopAtTheDescription(s, board, table));
     s.Send("\x03");
     tarv_e2e::ExitStatus status = s.WaitExit(Wait);
     EXPECT_TRUE(status.Exited && status.Code == 255) << tarv_e2e::Describe(status);
-    EXPECT_TRUE(SameBytes(board.Table(), Join(table)));
-    EXPECT_TRUE(SameBytes(board.Scratch(), Join(table)));
+    EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(table)));
+    EXPECT_TRUE(SameBytes(board.Scratch(), JoinRecords(table)));
 }
 
 TEST(Insert, TerminationSignalsDuringTheDialoguePutTheTableBack) {
     const std::vector<std::string> table = Table(5);
     for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
-        Board board(Join(table));
+        Board board(JoinRecords(table));
         Session s;
         ASSERT_TRUE(board.Start(s)) << s.Error();
         ASSERT_TRUE(StopAtTheDescription(s, board, table)) << sig;
@@ -518,14 +513,14 @@ TEST(Insert, TerminationSignalsDuringTheDialoguePutTheTableBack) {
         tarv_e2e::ExitStatus status = s.WaitExit(Wait);
         ASSERT_TRUE(status.Finished) << sig;
         EXPECT_EQ(status.Signal, sig) << tarv_e2e::Describe(status);
-        EXPECT_TRUE(SameBytes(board.Table(), Join(table)))
+        EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(table)))
             << "signal " << sig << ", " << tarv_e2e::Describe(status);
-        EXPECT_TRUE(SameBytes(board.Scratch(), Join(table))) << sig;
+        EXPECT_TRUE(SameBytes(board.Scratch(), JoinRecords(table))) << sig;
     }
 }
 
 TEST(Limit, ThousandAreasRefuseAddAndInsert) {
-    const std::string table = Join(Table(1000));
+    const std::string table = JoinRecords(Table(1000));
     Board board(table);
     Session s;
     ASSERT_TRUE(board.Start(s)) << s.Error();
@@ -567,7 +562,7 @@ TEST(Limit, ThousandAreasRefuseAddAndInsert) {
 
 TEST(Limit, NineHundredNinetyNineAreasTakeTheThousandth) {
     const std::vector<std::string> table = Table(999);
-    Board board(Join(table));
+    Board board(JoinRecords(table));
     Session s;
     ASSERT_TRUE(board.Start(s)) << s.Error();
     ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 999")) << s.ScreenText();
@@ -575,7 +570,7 @@ TEST(Limit, NineHundredNinetyNineAreasTakeTheThousandth) {
     ASSERT_TRUE(WaitForPrompt(s, DownloadPrompt)) << s.ScreenText();
     EXPECT_EQ(Row(s, 7), "Record No. 1000 of 1000");
     ASSERT_TRUE(AnswerDialogue(s));
-    const std::string expected = Join(table) + NewArea(table[0]);
+    const std::string expected = JoinRecords(table) + NewArea(table[0]);
     ASSERT_TRUE(PollUntil(s, [&] { return board.Table() == expected; }));
     ASSERT_TRUE(WaitForBrowse(s, "Record No. 1000 of 1000")) << s.ScreenText();
     // And now the table is full.
@@ -592,7 +587,7 @@ TEST(Limit, NineHundredNinetyNineAreasTakeTheThousandth) {
 TEST(Purge, YesRemovesTheAreaAndKeepsTheOthersInOrder) {
     const std::vector<std::string> table = Table(5);
     for (const char* yes : {"Y", "y"}) {
-        Board board(Join(table));
+        Board board(JoinRecords(table));
         Session s;
         ASSERT_TRUE(board.Start(s)) << s.Error();
         ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 5")) << s.ScreenText();
@@ -620,7 +615,7 @@ TEST(Purge, YesRemovesTheAreaAndKeepsTheOthersInOrder) {
         EXPECT_TRUE(IsColour(s.Colours(31, 16).Bg, 4));
         EXPECT_TRUE(IsColour(s.Colours(30, 15).Fg, 11));
         EXPECT_TRUE(IsColour(s.Colours(49, 16).Fg, 14));
-        EXPECT_TRUE(SameBytes(board.Table(), Join(table))) << "written before the answer";
+        EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(table))) << "written before the answer";
         EXPECT_FALSE(board.HasScratch());
 
         s.Send(yes);
@@ -632,7 +627,7 @@ TEST(Purge, YesRemovesTheAreaAndKeepsTheOthersInOrder) {
         // Frame and question are gone; area 1 is shown.
         ASSERT_TRUE(WaitForBrowse(s, "Record No. 1 of 4")) << yes << "\n" << s.ScreenText();
         EXPECT_EQ(Row(s, 11), "Area Description.. : Area 1");
-        EXPECT_TRUE(SameBytes(board.Scratch(), Join(table)));
+        EXPECT_TRUE(SameBytes(board.Scratch(), JoinRecords(table)));
         s.SendChar('-');
         ASSERT_TRUE(WaitForRecordLine(s, "Record No. 4 of 4")) << s.ScreenText();
         EXPECT_EQ(Row(s, 11), "Area Description.. : Area 5");
@@ -643,7 +638,7 @@ TEST(Purge, YesRemovesTheAreaAndKeepsTheOthersInOrder) {
 TEST(Purge, NoEnterOrEscChangeNothingAndKeepTheAreaShown) {
     const std::vector<std::string> table = Table(5);
     for (const char* no : {"N", "n", "\r", "\x1B"}) {
-        Board board(Join(table));
+        Board board(JoinRecords(table));
         Session s;
         ASSERT_TRUE(board.Start(s)) << s.Error();
         ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 5")) << s.ScreenText();
@@ -656,14 +651,14 @@ TEST(Purge, NoEnterOrEscChangeNothingAndKeepTheAreaShown) {
         s.SendChar('+');
         ASSERT_TRUE(WaitForRecordLine(s, "Record No. 4 of 5")) << s.ScreenText();
         Quit(s);
-        EXPECT_TRUE(SameBytes(board.Table(), Join(table)));
+        EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(table)));
         EXPECT_FALSE(board.HasScratch());
     }
 }
 
 TEST(Purge, NothingAtTheNumberPromptChangesNothing) {
     const std::vector<std::string> table = Table(5);
-    Board board(Join(table));
+    Board board(JoinRecords(table));
     Session s;
     ASSERT_TRUE(board.Start(s)) << s.Error();
     ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 5")) << s.ScreenText();
@@ -680,7 +675,7 @@ TEST(Purge, NothingAtTheNumberPromptChangesNothing) {
         ASSERT_TRUE(WaitForRecordLine(s, "Record No. 2 of 5")) << s.ScreenText();
     }
     Quit(s);
-    EXPECT_TRUE(SameBytes(board.Table(), Join(table)));
+    EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(table)));
     EXPECT_FALSE(board.HasScratch());
 }
 
@@ -704,7 +699,7 @@ TEST(Purge, TheOnlyAreaLeavesAnEmptyFile) {
 // was on the screen, and a yes rebuilds the table with every area.
 TEST(Purge, ANumberPastTheLastAreaKeepsEveryArea) {
     const std::vector<std::string> table = Table(5);
-    Board board(Join(table));
+    Board board(JoinRecords(table));
     Session s;
     ASSERT_TRUE(board.Start(s)) << s.Error();
     ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 5")) << s.ScreenText();
@@ -717,10 +712,10 @@ TEST(Purge, ANumberPastTheLastAreaKeepsEveryArea) {
     EXPECT_EQ(Row(s, 11), "Area Description.. : Area 2");
     s.Send("Y");
     ASSERT_TRUE(WaitForBrowse(s, "Record No. 1 of 5")) << s.ScreenText();
-    EXPECT_TRUE(SameBytes(board.Table(), Join(table)));
-    EXPECT_TRUE(SameBytes(board.Scratch(), Join(table)));
+    EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(table)));
+    EXPECT_TRUE(SameBytes(board.Scratch(), JoinRecords(table)));
     Quit(s);
-    EXPECT_TRUE(SameBytes(board.Table(), Join(table)));
+    EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(table)));
 }
 
 TEST(Purge, KeepsAnAreaAnotherProgramAppendedAfterTheCount) {
@@ -741,7 +736,7 @@ TEST(Purge, KeepsAnAreaAnotherProgramAppendedAfterTheCount) {
         << board.Table().size() << " bytes";
     ASSERT_TRUE(WaitForBrowse(s, "Record No. 1 of 3")) << s.ScreenText();
     EXPECT_EQ(Row(s, 11), "Area Description.. : Area 2");
-    EXPECT_TRUE(SameBytes(board.Scratch(), Join(table)));
+    EXPECT_TRUE(SameBytes(board.Scratch(), JoinRecords(table)));
     Quit(s);
 }
 
@@ -749,7 +744,7 @@ TEST(Purge, KeepsAnAreaAnotherProgramAppendedAfterTheCount) {
 // permission bits stay with it.
 TEST(Purge, EmptiesTheAreaFileInPlace) {
     const std::vector<std::string> table = Table(5);
-    Board board(Join(table));
+    Board board(JoinRecords(table));
     const std::string file = board.dir.File(AreaFile);
     ASSERT_EQ(chmod(file.c_str(), 0640), 0);
     // As root, an owner other than the one a new file would get.
@@ -783,7 +778,7 @@ TEST(Jump, ShowsTheAreaOfTheNumberOrKeepsTheOneShown) {
         int shown;  // area shown afterwards
     } cases[] = {{"\r", 2}, {"\x1B", 2}, {"0\r", 2}, {"7\r", 7}, {"42\r", 1}, {"10\r", 10}};
     const std::vector<std::string> table = Table(10);
-    Board board(Join(table));
+    Board board(JoinRecords(table));
     Session s;
     ASSERT_TRUE(board.Start(s)) << s.Error();
     ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 10")) << s.ScreenText();
@@ -804,7 +799,7 @@ TEST(Jump, ShowsTheAreaOfTheNumberOrKeepsTheOneShown) {
             << s.ScreenText();
     }
     Quit(s);
-    EXPECT_TRUE(SameBytes(board.Table(), Join(table)));
+    EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(table)));
 }
 
 // Purging area 10 of 50 while other programs take their turns with the
@@ -817,7 +812,7 @@ TEST(Sharing, RebuildWaitsForOtherProgramsInTheMiddle) {
     std::vector<std::string> kept = table;
     kept.erase(kept.begin() + 9);
     for (const char* mode : {"denyall", "lockf"}) {
-        Board board(Join(table));
+        Board board(JoinRecords(table));
         Session s;
         ASSERT_TRUE(board.Start(s)) << s.Error();
         ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 50")) << s.ScreenText();
@@ -861,13 +856,13 @@ TEST(Sharing, RebuildWaitsForOtherProgramsInTheMiddle) {
         }
         EXPECT_EQ(second.Wait(), 0) << mode;
 
-        ASSERT_TRUE(PollUntil(s, [&] { return board.Table() == Join(kept); }))
+        ASSERT_TRUE(PollUntil(s, [&] { return board.Table() == JoinRecords(kept); }))
             << mode << ": table of " << board.Table().size() << " bytes";
         ASSERT_TRUE(WaitForBrowse(s, "Record No. 1 of 49")) << mode << "\n" << s.ScreenText();
         EXPECT_FALSE(s.ContainsText("Runtime error")) << s.ScreenText();
-        EXPECT_TRUE(SameBytes(board.Scratch(), Join(table))) << mode;
+        EXPECT_TRUE(SameBytes(board.Scratch(), JoinRecords(table))) << mode;
         Quit(s);
-        EXPECT_TRUE(SameBytes(board.Table(), Join(kept))) << mode;
+        EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(kept))) << mode;
     }
 }
 
@@ -896,7 +891,7 @@ class LinkedBoard : public Board {
 
 TEST(Link, AnAbandonedInsertionCopiesBackThroughTheLink) {
     const std::vector<std::string> table = Table(5);
-    LinkedBoard board(Join(table));
+    LinkedBoard board(JoinRecords(table));
     ASSERT_TRUE(board.StillALink());
     const ino_t inode = board.RealInode();
     Session s;
@@ -907,18 +902,18 @@ TEST(Link, AnAbandonedInsertionCopiesBackThroughTheLink) {
     ASSERT_TRUE(WaitForBrowse(s, "Record No. 1 of 5")) << s.ScreenText();
     EXPECT_FALSE(s.ContainsText("An error occurred copying data files!")) << s.ScreenText();
     EXPECT_TRUE(board.StillALink());
-    EXPECT_TRUE(SameBytes(board.Real(), Join(table)));
+    EXPECT_TRUE(SameBytes(board.Real(), JoinRecords(table)));
     EXPECT_EQ(board.RealInode(), inode);
     // The scratch copy is a file of its own beside the link.
     EXPECT_FALSE(fs::is_symlink(board.dir.File(ScratchFile)));
-    EXPECT_TRUE(SameBytes(board.Scratch(), Join(table)));
+    EXPECT_TRUE(SameBytes(board.Scratch(), JoinRecords(table)));
     Quit(s);
-    EXPECT_TRUE(SameBytes(board.Real(), Join(table)));
+    EXPECT_TRUE(SameBytes(board.Real(), JoinRecords(table)));
 }
 
 TEST(Link, APurgeRewritesTheRealTableThroughTheLink) {
     const std::vector<std::string> table = Table(5);
-    LinkedBoard board(Join(table));
+    LinkedBoard board(JoinRecords(table));
     const ino_t inode = board.RealInode();
     ASSERT_NE(inode, 0u);
     Session s;
@@ -937,7 +932,7 @@ TEST(Link, APurgeRewritesTheRealTableThroughTheLink) {
     EXPECT_TRUE(board.StillALink());
     EXPECT_EQ(board.RealInode(), inode);
     EXPECT_FALSE(fs::is_symlink(board.dir.File(ScratchFile)));
-    EXPECT_TRUE(SameBytes(board.Scratch(), Join(table)));
+    EXPECT_TRUE(SameBytes(board.Scratch(), JoinRecords(table)));
     Quit(s);
 }
 
