@@ -250,7 +250,7 @@ bool StepNames(Walk& walk, const std::vector<std::string>& names, bool caseBlind
     return true;
 }
 
-// The link name in the level the walk stands in, followed by walking its
+// Follows the link name of the level the walk stands in by walking its
 // target the same way: from that level when relative, from the drive's
 // folder when absolute. A target that leaves the drive, even on its way
 // back in, leads nowhere.
@@ -291,6 +291,14 @@ int WalkLevels(const DosPath& path, size_t count, Walk& walk) {
     return StepNames(walk, levels, true) ? FileOk : PathNotFound;
 }
 
+// Walks to the existing directory dosPath names.
+int WalkPath(std::string_view dosPath, Walk& walk) {
+    DosPath path;
+    if (int result = ParseDosPath(dosPath, path); result != FileOk)
+        return result;
+    return WalkLevels(path, path.Levels.size(), walk);
+}
+
 }  // namespace
 
 // The capital letter's setting first, then the small letter's.
@@ -315,11 +323,8 @@ bool DriveFolder(char letter, std::string& folder) {
 }
 
 int FindDirectory(std::string_view dosPath, std::string& hostPath) {
-    DosPath path;
-    if (int result = ParseDosPath(dosPath, path); result != FileOk)
-        return result;
     Walk walk;
-    if (int result = WalkLevels(path, path.Levels.size(), walk); result != FileOk)
+    if (int result = WalkPath(dosPath, walk); result != FileOk)
         return result;
     hostPath = walk.Stack.back().Path;
     return FileOk;
@@ -347,11 +352,8 @@ int MakeDirectory(std::string_view dosPath) {
 }
 
 int ChangeDirectory(std::string_view dosPath) {
-    DosPath path;
-    if (int result = ParseDosPath(dosPath, path); result != FileOk)
-        return result;
     Walk walk;
-    if (int result = WalkLevels(path, path.Levels.size(), walk); result != FileOk)
+    if (int result = WalkPath(dosPath, walk); result != FileOk)
         return result;
     return ::fchdir(walk.Top()) == 0 ? FileOk : ResultFromErrno(errno);
 }
