@@ -114,6 +114,18 @@ using tarv::faults::Call;
 using tarv::faults::RunBefore;
 using tarv::faults::ShouldFail;
 
+namespace {
+
+// open and openat alike, by the name as given.
+int OpenAt(int dirfd, const char* name, int flags, int mode) {
+    RunBefore(Call::Open, name);
+    if (ShouldFail(Call::Open, -1, name))
+        return -1;
+    return static_cast<int>(syscall(SYS_openat, dirfd, name, flags, mode));
+}
+
+}  // namespace
+
 extern "C" {
 
 ssize_t write(int fd, const void* buf, size_t count) {
@@ -181,10 +193,7 @@ int open(const char* name, int flags, ...) {
     va_start(args, flags);
     int mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(args, int) : 0;
     va_end(args);
-    RunBefore(Call::Open, name);
-    if (ShouldFail(Call::Open, -1, name))
-        return -1;
-    return static_cast<int>(syscall(SYS_openat, AT_FDCWD, name, flags, mode));
+    return OpenAt(AT_FDCWD, name, flags, mode);
 }
 
 int open64(const char* name, int flags, ...) {
@@ -200,10 +209,7 @@ int openat(int dirfd, const char* name, int flags, ...) {
     va_start(args, flags);
     int mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(args, int) : 0;
     va_end(args);
-    RunBefore(Call::Open, name);
-    if (ShouldFail(Call::Open, -1, name))
-        return -1;
-    return static_cast<int>(syscall(SYS_openat, dirfd, name, flags, mode));
+    return OpenAt(dirfd, name, flags, mode);
 }
 
 int openat64(int dirfd, const char* name, int flags, ...) {
