@@ -11,9 +11,11 @@
 // path without a separator after the colon starts from the current
 // directory when that lies inside the drive, else from the drive's folder.
 // Existing levels are matched without regard to case, the exact spelling
-// first; a level that leads out of the drive's folder through a link is
-// taken as missing. A level holds printable ASCII other than " * : < > ? | and is not
-// made of dots only; anything else is refused.
+// first. Each is opened on the descriptor of the one above it, never
+// through a link unawares: a link is followed by walking its target the
+// same way, and one whose target leaves the drive's folder, even on its way
+// back in, is taken as missing. A level holds printable ASCII other than
+// " * : < > ? | and is not made of dots only; anything else is refused.
 #pragma once
 
 #include <string>
@@ -28,16 +30,17 @@ inline constexpr int InvalidDrive = 15;
 // is no such drive. The folder is not checked.
 bool DriveFolder(char letter, std::string& folder);
 
-// The host path of the existing directory dosPath names. 0, or: 15 no such
-// drive, 152 the drive's folder is missing, 3 a level is missing, is not a
-// directory, or is refused.
+// The host path of the existing directory dosPath names, spelled by the
+// levels the walk went through (links' targets in their place). 0, or: 15
+// no such drive, 152 the drive's folder is missing, 3 a level is missing,
+// is not a directory, or is refused.
 int FindDirectory(std::string_view dosPath, std::string& hostPath);
 
 // Creates the directory dosPath names with the spelling given (mode 0777
-// less the umask). Only the last level is made: its parent must exist. 0,
-// or the codes of FindDirectory for the parent; 5 when something of that
-// name, in any case, is there already or the path names the drive itself;
-// otherwise the failure's code.
+// less the umask), in the parent the walk opened. Only the last level is
+// made: its parent must exist. 0, or the codes of FindDirectory for the
+// parent; 5 when something of that name, in any case, is there already or
+// the path names the drive itself; otherwise the failure's code.
 int MakeDirectory(std::string_view dosPath);
 
 // Makes the directory dosPath names current; "X:" alone selects drive X,

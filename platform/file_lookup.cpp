@@ -1,6 +1,8 @@
 // Names matched the way the PC matched them: without regard to case.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -28,11 +30,17 @@ bool IsRegularFile(const char* name) {
 
 }  // namespace
 
-bool FindEntryCaseBlind(const std::string& folder, std::string_view name,
+// The listing has a descriptor of its own: the folder's stays as it was.
+bool FindEntryCaseBlind(int folder, std::string_view name,
                         const std::function<bool(const char*)>& fits, std::string& found) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr)
+    int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
         return false;
+    DIR* dir = ::fdopendir(listing);
+    if (dir == nullptr) {
+        ::close(listing);
+        return false;
+    }
     bool any = false;
     while (const dirent* entry = ::readdir(dir)) {
         if (!SameCaseBlind(entry->d_name, name) || !fits(entry->d_name))
@@ -42,6 +50,16 @@ bool FindEntryCaseBlind(const std::string& folder, std::string_view name,
         any = true;
     }
     ::closedir(dir);
+    return any;
+}
+
+bool FindEntryCaseBlind(const std::string& folder, std::string_view name,
+                        const std::function<bool(const char*)>& fits, std::string& found) {
+    int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool any = FindEntryCaseBlind(fd, name, fits, found);
+    ::close(fd);
     return any;
 }
 

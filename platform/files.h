@@ -96,6 +96,11 @@ int LockBytes(int fd, int64_t offset, int64_t length, bool lock);
 bool FindEntryCaseBlind(const std::string& folder, std::string_view name,
                         const std::function<bool(const char*)>& fits, std::string& found);
 
+// The same in the folder open on descriptor folder (AT_FDCWD for the
+// current directory); fits then takes names relative to that folder.
+bool FindEntryCaseBlind(int folder, std::string_view name,
+                        const std::function<bool(const char*)>& fits, std::string& found);
+
 // The regular file in the current directory whose name equals name without
 // regard to case, the exact spelling first. Directories and devices are not
 // found.

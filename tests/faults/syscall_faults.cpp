@@ -3,6 +3,7 @@
 #include "tests/faults/syscall_faults.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace tarv::faults {
 
@@ -25,7 +27,15 @@ struct Fault {
     int Seen = 0;
 };
 
-Fault faults[6];
+Fault faults[7];
+
+struct Hook {
+    Call Kind = Call::Open;
+    std::string Suffix;
+    std::function<void()> Action;
+};
+
+Hook hook;
 
 // The path a descriptor is open on, through /proc (raw syscalls, so that
 // nothing here re-enters the interposed calls).
@@ -64,7 +74,25 @@ bool ShouldFail(Call kind, int fd, const char* name = nullptr) {
     return false;
 }
 
+// Runs the waiting action when this call of kind on name is its call; it
+// is let go first, so that the calls it makes itself pass straight through.
+void RunBefore(Call kind, const char* name) {
+    if (!hook.Action || hook.Kind != kind || !NameEndsWith(name, hook.Suffix))
+        return;
+    std::function<void()> action = std::move(hook.Action);
+    hook.Action = nullptr;
+    action();
+}
+
 }  // namespace
+
+void Before(Call kind, const char* suffix, std::function<void()> action) {
+    hook = Hook{kind, suffix, std::move(action)};
+}
+
+bool BeforePending() {
+    return static_cast<bool>(hook.Action);
+}
 
 void Arm(Call kind, const char* suffix, int nth, int err, bool sticky) {
     faults[static_cast<int>(kind)] = Fault{true, suffix, nth, err, sticky, 0};
@@ -73,6 +101,7 @@ void Arm(Call kind, const char* suffix, int nth, int err, bool sticky) {
 void DisarmAll() {
     for (Fault& f : faults)
         f = Fault{};
+    hook = Hook{};
 }
 
 int Calls(Call kind) {
@@ -82,7 +111,20 @@ int Calls(Call kind) {
 }  // namespace tarv::faults
 
 using tarv::faults::Call;
+using tarv::faults::RunBefore;
 using tarv::faults::ShouldFail;
+
+namespace {
+
+// open and openat alike, by the name as given.
+int OpenAt(int dirfd, const char* name, int flags, int mode) {
+    RunBefore(Call::Open, name);
+    if (ShouldFail(Call::Open, -1, name))
+        return -1;
+    return static_cast<int>(syscall(SYS_openat, dirfd, name, flags, mode));
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -151,9 +193,7 @@ int open(const char* name, int flags, ...) {
     va_start(args, flags);
     int mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(args, int) : 0;
     va_end(args);
-    if (ShouldFail(Call::Open, -1, name))
-        return -1;
-    return static_cast<int>(syscall(SYS_openat, AT_FDCWD, name, flags, mode));
+    return OpenAt(AT_FDCWD, name, flags, mode);
 }
 
 int open64(const char* name, int flags, ...) {
@@ -162,6 +202,33 @@ int open64(const char* name, int flags, ...) {
     int mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(args, int) : 0;
     va_end(args);
     return open(name, flags, mode);
+}
+
+int openat(int dirfd, const char* name, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    int mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(args, int) : 0;
+    va_end(args);
+    return OpenAt(dirfd, name, flags, mode);
+}
+
+int openat64(int dirfd, const char* name, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    int mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(args, int) : 0;
+    va_end(args);
+    return openat(dirfd, name, flags, mode);
+}
+
+int mkdirat(int dirfd, const char* name, mode_t mode) {
+    RunBefore(Call::MakeDirectory, name);
+    if (ShouldFail(Call::MakeDirectory, -1, name))
+        return -1;
+    return static_cast<int>(syscall(SYS_mkdirat, dirfd, name, mode));
+}
+
+int mkdir(const char* name, mode_t mode) {
+    return mkdirat(AT_FDCWD, name, mode);
 }
 
 }  // extern "C"

@@ -1,19 +1,29 @@
 // Failures injected into the system calls of the code under test: the test
-// binary defines write, pwrite, read, pread, ftruncate, fcntl, open, fsync
-// and fdatasync itself, so every call the product makes passes through here
-// first and can be made to fail on a chosen file.
+// binary defines write, pwrite, read, pread, ftruncate, fcntl, open, openat,
+// mkdir, mkdirat, fsync and fdatasync itself, so every call the product
+// makes passes through here first and can be made to fail on a chosen file,
+// or have something done to the files just before it.
 #pragma once
+
+#include <functional>
 
 namespace tarv::faults {
 
-enum class Call { Write, Read, Truncate, SetLock, Open, Sync };
+enum class Call { Write, Read, Truncate, SetLock, Open, Sync, MakeDirectory };
 
 // From now on, the nth call (1-based) of kind on a descriptor whose file's
-// path ends in suffix (for Open: whose path as given does) fails with err, and so does every later
-// one when sticky is true. A new Arm for the same kind replaces the old one.
+// path ends in suffix (for Open and MakeDirectory: whose name as given does) fails with err, and so
+// does every later one when sticky is true. A new Arm for the same kind replaces the old one.
 void Arm(Call kind, const char* suffix, int nth, int err, bool sticky = false);
 
-// No call fails any more.
+// Once, just before the next call of kind (Open or MakeDirectory) whose
+// name as given ends in suffix, action runs; the call then goes on as usual.
+void Before(Call kind, const char* suffix, std::function<void()> action);
+
+// Whether the action of Before is still waiting for its call.
+bool BeforePending();
+
+// No call fails any more, and no action waits.
 void DisarmAll();
 
 // How many calls of kind have been made on matching files since Arm.

@@ -33,6 +33,14 @@ std::set<std::string> Tree(const fs::path& folder) {
     return entries;
 }
 
+// How many descriptors the process holds.
+size_t OpenDescriptors() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
 // A temporary working folder holding drive C's folder "c" (BBS, BBS/Files,
 // a file and links) and, beside it, a folder outside every drive.
 class DrivesTest : public ::testing::Test {
@@ -170,6 +178,90 @@ TEST_F(DrivesTest, FindDirectoryMatchesEachLevelWithoutRegardToCase) {
             EXPECT_EQ(fs::path(host), c.host.empty() ? root_ : root_ / c.host);
         }
     }
+}
+
+// A link as a level is walked by its target, level by level from where it
+// stands (or from the drive's folder, for a target spelled from there); a
+// target that steps out of the drive, even on its way back in, leads
+// nowhere. The path's own ".." goes by its text, as the PC's did.
+TEST_F(DrivesTest, LinksAreWalkedByTheirTargetsInsideTheDrive) {
+    fs::create_directory_symlink("BBS", root_ / "Rel");
+    fs::create_directory_symlink("Rel", root_ / "Chain");
+    fs::create_directory_symlink("BBS/Files", root_ / "Deep");
+    fs::create_directory_symlink("../BBS/Files", root_ / "BBS" / "Up");
+    fs::create_directory_symlink("../../outside", root_ / "BBS" / "Out");
+    fs::create_directory_symlink("../c/BBS", root_ / "Back");
+    fs::create_directory_symlink(root_ / "BBS" / ".." / "BBS", root_ / "Twice");
+    fs::create_directory_symlink(root_ / ".." / "outside", root_ / "Above");
+    fs::create_directory_symlink(root_, root_ / "Self");
+    fs::create_directory_symlink("Loop", root_ / "Loop");
+    fs::create_symlink("file.txt", root_ / "ToFile");
+    struct Case {
+        const char* path;
+        int result;
+        const char* host;  // the levels walked, relative to the drive's folder
+    } cases[] = {
+        {"C:\\Rel\\Files", FileOk, "BBS/Files"},
+        {"C:\\rel\\files", FileOk, "BBS/Files"},  // the link found in any case too
+        {"C:\\Chain", FileOk, "BBS"},
+        {"C:\\BBS\\Up", FileOk, "BBS/Files"},
+        {"C:\\Inner\\Files", FileOk, "BBS/Files"},
+        {"C:\\Twice", FileOk, "BBS"},
+        {"C:\\Self\\BBS", FileOk, "BBS"},
+        {"C:\\Deep\\..", FileOk, ""},  // the text's "..", not the target's
+        {"C:\\BBS\\Out", PathNotFound, nullptr},
+        {"C:\\Back", PathNotFound, nullptr},
+        {"C:\\Above", PathNotFound, nullptr},
+        {"C:\\Link", PathNotFound, nullptr},
+        {"C:\\Dangle", PathNotFound, nullptr},
+        {"C:\\Loop", PathNotFound, nullptr},
+        {"C:\\ToFile", PathNotFound, nullptr},
+    };
+    size_t openBefore = OpenDescriptors();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string host;
+        EXPECT_EQ(FindDirectory(c.path, host), c.result);
+        if (c.host != nullptr) {
+            EXPECT_EQ(fs::path(host), *c.host == '\0' ? root_ : root_ / c.host);
+        }
+        SavedDirectory saved;
+        ASSERT_TRUE(SaveCurrentDirectory(saved));
+        EXPECT_EQ(ChangeDirectory(c.path), c.result);
+        if (c.host != nullptr) {
+            EXPECT_TRUE(fs::equivalent(fs::current_path(), root_ / c.host));
+        }
+        ASSERT_EQ(RestoreCurrentDirectory(saved), FileOk);
+    }
+    // A level made below a link lands where the link's target is.
+    std::set<std::string> outsideBefore = Tree(outside_);
+    EXPECT_EQ(MakeDirectory("C:\\Deep\\NEW"), FileOk);
+    EXPECT_TRUE(fs::is_directory(root_ / "BBS" / "Files" / "NEW"));
+    EXPECT_EQ(MakeDirectory("C:\\BBS\\Out\\NEW"), PathNotFound);
+    EXPECT_EQ(MakeDirectory("C:\\Back\\NEW"), PathNotFound);
+    EXPECT_EQ(Tree(outside_), outsideBefore);
+    // Every level's descriptor went with its walk.
+    EXPECT_EQ(OpenDescriptors(), openBefore);
+}
+
+// An absolute link may spell the drive's folder as the setting does or by
+// its real path; the walk still goes through descriptors from the drive.
+TEST_F(DrivesTest, AbsoluteLinksMaySpellTheDriveEitherWay) {
+    fs::create_directory_symlink(root_, base_ / "alias");
+    ::setenv("TARV_DRIVE_C", (base_ / "alias").c_str(), 1);
+    fs::create_directory_symlink(base_ / "alias" / "BBS", root_ / "BySetting");
+    fs::create_directory_symlink(root_ / "BBS", root_ / "ByReal");
+    for (const char* path : {"C:\\BySetting\\Files", "C:\\ByReal\\Files"}) {
+        SCOPED_TRACE(path);
+        std::string host;
+        ASSERT_EQ(FindDirectory(path, host), FileOk);
+        EXPECT_EQ(fs::path(host), base_ / "alias" / "BBS" / "Files");
+    }
+    // With the drive set by its real path the alias is another folder.
+    ::setenv("TARV_DRIVE_C", root_.c_str(), 1);
+    std::string host;
+    EXPECT_EQ(FindDirectory("C:\\BySetting", host), PathNotFound);
+    EXPECT_EQ(FindDirectory("C:\\ByReal", host), FileOk);
 }
 
 TEST_F(DrivesTest, SettingsNameTheDrives) {
