@@ -25,7 +25,7 @@ struct Fault {
     int Seen = 0;
 };
 
-Fault faults[6];
+Fault faults[7];
 
 // The path a descriptor is open on, through /proc (raw syscalls, so that
 // nothing here re-enters the interposed calls).
@@ -142,6 +142,8 @@ int fcntl(int fd, int cmd, ...) {
     void* arg = va_arg(args, void*);
     va_end(args);
     if ((cmd == F_OFD_SETLK || cmd == F_SETLK) && ShouldFail(Call::SetLock, fd))
+        return -1;
+    if ((cmd == F_OFD_GETLK || cmd == F_GETLK) && ShouldFail(Call::QueryLock, fd))
         return -1;
     return static_cast<int>(syscall(SYS_fcntl, fd, cmd, arg));
 }

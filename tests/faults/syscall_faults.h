@@ -6,7 +6,9 @@
 
 namespace tarv::faults {
 
-enum class Call { Write, Read, Truncate, SetLock, Open, Sync };
+// SetLock is a lock placed (F_OFD_SETLK, F_SETLK); QueryLock a lock asked
+// about (F_OFD_GETLK, F_GETLK).
+enum class Call { Write, Read, Truncate, SetLock, Open, Sync, QueryLock };
 
 // From now on, the nth call (1-based) of kind on a descriptor whose file's
 // path ends in suffix (for Open: whose path as given does) fails with err, and so does every later
