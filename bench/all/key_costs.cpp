@@ -153,40 +153,59 @@ double IdleRate(TarvSession& session, double seconds) {
     return (session.CpuSeconds() - cpu) / elapsed;
 }
 
+// One key to the echo program, its time and CPU added to times.
+bool TimeEchoKey(TarvSession& echo, double idleRate, KeyTimes& times) {
+    CpuWindow window{echo, idleRate};
+    double micros = 0;
+    if (!TimeEcho(echo, micros))
+        return false;
+    echo.WaitQuiet(5, Deadline);
+    times.EchoCpu += window.Used();
+    times.Echo.push_back(micros);
+    ++times.EchoKeys;
+    return true;
+}
+
+// One key to tarv, its time and CPU added to times where the clock did not
+// tick meanwhile.
+bool TimeTarvKey(TarvSession& tarv, double idleRate, const std::string& key,
+                 const ScreenLook& expected, KeyTimes& times) {
+    tarv.WaitForMoment(0.1, 0.75);
+    CpuWindow window{tarv, idleRate};
+    double micros = 0;
+    bool clean = false;
+    if (!TimeTarv(tarv, key, expected, micros, clean))
+        return false;
+    if (clean) {
+        times.TarvCpu += window.Used();
+        times.Tarv.push_back(micros);
+        ++times.TarvKeys;
+    }
+    return true;
+}
+
 // Runs count keys of one kind: before(k) readies tarv and gives the key
 // and the screen it leads to; after(k) puts tarv back where the next needs.
 bool TimeKind(TarvSession& tarv, TarvSession& echo, int count, double tarvIdle, double echoIdle,
               const std::function<bool(int, std::string&, ScreenLook&)>& before,
               const std::function<bool(int)>& after, KeyTimes& times) {
-    double tarvCpu = 0, echoCpu = 0;
     for (int k = 0; k < count; ++k) {
         std::string key;
         ScreenLook expected;
         if (!before(k, key, expected))
             return false;
-        double micros = 0;
-        CpuWindow echoWindow{echo, echoIdle};
-        if (!TimeEcho(echo, micros))
+        // By turns which goes first, so that neither always meets a machine
+        // the other just woke.
+        bool echoFirst = k % 2 == 0;
+        if (echoFirst && !TimeEchoKey(echo, echoIdle, times))
             return false;
-        echo.WaitQuiet(5, Deadline);
-        echoCpu += echoWindow.Used();
-        times.Echo.push_back(micros);
-        ++times.EchoKeys;
-        bool clean = false;
-        tarv.WaitForMoment(0.1, 0.75);
-        CpuWindow tarvWindow{tarv, tarvIdle};
-        if (!TimeTarv(tarv, key, expected, micros, clean))
+        if (!TimeTarvKey(tarv, tarvIdle, key, expected, times))
             return false;
-        if (clean) {
-            tarvCpu += tarvWindow.Used();
-            times.Tarv.push_back(micros);
-            ++times.TarvKeys;
-        }
+        if (!echoFirst && !TimeEchoKey(echo, echoIdle, times))
+            return false;
         if (!after(k))
             return false;
     }
-    times.TarvCpu = tarvCpu;
-    times.EchoCpu = echoCpu;
     return true;
 }
 
@@ -210,16 +229,19 @@ void ReportAdded(const char* what, const KeyTimes& times, bool withTarget) {
         Note("tarv's added time over the echo", value);
 }
 
-void ReportCpu(const KeyTimes& times) {
+void ReportCpu(const KeyTimes& times, bool withTarget) {
     if (times.TarvKeys == 0 || times.EchoKeys == 0 || times.EchoCpu <= 0) {
         Skipped("CPU per key against the echo", "no CPU could be measured");
         return;
     }
     double tarv = times.TarvCpu / times.TarvKeys * 1e6;
     double echo = times.EchoCpu / times.EchoKeys * 1e6;
-    Figure("CPU per key (schedstat, idle left out)",
-           Format("%.2f x (%.1f us against %.1f us)", tarv / echo, tarv, echo),
-           Format("<= %.1f x", CpuRatioTarget), tarv / echo <= CpuRatioTarget);
+    std::string value = Format("%.2f x (%.1f us against %.1f us)", tarv / echo, tarv, echo);
+    if (withTarget)
+        Figure("CPU per key (schedstat, idle left out)", value, Format("<= %.1f x", CpuRatioTarget),
+               tarv / echo <= CpuRatioTarget);
+    else
+        Note("CPU per key (schedstat, idle left out)", value);
 }
 
 // Types into the description field, a new field every TypedPerField keys:
@@ -244,7 +266,7 @@ bool NextTyped(TarvSession& tarv, const TarvScreens& screens, int k, std::string
 }
 
 // Closes the field once it had its keys.
-bool CloseFieldAfter(TarvSession& tarv, const TarvScreens& screens, int k) {
+bool CloseFieldAfter(TarvSession& tarv, int k) {
     if (k % TypedPerField != TypedPerField - 1)
         return true;
     tarv.Screen().Send("\x1b");
@@ -302,7 +324,7 @@ void MeasureAgainstEcho(const BenchOptions& options) {
                    [&](int k, std::string& key, ScreenLook& expected) {
                        return NextTyped(tarv, screens, k, key, expected);
                    },
-                   [&](int k) { return CloseFieldAfter(tarv, screens, k); }, typed);
+                   [&](int k) { return CloseFieldAfter(tarv, k); }, typed);
     if (!ok)
         Note("measurement broken off", "a screen did not come");
     tarv.Screen().Send("\x1b");
@@ -312,9 +334,11 @@ void MeasureAgainstEcho(const BenchOptions& options) {
     echo.Screen().WaitExit(Deadline);
 
     ReportAdded("\"+\" to the next area", plus, true);
-    ReportCpu(plus);
+    ReportCpu(plus, true);
     ReportAdded("\"F\" opening the description question", prompt, false);
+    ReportCpu(prompt, false);
     ReportAdded("a character typed into a field", typed, false);
+    ReportCpu(typed, false);
 }
 
 // One traced session: what keys(tarv) does, between the browse screen and
