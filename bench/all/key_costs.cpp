@@ -432,24 +432,24 @@ bool TypeInFields(TarvSession& tarv, int fields, int typed) {
 // Calls per key: a session with the keys less one that waits as long on the
 // same screens without them, so that the clock's ticks cancel out.
 void ReportKeyCalls(const BenchOptions& options, const tarv_e2e::TempDir& traces, const char* what,
-                    double target, const std::function<bool(TarvSession&)>& withKeys,
+                    const std::string& file, double target,
+                    const std::function<bool(TarvSession&)>& withKeys,
                     const std::function<bool(TarvSession&)>& withoutKeys) {
     double seconds = 0;
-    auto with = TracedRun(options, traces.File(std::string(what) + ".strace"), [&](TarvSession& t) {
+    auto with = TracedRun(options, traces.File(file + ".strace"), [&](TarvSession& t) {
         auto start = SteadyClock::now();
         bool ok = withKeys(t);
         seconds = Micros(start, SteadyClock::now()) / 1e6;
         return ok;
     });
-    auto without =
-        TracedRun(options, traces.File(std::string(what) + "-base.strace"), [&](TarvSession& t) {
-            auto start = SteadyClock::now();
-            bool ok = withoutKeys(t);
-            double left = seconds - Micros(start, SteadyClock::now()) / 1e6;
-            if (left > 0)
-                t.WaitQuiet(static_cast<int>(left * 1000), static_cast<int>(left * 1000));
-            return ok;
-        });
+    auto without = TracedRun(options, traces.File(file + "-base.strace"), [&](TarvSession& t) {
+        auto start = SteadyClock::now();
+        bool ok = withoutKeys(t);
+        double left = seconds - Micros(start, SteadyClock::now()) / 1e6;
+        if (left > 0)
+            t.WaitQuiet(static_cast<int>(left * 1000), static_cast<int>(left * 1000));
+        return ok;
+    });
     if (with.empty() || without.empty()) {
         Skipped(Format("%s: system calls per key", what), "a traced run did not finish");
         return;
@@ -481,11 +481,11 @@ void MeasureKeyCalls(const BenchOptions& options) {
         Note("  by name", PerName(ticks, none, IdleTicks));
     }
     ReportKeyCalls(
-        options, traces, "\"+\"", PlusCallsTarget,
+        options, traces, "\"+\"", "plus", PlusCallsTarget,
         [](TarvSession& t) { return PressPlus(t, TracedKeys); }, [](TarvSession&) { return true; });
     constexpr int Fields = TracedKeys / TypedPerField;
     ReportKeyCalls(
-        options, traces, "typed character", TypedCallsTarget,
+        options, traces, "typed character", "typed", TypedCallsTarget,
         [](TarvSession& t) { return TypeInFields(t, Fields, TypedPerField); },
         [](TarvSession& t) { return TypeInFields(t, Fields, 0); });
 }
