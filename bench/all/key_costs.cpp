@@ -391,6 +391,13 @@ bool WaitTicks(TarvSession& tarv, int ticks) {
     return true;
 }
 
+// Lets tarv go back to sleep after a key's screen came, so that the next
+// key wakes it as a person's key does rather than finding it still awake.
+bool Asleep(TarvSession& tarv) {
+    tarv.WaitQuiet(20, Deadline);
+    return true;
+}
+
 // "+" pressed count times, each once the last one's screen is complete.
 bool PressPlus(TarvSession& tarv, int count) {
     for (int k = 0; k < count; ++k) {
@@ -399,6 +406,7 @@ bool PressPlus(TarvSession& tarv, int count) {
         if (!tarv.WaitUntil(
                 [&] { return tarv.Screen().RowText(7).find(want) != std::string::npos; }, Deadline))
             return false;
+        Asleep(tarv);
     }
     return true;
 }
@@ -409,7 +417,7 @@ bool TypeInFields(TarvSession& tarv, int fields, int typed) {
     tarv_e2e::Session& screen = tarv.Screen();
     for (int f = 0; f < fields; ++f) {
         screen.Send("F");
-        if (!tarv.WaitUntil([&] { return PromptOpen(screen); }, Deadline))
+        if (!tarv.WaitUntil([&] { return PromptOpen(screen); }, Deadline) || !Asleep(tarv))
             return false;
         tarv_e2e::Position start = screen.CursorPos();
         for (int k = 0; k < typed; ++k) {
@@ -419,11 +427,12 @@ bool TypeInFields(TarvSession& tarv, int fields, int typed) {
                         return screen.CursorPos().Column == start.Column + k + 1 ||
                                k + 1 == DescriptionWidth;
                     },
-                    Deadline))
+                    Deadline) ||
+                !Asleep(tarv))
                 return false;
         }
         screen.Send("\x1b");
-        if (!tarv.WaitUntil([&] { return PromptClosed(screen); }, Deadline))
+        if (!tarv.WaitUntil([&] { return PromptClosed(screen); }, Deadline) || !Asleep(tarv))
             return false;
     }
     return true;
