@@ -105,7 +105,7 @@ uint8_t FetchKey() {
             if (uint8_t code = CheckPointer(); code != 0)
                 return code;
         }
-        if (platform::KeyWaiting())
+        if (platform::KeyQueued())
             break;
         platform::WaitForInput(MsToNextSecond());
     }

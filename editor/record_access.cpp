@@ -115,7 +115,7 @@ int WriteArea(int16_t index) {
     int64_t offset = RecordOffset(index);
     IoCheck(platform::SeekFile(handle, offset), WriteAreaPlace);
     int64_t size = 0;
-    if (platform::FileSize(handle, size) != platform::FileOk ||
+    if (platform::SizeAtOpen(handle, size) != platform::FileOk ||
         offset > size / RecordSize * RecordSize) {
         CloseAreaFile();
         return platform::DiskWriteError;
@@ -124,7 +124,7 @@ int WriteArea(int16_t index) {
         platform::SeekFile(handle, offset);
         return WriteRecord(handle, offset);
     });
-    LockFileRegion(handle, UnlockRegion, static_cast<int32_t>(offset), RecordSize);
+    // The close drops the record lock with the claims.
     CloseAreaFile();
     return result;
 }

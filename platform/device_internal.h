@@ -48,10 +48,13 @@ enum WakeFor : unsigned {
 
 // Sleeps until fd (unless it is negative) is readable or has hung up, the
 // timeout passes (nullptr: none) or a handled signal arrives; returns at
-// once when a flag in wakeFor is set. The flags are tested with the signals
-// blocked and the sleep unblocks them, so no signal slips in between.
+// once when a flag in wakeFor is set. The signals that raise the flags are
+// blocked but inside the sleep, so no signal slips in between.
 // Returns what ppoll does (-1 with EINTR when woken); revents gets fd's.
 int PollWoken(int fd, const timespec* timeout, unsigned wakeFor, short& revents);
+
+// While all is true, waits let no signal in (a tone must not be left on).
+void HoldSignalsInWaits(bool all);
 
 // Ends the process of sig by its default action, from any context.
 [[noreturn]] void DieOfSignal(int sig);

@@ -26,6 +26,7 @@ struct Handle {
     bool Open = false;
     bool Writable = false;
     int64_t Position = 0;
+    int64_t SizeAtOpen = 0;  // from the fstat that admitted it
 };
 
 constexpr int TrackedHandles = 1024;
@@ -36,9 +37,9 @@ Handle* Tracked(int fd) {
     return fd >= 0 && fd < TrackedHandles && handles[fd].Open ? &handles[fd] : nullptr;
 }
 
-void Track(int fd, bool writable) {
+void Track(int fd, bool writable, int64_t size) {
     if (fd >= 0 && fd < TrackedHandles)
-        handles[fd] = Handle{true, writable, 0};
+        handles[fd] = Handle{true, writable, 0, size};
 }
 
 bool ReadOnlyDescriptor(int fd) {
@@ -63,10 +64,12 @@ int HandleFailure(int fd, int err) {
 // The checks every open makes once it has a descriptor: no directories, the
 // read-only attribute, then the sharing mode. A regular file ignores
 // O_NONBLOCK, so only other files (a FIFO, a device) need it taken off.
-int Admit(int fd, uint8_t openMode, bool checkAttribute, bool writable) {
+// size gets the file's size as the same fstat saw it.
+int Admit(int fd, uint8_t openMode, bool checkAttribute, bool writable, int64_t& size) {
     struct stat st;
     if (fstat(fd, &st) != 0)
         return ResultFromErrno(errno);
+    size = st.st_size;
     if (S_ISDIR(st.st_mode))
         return AccessDenied;
     bool writes = (openMode & 0x07) != AccessRead;
@@ -102,10 +105,11 @@ int OpenFile(const char* name, uint8_t openMode, int& fd) {
     // non-blocking open for now and is broken for us: a conflict to wait out.
     if (d < 0)
         return errno == EAGAIN || errno == EWOULDBLOCK ? AccessDenied : ResultFromErrno(errno);
-    int code = Admit(d, openMode, true, writable);
+    int64_t size = 0;
+    int code = Admit(d, openMode, true, writable, size);
     if (code != FileOk)
         return Refuse(d, code);
-    Track(d, writable);
+    Track(d, writable, size);
     fd = d;
     return FileOk;
 }
@@ -124,14 +128,15 @@ int CreateFile(const char* name, int& fd, bool throughLink) {
     }
     if (d < 0)
         return ResultFromErrno(errno);
-    int code = Admit(d, AccessReadWrite | ShareCompat, !fresh, true);
+    int64_t size = 0;
+    int code = Admit(d, AccessReadWrite | ShareCompat, !fresh, true, size);
     struct stat st;
     bool regular = ::fstat(d, &st) == 0 && S_ISREG(st.st_mode);
     if (code == FileOk && !fresh && regular && ::ftruncate(d, 0) != 0)
         code = HandleFailure(d, errno);
     if (code != FileOk)
         return Refuse(d, code);
-    Track(d, true);
+    Track(d, true, regular ? 0 : size);
     fd = d;
     return FileOk;
 }
@@ -256,6 +261,14 @@ int FileSize(int fd, int64_t& size) {
         return HandleFailure(fd, errno);
     size = st.st_size;
     return FileOk;
+}
+
+int SizeAtOpen(int fd, int64_t& size) {
+    if (const Handle* h = Tracked(fd)) {
+        size = h->SizeAtOpen;
+        return FileOk;
+    }
+    return FileSize(fd, size);
 }
 
 int TruncateFile(int fd) {

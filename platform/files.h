@@ -71,6 +71,11 @@ int WriteBytes(int fd, const void* buffer, size_t count, size_t& put, bool locke
 // The file's size in bytes.
 int FileSize(int fd, int64_t& size);
 
+// The file's size as its open found it, from the check that admitted it:
+// for a test made right after the open, at no call of its own. A handle
+// this layer did not open is asked.
+int SizeAtOpen(int fd, int64_t& size);
+
 // Empties the file in place (same file, owner and permissions; other
 // handles stay valid) and moves to its start.
 int TruncateFile(int fd);

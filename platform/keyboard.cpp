@@ -137,11 +137,19 @@ void TakeInputNow() {
 }  // namespace
 
 // A Ctrl-C delivered as SIGINT comes first, then keys in typing order.
-bool KeyWaiting() {
+bool KeyQueued() {
     if (TakeBreakSignal())
         QueueBreakFirst(Queue);
     if (!KeyReady(Queue))
-        TakeInputNow();
+        DecodePending();
+    return KeyReady(Queue);
+}
+
+bool KeyWaiting() {
+    if (KeyQueued())
+        return true;
+    if (ReadAvailable(0, 0))
+        DecodePending();
     return KeyReady(Queue);
 }
 
@@ -159,10 +167,11 @@ KeyPress ReadKey() {
 }
 
 // Returns at once when a key or bytes are pending; a signal ends the wait.
+// What the wake-up brought is read at once, for KeyQueued to find.
 void WaitForInput(int timeoutMs) {
     if (KeyReady(Queue) || Queue.Count > 0)
         return;
-    PollInput(timeoutMs < 0 ? 0 : timeoutMs, WakeOnEnd | WakeOnBreak | WakeOnRepaint);
+    ReadAvailable(timeoutMs < 0 ? 0 : timeoutMs, WakeOnEnd | WakeOnBreak | WakeOnRepaint);
 }
 
 bool StartPointer() {

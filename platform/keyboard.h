@@ -11,13 +11,17 @@ namespace tarv::platform {
 // waiting, except for the short escape time after a lone ESC.
 bool KeyWaiting();
 
+// The same among the bytes already read, so without a system call unless a
+// lone ESC's escape time is waited: for a loop that reads in WaitForInput.
+bool KeyQueued();
+
 // Takes the next key, waiting as long as needed. While SIGTERM, SIGHUP or
 // a lost terminal is held for the caller (signals.h), it gives an empty key
 // (no character, no scan code) once one has come.
 KeyPress ReadKey();
 
-// Sleeps in poll until input arrives or timeoutMs pass; Ctrl-Break, a
-// repaint or a held end cut it short.
+// Sleeps in poll until input arrives or timeoutMs pass, and reads what
+// arrived; Ctrl-Break, a repaint or a held end cut it short.
 void WaitForInput(int timeoutMs);
 
 // The pointer: which buttons are down (or went down since the last

@@ -2,7 +2,10 @@
 // holds, sent as the fewest plain sequences.
 #include "platform/render.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <iterator>
 
 #include "platform/cp437.h"
 
@@ -200,6 +203,29 @@ void RenderCursor(Renderer& shown, const ScreenImage& image, bool monochrome, st
     }
 }
 
+// Whether row (from 0) is handed over as the last render was and the
+// terminal still shows it so: nothing in it to send.
+bool RowAsRendered(const Renderer& shown, const ScreenImage& image, int row) {
+    const int first = row * ShownColumns;
+    return !shown.RepaintAll && shown.RowRendered[row] &&
+           std::memcmp(shown.RenderedCells + 2 * first, image.Cells + 2 * first,
+                       2 * ShownColumns) == 0 &&
+           std::memcmp(shown.StartColours + first, image.StartColours + first,
+                       sizeof(bool) * ShownColumns) == 0;
+}
+
+// After a render every cell shows what the image holds.
+void NoteRendered(Renderer& shown, const ScreenImage& image) {
+    std::memcpy(shown.RenderedCells, image.Cells, sizeof shown.RenderedCells);
+    std::fill(std::begin(shown.RowRendered), std::end(shown.RowRendered), true);
+}
+
+// The terminal may show anything but the last render: every row is compared
+// cell by cell again.
+void ForgetRenderedRows(Renderer& shown) {
+    std::fill(std::begin(shown.RowRendered), std::end(shown.RowRendered), false);
+}
+
 }  // namespace
 
 // The prebuilt SGR sequence of an attribute.
@@ -224,6 +250,7 @@ std::string_view StartColourSequence() {
 
 // Forgets everything the terminal was known to show.
 void InvalidateShown(Renderer& shown) {
+    ForgetRenderedRows(shown);
     shown.RepaintAll = true;
     shown.Pen = -1;
     shown.CursorColumn = 0;
@@ -239,6 +266,7 @@ void NoteTerminalCleared(Renderer& shown) {
         shown.Attrs[i] = 0;
         shown.StartColours[i] = true;
     }
+    ForgetRenderedRows(shown);
     shown.RepaintAll = false;
     shown.Pen = PenStartColours;
     shown.CursorColumn = 0;
@@ -267,6 +295,10 @@ void RenderScreen(Renderer& shown, const ScreenImage& image, bool monochrome, bo
         shown.RepaintAll = true;
     }
     for (int i = 0; i < ShownCells; ++i) {
+        if (i % ShownColumns == 0 && RowAsRendered(shown, image, i / ShownColumns)) {
+            i += ShownColumns - 1;
+            continue;
+        }
         uint8_t ch = image.Cells[2 * i];
         uint8_t attr = image.Cells[2 * i + 1];
         bool start = image.StartColours[i];
@@ -301,6 +333,7 @@ void RenderScreen(Renderer& shown, const ScreenImage& image, bool monochrome, bo
         }
     }
     shown.RepaintAll = false;
+    NoteRendered(shown, image);
     RenderCursor(shown, image, monochrome, out);
 }
 

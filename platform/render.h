@@ -30,6 +30,11 @@ struct Renderer {
     int CursorRow = 0;
     int CursorVisible = -1;
     int CursorStyle = -1;  // DECSCUSR parameter last sent
+    // The cells as the last render was handed them, and per row whether the
+    // terminal still shows that row so: a row whose cells and start-colour
+    // flags are the same again is skipped whole.
+    uint8_t RenderedCells[ShownCells * 2] = {};
+    bool RowRendered[ShownRows] = {};
 };
 
 // The pen of cells shown in the terminal's own colours.

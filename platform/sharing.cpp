@@ -112,6 +112,16 @@ Answer ForEachRun(const bool (&flags)[ClaimCount], Action action) {
     return Answer::Free;
 }
 
+// Whether no other holder has any lock from the emulators' byte through
+// the claim bytes: then no check can find a clash, and one query answers
+// them all. Anything found there (or a query that fails) leaves it to the
+// exact checks.
+bool NobodyElseInClaims(int fd) {
+    struct flock found;
+    return Query(fd, F_WRLCK, EmulatorByte, found, ClaimBase + ClaimCount - EmulatorByte) ==
+           Answer::Free;
+}
+
 // Takes back every claim placed so far, for a file system that cannot hold
 // them all: the open then goes on with its access part only.
 int DropClaims(int fd) {
@@ -135,8 +145,9 @@ struct flock LockRange(short type, int64_t start, int64_t length) {
 // Claims first, then checks, so that two openers racing each other both see
 // the other's claims and neither gets in on a clash. Where the claims
 // cannot be placed or checked at all, none is kept. Neighbouring claim
-// bytes are placed and checked as one range, which keeps an open down to a
-// handful of calls.
+// bytes are placed and checked as one range, and where nobody else holds
+// anything there one query does for every check, which keeps an open down
+// to a handful of calls.
 int ClaimSharing(int fd, uint8_t openMode, bool writable) {
     uint8_t access = openMode & 0x07;
     uint8_t sharing = openMode & 0x70;
@@ -171,6 +182,8 @@ int ClaimSharing(int fd, uint8_t openMode, bool writable) {
             return DropClaims(fd);
     }
 
+    if (NobodyElseInClaims(fd))
+        return FileOk;
     a = ForEachRun(against, [&](int first, int count) { return OthersHoldRun(fd, first, count); });
     if (a == Answer::Conflict)
         return AccessDenied;

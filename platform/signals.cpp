@@ -19,6 +19,14 @@ volatile sig_atomic_t gRepaintFlag = 0;
 volatile sig_atomic_t gHold = static_cast<sig_atomic_t>(EndHold::Off);
 volatile sig_atomic_t gHeldCause = static_cast<sig_atomic_t>(EndCause::None);
 
+// The signals whose flags end a wait stay blocked once the handlers are in,
+// and only a wait's ppoll lets them in, with this mask: so a flag tested
+// before the wait cannot be raised unseen before it sleeps, at no call of
+// its own. Before the handlers are in, a wait keeps the mask as it stands.
+bool gWaitMaskSet = false;
+sigset_t gWaitMask;
+bool gWaitsHoldAll = false;
+
 // Ends the program at once, leaving the terminal first.
 const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // End the program unless held (a half rebuilt table is put back first).
@@ -132,6 +140,15 @@ void InstallSignalHandlers() {
     // the fault itself ends the process.
     for (int sig : kFatalSignals)
         Install(sig, OnFatalSignal, SA_RESETHAND);
+    sigset_t wake = SetOf(kWakeSignals);
+    sigprocmask(SIG_BLOCK, &wake, &gWaitMask);
+    for (int sig : kWakeSignals)
+        sigdelset(&gWaitMask, sig);
+    gWaitMaskSet = true;
+}
+
+void HoldSignalsInWaits(bool all) {
+    gWaitsHoldAll = all;
 }
 
 void NoteRepaint() {
@@ -153,21 +170,20 @@ bool EndWaiting() {
 }
 
 int PollWoken(int fd, const timespec* timeout, unsigned wakeFor, short& revents) {
-    sigset_t wake = SetOf(kWakeSignals);
-    sigset_t before;
-    sigprocmask(SIG_BLOCK, &wake, &before);
-    int result;
-    pollfd input{fd, POLLIN, 0};
+    revents = 0;
     if (Woken(wakeFor)) {
-        result = -1;
         errno = EINTR;
-    } else {
-        result = ppoll(fd >= 0 ? &input : nullptr, fd >= 0 ? 1 : 0, timeout, &before);
+        return -1;
     }
-    int saved = errno;
-    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigset_t all;
+    const sigset_t* mask = gWaitMaskSet ? &gWaitMask : nullptr;
+    if (gWaitsHoldAll) {
+        sigfillset(&all);
+        mask = &all;
+    }
+    pollfd input{fd, POLLIN, 0};
+    int result = ppoll(fd >= 0 ? &input : nullptr, fd >= 0 ? 1 : 0, timeout, mask);
     revents = input.revents;
-    errno = saved;
     return result;
 }
 

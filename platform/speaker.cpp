@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/clock.h"
+#include "platform/device_internal.h"
 #include "platform/terminal.h"
 #include "platform/tone_divisor.h"
 
@@ -60,6 +61,7 @@ void Tone(int hertz, int ms) {
     sigset_t all, before;
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &before);
+    HoldSignalsInWaits(true);
     bool sounding = hertz > 0 && StartConsoleTone(hertz);
     if (!sounding) {
         Bell();
@@ -68,6 +70,7 @@ void Tone(int hertz, int ms) {
     if (sounding) {
         RetryIoctl(KIOCSOUND, 0);
     }
+    HoldSignalsInWaits(false);
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 

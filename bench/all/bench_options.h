@@ -8,6 +8,7 @@ namespace tarv_bench {
 
 struct BenchOptions {
     std::string Tarv;           // the program measured
+    std::string Echo;           // the echo program, the floor a key is measured against
     int IdleSeconds = 10;       // the idle wait measured
     int KeySamples = 101;       // keystrokes timed per kind
     int RebuildRuns = 3;        // timed inserts and purges

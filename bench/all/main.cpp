@@ -3,7 +3,8 @@
 //   bench_all [--tarv PATH] [--only 1,2,...] [--idle-seconds N] [--samples N]
 //             [--rebuild-runs N] [--command-runs N]
 // Sections: 1 idle wait, 2 bytes per keystroke, 3 keystroke to screen,
-// 4 insert and purge, 5 command-line update against dd, 6 peak memory.
+// 4 insert and purge, 5 command-line update against dd, 6 peak memory,
+// 7 a key against the echo program, 8 system calls per key.
 #include <unistd.h>
 
 #include <cstdio>
@@ -39,6 +40,7 @@ int Count(const char* text) {
 BenchOptions ReadOptions(int argc, char** argv) {
     BenchOptions options;
     options.Tarv = TARV_BINARY;
+    options.Echo = ECHO_BINARY;
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];
         if (i + 1 >= argc)
@@ -48,7 +50,7 @@ BenchOptions ReadOptions(int argc, char** argv) {
             options.Tarv = value;
         } else if (name == "--only") {
             for (const char* p = value; *p != '\0'; ++p) {
-                if (*p >= '1' && *p <= '6')
+                if (*p >= '1' && *p <= '8')
                     options.Only.insert(*p - '0');
                 else if (*p != ',')
                     Usage();
@@ -102,6 +104,8 @@ int main(int argc, char** argv) {
         tarv_bench::MeasureCommandLine(options);
     if (options.Wanted(6))
         tarv_bench::MeasurePeakMemory(options);
+    if (options.Wanted(7) || options.Wanted(8))
+        tarv_bench::MeasureKeyCosts(options);
     std::printf("\n%d MET, %d MISSED, %d SKIPPED\n", tarv_bench::FiguresMet(),
                 tarv_bench::FiguresMissed(), tarv_bench::FiguresSkipped());
     return 0;

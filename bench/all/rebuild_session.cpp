@@ -35,9 +35,11 @@ double Timed(TarvSession& tarv, const std::string& keys, int row, const std::str
 
 }  // namespace
 
-RebuildRun RunCommand(const BenchOptions& options, Command command, const std::string& straceFile) {
+RebuildRun RunCommand(const BenchOptions& options, Command command, const std::string& straceFile,
+                      int areas) {
     RebuildRun run;
-    int areas = command == Command::Insert ? 999 : 1000;
+    if (areas == 0)
+        areas = command == Command::Insert ? 999 : 1000;
     tarv_e2e::TempDir dir;
     std::string table = AreaTableBytes(areas);
     dir.Write("TARVREA.DAT", table);
@@ -52,7 +54,7 @@ RebuildRun RunCommand(const BenchOptions& options, Command command, const std::s
         ok = ok && Answer(tarv, "P", 16, "Area to Delete?");
         ok = ok && Answer(tarv, std::to_string(PurgedArea) + "\r", 16, "DELETE THIS AREA?");
         tarv.WaitQuiet(50, Deadline);
-        run.Seconds = Timed(tarv, "Y", 7, "of 999", ok);
+        run.Seconds = Timed(tarv, "Y", 7, "of " + std::to_string(areas - 1), ok);
     } else if (command == Command::Insert) {
         ok = ok && Answer(tarv, "I", 16, "Insert Before Which Area?");
         tarv.WaitQuiet(50, Deadline);

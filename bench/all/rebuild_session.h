@@ -18,9 +18,11 @@ struct RebuildRun {
     bool TableRight = false;
 };
 
-// Runs tarv on a fresh table (999 areas for an insert, 1000 otherwise),
-// under strace -c -f into straceFile when one is named, carries out the
-// command and quits. Nothing opens the purge dialogue and cancels it.
-RebuildRun RunCommand(const BenchOptions& options, Command command, const std::string& straceFile);
+// Runs tarv on a fresh table (999 areas for an insert, 1000 otherwise, or
+// areas when that is given), under strace -c -f into straceFile when one is
+// named, carries out the command and quits. Nothing opens the purge
+// dialogue and cancels it.
+RebuildRun RunCommand(const BenchOptions& options, Command command, const std::string& straceFile,
+                      int areas = 0);
 
 }  // namespace tarv_bench

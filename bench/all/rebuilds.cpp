@@ -14,8 +14,12 @@ namespace tarv_bench {
 
 namespace {
 
-constexpr double CallsPerRecordTarget = 24;
+constexpr double CallsPerRecordTarget = 18;
 constexpr double PurgeSecondsTarget = 0.3;
+// A purge of a table this much larger, as far as the record numbers reach,
+// takes at most this much longer per record.
+constexpr int LargeTable = 20000;
+constexpr double LinearTarget = 1.5;
 // The syscalls one command makes beyond a session that does nothing, per
 // record written to the rebuilt table.
 void ReportCalls(const BenchOptions& options, Command command, const char* what, int records,
@@ -60,10 +64,36 @@ void ReportCalls(const BenchOptions& options, Command command, const char* what,
         Note(first ? "per record by name" : "", line);
 }
 
+// A purge of one area of LargeTable: the time per record written against
+// that of the purge of 1000, so that a cost growing faster than the table
+// shows.
+void ReportLargePurge(const BenchOptions& options, double thousandSeconds) {
+    std::vector<double> seconds;
+    bool allRight = true;
+    for (int i = 0; i < options.RebuildRuns; ++i) {
+        RebuildRun purge = RunCommand(options, Command::Purge, "", LargeTable);
+        allRight = allRight && purge.Done && purge.TableRight;
+        if (purge.Done)
+            seconds.push_back(purge.Seconds);
+    }
+    if (seconds.empty() || thousandSeconds <= 0) {
+        Skipped(Format("purge of one area of %d", LargeTable), "the purge did not finish");
+        return;
+    }
+    double small = thousandSeconds / 999 * 1e6;
+    double large = Median(seconds) / (LargeTable - 1) * 1e6;
+    Note(Format("purge of one area of %d (median)", LargeTable),
+         Format("%.3f s (of %zu runs), table on disk %s", Median(seconds), seconds.size(),
+                allRight ? "as expected" : "NOT AS EXPECTED"));
+    Figure("per record: 20000 areas against 1000",
+           Format("%.2f x (%.1f us against %.1f us)", large / small, large, small),
+           Format("<= %.1f x", LinearTarget), large / small <= LinearTarget);
+}
+
 }  // namespace
 
 void MeasureRebuilds(const BenchOptions& options) {
-    Section("4. Insert (999 areas to 1000) and purge (1000 to 999)");
+    Section("4. Insert (999 areas to 1000) and purge (1000 to 999, and 20000 to 19999)");
     std::vector<double> insertSeconds, purgeSeconds;
     bool allRight = true;
     for (int i = 0; i < options.RebuildRuns; ++i) {
@@ -83,6 +113,8 @@ void MeasureRebuilds(const BenchOptions& options) {
            Format("%.3f s (of %zu runs)", Median(purgeSeconds), purgeSeconds.size()),
            Format("< %.1f s", PurgeSecondsTarget),
            !purgeSeconds.empty() && Median(purgeSeconds) < PurgeSecondsTarget);
+
+    ReportLargePurge(options, Median(purgeSeconds));
 
     if (!HaveStrace()) {
         Skipped("system calls per record", "strace is not installed");

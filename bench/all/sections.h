@@ -22,4 +22,8 @@ void MeasureCommandLine(const BenchOptions& options);
 // 6: peak resident memory of a browse session, an insert and a command line.
 void MeasurePeakMemory(const BenchOptions& options);
 
+// 7: the time and CPU a key costs beyond what it costs the echo program;
+// 8: the system calls per key and per clock tick.
+void MeasureKeyCosts(const BenchOptions& options);
+
 }  // namespace tarv_bench

@@ -108,6 +108,10 @@ bool KeyWaiting() {
     return fake::HeadReady();
 }
 
+bool KeyQueued() {
+    return fake::HeadReady();
+}
+
 // Waits for a paused key as the real keyboard would block.
 KeyPress ReadKey() {
     fake::DeviceState& s = fake::State();

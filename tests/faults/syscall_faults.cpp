@@ -27,7 +27,7 @@ struct Fault {
     int Seen = 0;
 };
 
-Fault faults[7];
+Fault faults[8];
 
 struct Hook {
     Call Kind = Call::Open;
@@ -184,6 +184,8 @@ int fcntl(int fd, int cmd, ...) {
     void* arg = va_arg(args, void*);
     va_end(args);
     if ((cmd == F_OFD_SETLK || cmd == F_SETLK) && ShouldFail(Call::SetLock, fd))
+        return -1;
+    if ((cmd == F_OFD_GETLK || cmd == F_GETLK) && ShouldFail(Call::QueryLock, fd))
         return -1;
     return static_cast<int>(syscall(SYS_fcntl, fd, cmd, arg));
 }

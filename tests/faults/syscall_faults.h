@@ -9,7 +9,9 @@
 
 namespace tarv::faults {
 
-enum class Call { Write, Read, Truncate, SetLock, Open, Sync, MakeDirectory };
+// SetLock is a lock placed (F_OFD_SETLK, F_SETLK); QueryLock a lock asked
+// about (F_OFD_GETLK, F_GETLK).
+enum class Call { Write, Read, Truncate, SetLock, Open, Sync, QueryLock, MakeDirectory };
 
 // From now on, the nth call (1-based) of kind on a descriptor whose file's
 // path ends in suffix (for Open and MakeDirectory: whose name as given does) fails with err, and so

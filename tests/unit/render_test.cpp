@@ -421,6 +421,29 @@ TEST_F(RenderTest, ClearedTerminalNeedsOnlyTheNonBlankCells) {
     EXPECT_EQ(out, "C:\\>\x1b[H");
 }
 
+// Rows handed over as before are skipped, but not once the terminal was
+// cleared, and not where only a cell's start-colour flag changed.
+TEST_F(RenderTest, UnchangedRowsAreSkippedOnlyWhileTheTerminalShowsThem) {
+    FillBusy(grid);
+    for (bool& start : grid.Start) {
+        start = true;
+    }
+    Render(grid);
+    std::string clear;
+    AppendClear(*shown, clear);
+    model.Feed(clear);
+    Render(grid);
+    ExpectShows(model, grid, ColourMode::Palette16);
+
+    grid.Start[500] = false;
+    grid.Cells[2 * 500 + 1] = 0x07;
+    Render(grid);
+    grid.Start[500] = true;
+    std::string out = Render(grid);
+    ExpectShows(model, grid, ColourMode::Palette16);
+    EXPECT_NE(out.find("\x1b[0m"), std::string::npos) << out;
+}
+
 // What a shell might leave on the terminal while the program is stopped, or
 // a resize might: other text, another pen, a visible cursor of another shape.
 void Scribble(ModelTerminal& model) {
