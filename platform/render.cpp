@@ -280,10 +280,10 @@ struct Painter {
         Shown.Pen = pen;
     }
 
-    // The cells of this row between the cursor and column, written again, when
-    // they all show in the pen in force; empty when they cannot be.
-    bool GapText(int column, int row, size_t limit, std::string& text) const {
-        const int first = (row - 1) * ShownColumns + Shown.CursorColumn - 1;
+    // The cells of row from column from up to column, written again, when
+    // they all show in the pen in force and take fewer than limit bytes.
+    bool GapText(int from, int column, int row, size_t limit, std::string& text) const {
+        const int first = (row - 1) * ShownColumns + from - 1;
         const int end = (row - 1) * ShownColumns + column - 1;
         if (Shown.Pen < 0)
             return false;
@@ -332,14 +332,22 @@ struct Painter {
             if (columnKnown && column > atColumn) {
                 consider(sequence(column - atColumn, 'C'));
                 std::string gap;
-                if (GapText(column, row, best.size(), gap))
+                if (GapText(atColumn, column, row, best.size(), gap))
                     consider(gap);
             }
             if (columnKnown && column < atColumn)
                 consider(sequence(atColumn - column, 'D'));
         }
-        if (atColumn != 0 && atRow >= 1 && row == atRow + 1 && column == 1)
-            consider("\r\n");
+        if (atColumn != 0 && atRow >= 1 && row == atRow + 1) {
+            // To the start of the next row, then on along it.
+            std::string next = "\r\n";
+            if (column > 1) {
+                std::string gap;
+                std::string forward = sequence(column - 1, 'C');
+                next += GapText(1, column, row, forward.size(), gap) ? gap : forward;
+            }
+            consider(next);
+        }
         if (columnKnown && atRow >= 1 && column == atColumn)
             consider(sequence(row > atRow ? row - atRow : atRow - row, row > atRow ? 'B' : 'A'));
         Out += best;

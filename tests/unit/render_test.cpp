@@ -493,15 +493,16 @@ TEST_F(RenderTest, RunsOfOneAsciiGlyphAreRepeated) {
 }
 
 // The cursor takes the shortest way: a carriage return, CR LF, a relative
-// move, a column address, or the unchanged cells written again.
+// move, a column address, the unchanged cells written again, or CR LF and
+// then on along the row.
 TEST_F(RenderTest, TheCursorTakesTheShortestWay) {
     struct Case {
         int column, row;  // where the cursor goes after a change at 30, 10
         const char* between;
     } cases[] = {
-        {1, 10, "\r"},       {1, 11, "\r\n"},      {34, 10, "xxx"},
-        {40, 10, "\x1b[9C"}, {70, 10, "\x1b[70G"}, {25, 10, "\x1b[6D"},
-        {31, 12, "\x1b[2B"}, {31, 9, "\x1b[A"},    {50, 20, "\x1b[20;50H"},
+        {1, 10, "\r"},           {1, 11, "\r\n"},     {34, 10, "xxx"},          {40, 10, "\x1b[9C"},
+        {70, 10, "\x1b[70G"},    {25, 10, "\x1b[6D"}, {31, 12, "\x1b[2B"},      {31, 9, "\x1b[A"},
+        {50, 20, "\x1b[20;50H"}, {4, 11, "\r\n   "},  {20, 11, "\r\n\x1b[19C"},
     };
     for (const Case& c : cases) {
         Renderer fresh;
