@@ -308,6 +308,22 @@ void ExpectShows(const ModelTerminal& model, const Grid& grid, ColourMode mode) 
     }
 }
 
+// Renders before, then after, on a fresh renderer and view of caps; gives
+// what the second render sent.
+std::string RenderChange(const TerminalCaps& caps, const Grid& before, const Grid& after,
+                         ModelTerminal& view) {
+    Renderer fresh;
+    fresh.Caps = caps;
+    view.Caps = caps;
+    std::string out;
+    RenderScreen(fresh, before.View(), false, false, out);
+    view.Feed(out);
+    out.clear();
+    RenderScreen(fresh, after.View(), false, false, out);
+    view.Feed(out);
+    return out;
+}
+
 class RenderTest : public ::testing::Test {
   protected:
     std::string Render(const Grid& grid, bool monochrome = false, bool truecolor = false) {
@@ -452,21 +468,13 @@ TEST_F(RenderTest, BlankRunsAreErasedWhereTheTerminalKeepsTheirLook) {
         {Plain(), 0x1F, 1, 60, "\x1b[7H" + std::string(60, ' ')},
     };
     for (const Case& c : cases) {
-        Renderer fresh;
-        fresh.Caps = c.caps;
-        ModelTerminal view;
-        view.Caps = c.caps;
         Grid before(c.attr);
         before.Put(1, 7, c.attr, std::string(80, 'x'));
         Grid after = before;
         after.Put(c.from, 7, c.attr, std::string(static_cast<size_t>(c.to - c.from + 1), ' '));
-        std::string out;
-        RenderScreen(fresh, before.View(), false, false, out);
-        view.Feed(out);
-        out.clear();
-        RenderScreen(fresh, after.View(), false, false, out);
-        view.Feed(out);
-        EXPECT_EQ(out, c.sent) << c.from << ".." << c.to << " attr " << int(c.attr);
+        ModelTerminal view;
+        EXPECT_EQ(RenderChange(c.caps, before, after, view), c.sent)
+            << c.from << ".." << c.to << " attr " << int(c.attr);
         ExpectShows(view, after, ColourMode::Palette16);
     }
 }
@@ -505,22 +513,16 @@ TEST_F(RenderTest, TheCursorTakesTheShortestWay) {
         {50, 20, "\x1b[20;50H"}, {4, 11, "\r\n   "},  {20, 11, "\r\n\x1b[19C"},
     };
     for (const Case& c : cases) {
-        Renderer fresh;
-        ModelTerminal view;
         Grid before;
         before.Put(1, 10, 0x07, std::string(80, 'x'));
         before.CursorStart = 6;
         before.CursorEnd = 7;
-        std::string out;
-        RenderScreen(fresh, before.View(), false, false, out);
-        view.Feed(out);
         Grid after = before;
         after.Put(30, 10, 0x07, "A");
         after.Column = c.column;
         after.Row = c.row;
-        out.clear();
-        RenderScreen(fresh, after.View(), false, false, out);
-        view.Feed(out);
+        ModelTerminal view;
+        std::string out = RenderChange(TerminalCaps{}, before, after, view);
         ExpectShows(view, after, ColourMode::Palette16);
         EXPECT_EQ(out, std::string("\x1b[10;30HA") + c.between) << c.column << "," << c.row;
         EXPECT_EQ(view.Column, c.column);
@@ -547,14 +549,8 @@ TEST_F(RenderTest, ShortGapsAreWrittenAgainLongOnesSkipped) {
         Grid after = before;
         after.Put(12, 5, 0x0F, "X");
         after.Put(13 + static_cast<int>(c.gap.size()), 5, 0x0F, "Y");
-        Renderer fresh;
         ModelTerminal view;
-        std::string out;
-        RenderScreen(fresh, before.View(), false, false, out);
-        view.Feed(out);
-        out.clear();
-        RenderScreen(fresh, after.View(), false, false, out);
-        view.Feed(out);
+        std::string out = RenderChange(TerminalCaps{}, before, after, view);
         EXPECT_NE(out.find(c.between), std::string::npos) << c.gap << ": " << out;
         ExpectShows(view, after, ColourMode::Palette16);
     }
