@@ -188,10 +188,16 @@ TEST(TerminalType, TmuxShowsTheSameScreen) {
     reference.Send("q");
     reference.WaitExit(Wait);
 
-    const std::string tmux = "env -u TMUX tmux -f /dev/null -S '" + dir.File("tmux.sock") + "' ";
+    const std::string tmux =
+        "env -u TMUX LC_ALL=C.UTF-8 tmux -u -f /dev/null -S '" + dir.File("tmux.sock") + "' ";
     std::string start = tmux + "new-session -d -x 80 -y 25 \"cd '" + dir.Path() +
                         "' && exec env TERM=tmux-256color TZ=UTC '" + TARV_BINARY + "'\"";
     ASSERT_EQ(system(start.c_str()), 0) << start;
+    // The server goes with the test, however it ends.
+    struct Server {
+        std::string Kill;
+        ~Server() { Capture(Kill); }
+    } server{tmux + "kill-server"};
     auto screen = [&] { return Lines(Capture(tmux + "capture-pane -p")); };
     auto waitFor = [&](const std::string& record) {
         for (int tries = 0; tries < 100; ++tries) {
@@ -206,7 +212,6 @@ TEST(TerminalType, TmuxShowsTheSameScreen) {
     shown[0] = waitFor("Record No. 1 of 2");
     Capture(tmux + "send-keys +");
     shown[1] = waitFor("Record No. 2 of 2");
-    Capture(tmux + "kill-server");
     for (int k = 0; k < 2; ++k) {
         ASSERT_GE(shown[k].size(), 25u) << k;
         for (int row = 0; row < 25; ++row) {
