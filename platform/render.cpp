@@ -464,9 +464,8 @@ struct Painter {
         return times;
     }
 
-    // Clears the terminal in the pen most blank cells have, so that only the
-    // others need sending.
-    void Clear() {
+    // The pen most blank cells of the image have, of those an erase keeps.
+    int ClearPen() const {
         int count[PenStartColours + 1] = {};
         for (int i = 0; i < ShownCells; ++i) {
             if (CharAt(i) == ' ')
@@ -477,7 +476,24 @@ struct Painter {
             if (count[pen] > count[best] && Erasable(pen))
                 best = pen;
         }
-        Shown.Pen = -1;
+        return best;
+    }
+
+    // True when most cells differ from a terminal just cleared in its own
+    // colours, and another colour would save most of them.
+    bool ClearAgain() const {
+        if (!Shown.JustCleared || ClearPen() == PenStartColours)
+            return false;
+        int changed = 0;
+        for (int i = 0; i < ShownCells; ++i)
+            changed += Unchanged(i) ? 0 : 1;
+        return changed > ShownCells / 2;
+    }
+
+    // Clears the terminal in the pen most blank cells have, so that only the
+    // others need sending.
+    void Clear() {
+        int best = ClearPen();
         SetPen(best);
         Out += kHomeAndErase;
         for (int i = 0; i < ShownCells; ++i)
@@ -488,8 +504,13 @@ struct Painter {
     }
 
     void Cells() {
-        if (Shown.RepaintAll)
+        if (Shown.RepaintAll) {
+            Shown.Pen = -1;
             Clear();
+        } else if (ClearAgain()) {
+            Clear();
+        }
+        Shown.JustCleared = false;
         for (int i = 0; i < ShownCells;) {
             if (Unchanged(i)) {
                 ++i;
@@ -588,6 +609,7 @@ void NoteTerminalCleared(Renderer& shown) {
         shown.StartColours[i] = true;
     }
     shown.RepaintAll = false;
+    shown.JustCleared = true;
     shown.Pen = PenStartColours;
     shown.CursorColumn = 0;
     shown.CursorRow = 0;

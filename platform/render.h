@@ -31,6 +31,7 @@ struct Renderer {
     uint8_t Attrs[ShownCells] = {};
     bool StartColours[ShownCells] = {};
     bool RepaintAll = true;
+    bool JustCleared = false;  // by AppendClear, nothing sent since
     ColourMode Mode = ColourMode::Palette16;
     int Pen = -1;  // attribute last sent, or PenStartColours
     int CursorColumn = 0;

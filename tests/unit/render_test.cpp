@@ -816,6 +816,31 @@ TEST_F(RenderTest, ClearedTerminalNeedsOnlyTheNonBlankCells) {
     EXPECT_EQ(out, "C:\\>");
 }
 
+// Just after a clear in the terminal's own colours, a grid mostly of blanks
+// in another colour is cleared again in that one; a small change is not.
+TEST_F(RenderTest, AClearedTerminalIsClearedAgainForAScreenOfAnotherColour) {
+    std::string clear;
+    AppendClear(*shown, clear);
+    model.Feed(clear);
+    Grid blue(0x1F);
+    blue.Put(1, 1, 0x1E, "TARV");
+    std::string out = Render(blue);
+    ExpectShows(model, blue, ColourMode::Palette16);
+    EXPECT_EQ(out, "\x1b[97;44m\x1b[H\x1b[2J\x1b[93mTARV\x1b[?25l");
+
+    clear.clear();
+    AppendClear(*shown, clear);
+    model.Feed(clear);
+    Grid few;
+    for (bool& start : few.Start)
+        start = true;
+    few.Put(1, 2, 0x1F, " ");
+    few.Start[80] = false;  // one blue blank
+    out = Render(few);
+    ExpectShows(model, few, ColourMode::Palette16);
+    EXPECT_EQ(out.find("\x1b[2J"), std::string::npos) << out;
+}
+
 // What a shell might leave on the terminal while the program is stopped, or
 // a resize might: other text, another pen, a visible cursor of another shape.
 void Scribble(ModelTerminal& model) {
