@@ -272,10 +272,15 @@ struct Painter {
             Out +=
                 pen == PenStartColours ? kSgrReset : AttrSequence(Mode, static_cast<uint8_t>(pen));
         } else {
-            std::string change = ChangeSequence(Mode, Look(Shown.Pen), Look(pen));
+            const PenLook& from = Look(Shown.Pen);
+            const PenLook& to = Look(pen);
+            std::string change = ChangeSequence(Mode, from, to);
             std::string_view full =
                 pen == PenStartColours ? kSgrReset : AttrSequence(Mode, static_cast<uint8_t>(pen));
-            Out += change.size() <= full.size() ? std::string_view(change) : full;
+            const bool endsOne = (from.Bold && !to.Bold) || (from.Underline && !to.Underline) ||
+                                 (from.Reverse && !to.Reverse) || (from.Blink && !to.Blink);
+            const bool canChange = Shown.Caps.AttributesOff || !endsOne;
+            Out += canChange && change.size() <= full.size() ? std::string_view(change) : full;
         }
         Shown.Pen = pen;
     }

@@ -55,6 +55,10 @@ TerminalCaps CapsOfTerminal(const char* term) {
     caps.CursorShape = HasString("Ss");
     caps.CursorVisibility = HasString("civis") && HasString("cnorm");
     caps.ColumnAddress = HasString("hpa");
+    // Where underline ends with SGR 24 the other ends of ECMA-48 work too;
+    // older terminals end an attribute only with a reset.
+    char* underlineOff = tigetstr("rmul");
+    caps.AttributesOff = HasString("rmul") && std::string(underlineOff) == "\x1b[24m";
     del_curterm(cur_term);
 #else
     (void)term;

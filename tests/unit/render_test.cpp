@@ -410,6 +410,7 @@ TEST_F(RenderTest, SgrChangesOnlyWhatDiffers) {
         ColourMode mode;
         int from, to;
         const char* sent;
+        bool attributesOff = true;
     } cases[] = {
         {ColourMode::Palette16, 0x1F, 0x1E, "\x1b[93m"},
         {ColourMode::Palette16, 0x07, 0x4F, "\x1b[97;41m"},
@@ -422,10 +423,14 @@ TEST_F(RenderTest, SgrChangesOnlyWhatDiffers) {
         {ColourMode::Monochrome, 0x89, 0x07, "\x1b[0m"},
         {ColourMode::Monochrome, 0x07, 0x70, "\x1b[7m"},
         {ColourMode::TrueColour, 0x1F, 0x1E, "\x1b[38;2;255;255;85m"},
+        // A terminal that ends attributes only with a reset.
+        {ColourMode::Palette8, 0x0E, 0x06, "\x1b[0;33;40m", false},
+        {ColourMode::Palette8, 0x06, 0x1E, "\x1b[1;44m", false},
     };
     for (const Case& c : cases) {
         Renderer fresh;
         fresh.Caps.Colours = c.mode == ColourMode::Palette8 ? 8 : 256;
+        fresh.Caps.AttributesOff = c.attributesOff;
         bool mono = c.mode == ColourMode::Monochrome;
         bool truecolor = c.mode == ColourMode::TrueColour;
         Grid before(static_cast<uint8_t>(c.from));

@@ -59,6 +59,11 @@ TEST(CapsOfTerminal, EntriesOfTheDatabase) {
     EXPECT_FALSE(tmux.Repeat || tmux.EraseChars || tmux.BackColourErase);
 
     EXPECT_EQ(CapsOfTerminal("xterm-mono").Colours, 0);
+    EXPECT_TRUE(xterm.AttributesOff && linux.AttributesOff);
+
+    TerminalCaps vt100 = CapsOfTerminal("vt100");
+    EXPECT_FALSE(vt100.AttributesOff || vt100.EraseChars || vt100.Repeat || vt100.ColumnAddress);
+    EXPECT_TRUE(vt100.CursorAddress && vt100.EraseToEnd);
 #endif
 }
 
