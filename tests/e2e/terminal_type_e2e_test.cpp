@@ -79,6 +79,25 @@ TEST(TerminalType, EightColoursGetTheAnsiEightAndBold) {
     EXPECT_TRUE(s.WaitExit(Wait).Exited);
 }
 
+// Under eight colours the screen is the monochrome one of NO_COLOR: no
+// colour at all, intensity for the bright foregrounds.
+TEST(TerminalType, FewerThanEightColoursIsMonochrome) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(TwoAreas)));
+    Session s;
+    ASSERT_TRUE(StartTarv(s, dir, {{"TERM", "vt100"}})) << s.Error();
+    ASSERT_TRUE(s.WaitForText(7, "Record No. 1 of 2", Wait)) << s.ScreenText();
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            CellColours colours = s.Colours(column, row);
+            ASSERT_TRUE(colours.Fg.Default && colours.Bg.Default) << column << "," << row;
+        }
+    }
+    EXPECT_TRUE(s.Bold(10, 2));
+    s.Send("q");
+    EXPECT_TRUE(s.WaitExit(Wait).Exited);
+}
+
 // The entry of xterm-256color gives the sixteen colours as before.
 TEST(TerminalType, Xterm256GetsSixteenColours) {
     TempDir dir;
