@@ -386,6 +386,62 @@ TEST_F(RenderTest, EveryCapsAndCharsetShowsTheBusyGrid) {
     }
 }
 
+// Frame after frame of random edits (runs of one glyph, blanks, text, in
+// few attributes, and the cursor anywhere, shown or not): the terminal shows
+// each frame exactly, whatever the caps.
+TEST_F(RenderTest, RandomFramesShowExactlyUnderEveryCaps) {
+    const uint8_t attrs[] = {0x07, 0x0F, 0x1F, 0x1E, 0x70, 0x8F, 0x4E, 0x01};
+    const char glyphs[] = {' ', ' ', '.', 'x', '\xCD', '\xC4', '\x00', '\xFF', '\x10', 'A'};
+    for (int variant = 0; variant < 6; ++variant) {
+        TerminalCaps caps = variant % 2 == 0 ? TerminalCaps{} : Plain();
+        caps.Glyphs = variant / 2 == 0   ? Charset::Utf8
+                      : variant / 2 == 1 ? Charset::Cp437
+                                         : Charset::Ascii;
+        if (variant == 3)
+            caps.AttributesOff = false;
+        Renderer fresh;
+        fresh.Caps = caps;
+        ModelTerminal view;
+        view.Caps = caps;
+        Grid frame;
+        unsigned seed = 12345u + static_cast<unsigned>(variant);
+        auto next = [&seed](unsigned range) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % range;
+        };
+        for (int k = 0; k < 60; ++k) {
+            for (int edit = static_cast<int>(next(12)); edit >= 0; --edit) {
+                int at = static_cast<int>(next(kCells));
+                int length = static_cast<int>(next(90));
+                uint8_t attr = attrs[next(sizeof attrs)];
+                char glyph = glyphs[next(sizeof glyphs)];
+                bool start = next(6) == 0;
+                for (int i = at; i < at + length && i < kCells; ++i) {
+                    frame.Cells[2 * i] = next(4) == 0 ? static_cast<uint8_t>('a' + next(26))
+                                                      : static_cast<uint8_t>(glyph);
+                    frame.Cells[2 * i + 1] = attr;
+                    frame.Start[i] = start;
+                }
+            }
+            frame.Column = 1 + static_cast<int>(next(80));
+            frame.Row = 1 + static_cast<int>(next(25));
+            bool hidden = next(3) == 0;
+            frame.CursorStart = hidden ? 0 : 6;
+            frame.CursorEnd = hidden ? 0 : 7;
+            std::string out;
+            RenderFrame(fresh, frame.View(), false, false, k % 20 == 0, out);
+            view.Feed(out);
+            ExpectShows(view, frame, ColourMode::Palette16);
+            if (!hidden && caps.CursorVisibility) {
+                EXPECT_EQ(view.Column, frame.Column) << "variant " << variant << " frame " << k;
+                EXPECT_EQ(view.Row, frame.Row) << "variant " << variant << " frame " << k;
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
 TEST_F(RenderTest, OneShortTextChangeSendsOnlyThatText) {
     grid.Put(1, 1, 0x1F, "The banner, as busy as it gets ░▒▓");
     grid.Put(66, 25, 0x1E, "10:00:00.00");
