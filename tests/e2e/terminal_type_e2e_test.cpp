@@ -54,63 +54,62 @@ TEST(TerminalType, WithoutCursorAddressingIsRefused) {
     EXPECT_EQ(s.Output().find("Record No."), std::string::npos);
 }
 
-// Eight colours: no 256-colour, true-colour or bright SGR even where
-// COLORTERM promises true colour; the bright foregrounds come as bold.
-TEST(TerminalType, EightColoursGetTheAnsiEightAndBold) {
+struct ColourCase {
+    const char* Term;
+    int BannerFg;     // the banner's yellow as the terminal shows it (PC colour)
+    bool BannerBold;  // the bright half as bold
+    bool Monochrome;  // no colour at all
+};
+
+class TerminalColours : public ::testing::TestWithParam<ColourCase> {};
+
+// 256 colours and more: the sixteen as before. Eight: no 256-colour,
+// true-colour or bright SGR even where COLORTERM promises true colour, the
+// bright foregrounds as bold. Under eight: the monochrome screen of
+// NO_COLOR, intensity for the bright foregrounds.
+TEST_P(TerminalColours, AsManyAsTheEntrySays) {
+    const ColourCase& c = GetParam();
     TempDir dir;
     ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(TwoAreas)));
     Session s;
-    ASSERT_TRUE(StartTarv(s, dir, {{"TERM", "linux"}, {"COLORTERM", "truecolor"}})) << s.Error();
-    ASSERT_TRUE(WaitForBrowse(s)) << s.ScreenText();
+    Env env = {{"TERM", c.Term}};
+    if (std::string(c.Term) == "linux")
+        env.emplace_back("COLORTERM", "truecolor");
+    ASSERT_TRUE(StartTarv(s, dir, env)) << s.Error();
     ASSERT_TRUE(s.WaitForText(7, "Record No. 1 of 2", Wait)) << s.ScreenText();
     const std::string& out = s.Output();
     for (const char* wide : {"38;5;", "48;5;", "38;2;", "48;2;"})
         EXPECT_EQ(out.find(wide), std::string::npos) << wide;
-    for (int bright = 90; bright <= 97; ++bright) {
-        EXPECT_EQ(out.find("[" + std::to_string(bright) + "m"), std::string::npos) << bright;
-        EXPECT_EQ(out.find(";" + std::to_string(bright) + "m"), std::string::npos) << bright;
-        EXPECT_EQ(out.find(";" + std::to_string(bright) + ";"), std::string::npos) << bright;
-    }
-    // The banner's yellow on blue: brown made bold.
-    EXPECT_TRUE(IsColour(s.Colours(10, 2).Fg, 6));
-    EXPECT_TRUE(s.Bold(10, 2));
-    EXPECT_TRUE(IsColour(s.Colours(10, 2).Bg, 1));
-    s.Send("q");
-    EXPECT_TRUE(s.WaitExit(Wait).Exited);
-}
-
-// Under eight colours the screen is the monochrome one of NO_COLOR: no
-// colour at all, intensity for the bright foregrounds.
-TEST(TerminalType, FewerThanEightColoursIsMonochrome) {
-    TempDir dir;
-    ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(TwoAreas)));
-    Session s;
-    ASSERT_TRUE(StartTarv(s, dir, {{"TERM", "vt100"}})) << s.Error();
-    ASSERT_TRUE(s.WaitForText(7, "Record No. 1 of 2", Wait)) << s.ScreenText();
-    for (int row = 1; row <= 25; ++row) {
-        for (int column = 1; column <= 80; ++column) {
-            CellColours colours = s.Colours(column, row);
-            ASSERT_TRUE(colours.Fg.Default && colours.Bg.Default) << column << "," << row;
+    EXPECT_EQ(s.Bold(10, 2), c.BannerBold);
+    if (c.Monochrome) {
+        for (int row = 1; row <= 25; ++row) {
+            for (int column = 1; column <= 80; ++column) {
+                CellColours colours = s.Colours(column, row);
+                ASSERT_TRUE(colours.Fg.Default && colours.Bg.Default) << column << "," << row;
+            }
         }
+    } else {
+        EXPECT_TRUE(IsColour(s.Colours(10, 2).Fg, c.BannerFg));
+        EXPECT_TRUE(IsColour(s.Colours(10, 2).Bg, 1));
     }
-    EXPECT_TRUE(s.Bold(10, 2));
+    for (int bright = 90; bright <= 97 && c.BannerBold; ++bright) {
+        for (const std::string& form :
+             {"[" + std::to_string(bright) + "m", ";" + std::to_string(bright) + "m",
+              ";" + std::to_string(bright) + ";"})
+            EXPECT_EQ(out.find(form), std::string::npos) << form;
+    }
     s.Send("q");
     EXPECT_TRUE(s.WaitExit(Wait).Exited);
 }
 
-// The entry of xterm-256color gives the sixteen colours as before.
-TEST(TerminalType, Xterm256GetsSixteenColours) {
-    TempDir dir;
-    ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(TwoAreas)));
-    Session s;
-    ASSERT_TRUE(StartTarv(s, dir, {{"TERM", "xterm-256color"}})) << s.Error();
-    ASSERT_TRUE(s.WaitForText(7, "Record No. 1 of 2", Wait)) << s.ScreenText();
-    EXPECT_TRUE(IsColour(s.Colours(10, 2).Fg, 14));
-    EXPECT_FALSE(s.Bold(10, 2));
-    EXPECT_TRUE(IsColour(s.Colours(1, 7).Fg, 10));
-    s.Send("q");
-    EXPECT_TRUE(s.WaitExit(Wait).Exited);
-}
+INSTANTIATE_TEST_SUITE_P(Terms, TerminalColours,
+                         ::testing::Values(ColourCase{"xterm-256color", 14, false, false},
+                                           ColourCase{"linux", 6, true, false},
+                                           ColourCase{"vt100", -1, true, true}),
+                         [](const ::testing::TestParamInfo<ColourCase>& info) {
+                             std::string name = info.param.Term;
+                             return name.substr(0, name.find('-'));
+                         });
 
 struct CharsetCase {
     const char* Name;

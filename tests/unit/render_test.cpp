@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "tests/unit/random_frames.h"
 
 namespace {
 
@@ -386,12 +387,9 @@ TEST_F(RenderTest, EveryCapsAndCharsetShowsTheBusyGrid) {
     }
 }
 
-// Frame after frame of random edits (runs of one glyph, blanks, text, in
-// few attributes, and the cursor anywhere, shown or not): the terminal shows
-// each frame exactly, whatever the caps.
+// Frame after frame of random edits: the terminal shows each exactly,
+// whatever the caps and the charset.
 TEST_F(RenderTest, RandomFramesShowExactlyUnderEveryCaps) {
-    const uint8_t attrs[] = {0x07, 0x0F, 0x1F, 0x1E, 0x70, 0x8F, 0x4E, 0x01};
-    const char glyphs[] = {' ', ' ', '.', 'x', '\xCD', '\xC4', '\x00', '\xFF', '\x10', 'A'};
     for (int variant = 0; variant < 6; ++variant) {
         TerminalCaps caps = variant % 2 == 0 ? TerminalCaps{} : Plain();
         caps.Glyphs = variant / 2 == 0   ? Charset::Utf8
@@ -404,30 +402,11 @@ TEST_F(RenderTest, RandomFramesShowExactlyUnderEveryCaps) {
         ModelTerminal view;
         view.Caps = caps;
         Grid frame;
-        unsigned seed = 12345u + static_cast<unsigned>(variant);
-        auto next = [&seed](unsigned range) {
-            seed = seed * 1103515245u + 12345u;
-            return (seed >> 16) % range;
-        };
+        tarv_test::RandomFrames random(12345u + static_cast<unsigned>(variant));
         for (int k = 0; k < 60; ++k) {
-            for (int edit = static_cast<int>(next(12)); edit >= 0; --edit) {
-                int at = static_cast<int>(next(kCells));
-                int length = static_cast<int>(next(90));
-                uint8_t attr = attrs[next(sizeof attrs)];
-                char glyph = glyphs[next(sizeof glyphs)];
-                bool start = next(6) == 0;
-                for (int i = at; i < at + length && i < kCells; ++i) {
-                    frame.Cells[2 * i] = next(4) == 0 ? static_cast<uint8_t>('a' + next(26))
-                                                      : static_cast<uint8_t>(glyph);
-                    frame.Cells[2 * i + 1] = attr;
-                    frame.Start[i] = start;
-                }
-            }
-            frame.Column = 1 + static_cast<int>(next(80));
-            frame.Row = 1 + static_cast<int>(next(25));
-            bool hidden = next(3) == 0;
-            frame.CursorStart = hidden ? 0 : 6;
-            frame.CursorEnd = hidden ? 0 : 7;
+            random.Edit(frame.Cells, frame.Start, frame.Column, frame.Row, frame.CursorStart,
+                        frame.CursorEnd);
+            const bool hidden = frame.CursorStart == 0;
             std::string out;
             RenderFrame(fresh, frame.View(), false, false, k % 20 == 0, out);
             view.Feed(out);

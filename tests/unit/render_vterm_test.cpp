@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/render.h"
+#include "tests/unit/random_frames.h"
 
 namespace {
 
@@ -25,19 +26,14 @@ int PaletteIndex(int pc) {
     return ansi[pc & 7] + (pc & 8);
 }
 
-std::string Utf8(uint32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
+// The first code point of a UTF-8 glyph.
+uint32_t CodePointOf(std::string_view glyph) {
+    const auto byte = [&](size_t k) { return static_cast<uint32_t>(glyph[k]) & 0xFF; };
+    if (byte(0) < 0x80)
+        return byte(0);
+    if (byte(0) < 0xE0)
+        return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+    return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
 }
 
 class Emulator {
@@ -56,7 +52,7 @@ class Emulator {
         for (int i = 0; i < kCells; ++i) {
             VTermScreenCell cell;
             vterm_screen_get_cell(screen_, VTermPos{i / 80, i % 80}, &cell);
-            std::string glyph = cell.chars[0] == 0 ? " " : Utf8(cell.chars[0]);
+            uint32_t shows = cell.chars[0] == 0 ? ' ' : cell.chars[0];
             uint8_t attr = cells[2 * i + 1];
             bool fgRight, bgRight, blinkRight;
             if (start[i]) {
@@ -70,8 +66,9 @@ class Emulator {
                           cell.bg.indexed.idx == PaletteIndex((attr >> 4) & 0x07);
                 blinkRight = cell.attrs.blink == ((attr & 0x80) != 0);
             }
-            if (glyph != GlyphUtf8(cells[2 * i]) || !fgRight || !bgRight || !blinkRight)
-                return "cell " + std::to_string(i) + " shows '" + glyph + "'" +
+            if (shows != CodePointOf(GlyphUtf8(cells[2 * i])) || !fgRight || !bgRight ||
+                !blinkRight)
+                return "cell " + std::to_string(i) + " shows U+" + std::to_string(shows) +
                        (fgRight ? "" : " in another foreground") +
                        (bgRight ? "" : " on another background") +
                        (blinkRight ? "" : " blinking otherwise");
@@ -90,8 +87,6 @@ class Emulator {
 };
 
 TEST(RenderInVterm, RandomFramesShowExactly) {
-    const uint8_t attrs[] = {0x07, 0x0F, 0x1F, 0x1E, 0x70, 0x8F, 0x4E, 0x01};
-    const uint8_t glyphs[] = {' ', ' ', '.', '-', 0xCD, 0xC4, 0x00, 0xFF, 0xB0, 'A'};
     for (bool plain : {false, true}) {
         Renderer shown;
         if (plain) {
@@ -107,31 +102,12 @@ TEST(RenderInVterm, RandomFramesShowExactly) {
             cells[2 * i + 1] = 0x07;
             start[i] = false;
         }
-        unsigned seed = plain ? 99u : 7u;
-        auto next = [&seed](unsigned range) {
-            seed = seed * 1103515245u + 12345u;
-            return (seed >> 16) % range;
-        };
+        tarv_test::RandomFrames random(plain ? 99u : 7u);
         for (int k = 0; k < 80; ++k) {
-            for (int edit = static_cast<int>(next(12)); edit >= 0; --edit) {
-                int at = static_cast<int>(next(kCells));
-                int length = static_cast<int>(next(90));
-                uint8_t attr = attrs[next(sizeof attrs)];
-                uint8_t glyph = glyphs[next(sizeof glyphs)];
-                bool own = next(6) == 0;
-                for (int i = at; i < at + length && i < kCells; ++i) {
-                    cells[2 * i] = next(4) == 0 ? static_cast<uint8_t>('a' + next(26)) : glyph;
-                    cells[2 * i + 1] = attr;
-                    start[i] = own;
-                }
-            }
-            bool hidden = next(3) == 0;
-            ScreenImage image{cells,
-                              start,
-                              1 + static_cast<int>(next(80)),
-                              1 + static_cast<int>(next(25)),
-                              static_cast<uint8_t>(hidden ? 0 : 6),
-                              static_cast<uint8_t>(hidden ? 0 : 7)};
+            ScreenImage image{cells, start, 1, 1, 0, 0};
+            random.Edit(cells, start, image.CursorColumn, image.CursorRow, image.CursorStart,
+                        image.CursorEnd);
+            const bool hidden = image.CursorStart == 0;
             std::string out;
             RenderFrame(shown, image, false, false, k % 25 == 0, out);
             terminal.Feed(out);
