@@ -70,8 +70,9 @@ std::string Show(const uint8_t* record) {
                        sizeof console::ScreenGrid);
 }
 
-// Bytes from the renderer: every C0 control and DEL only inside a CSI
-// sequence that starts with ESC, no C1 control in the UTF-8 text.
+// Bytes from the renderer: every C0 control but CR and LF (cursor moves) and
+// DEL only inside a CSI sequence that starts with ESC, no C1 control in the
+// UTF-8 text.
 void CheckTerminalBytes(const std::string& out) {
     size_t i = 0;
     while (i < out.size()) {
@@ -87,6 +88,8 @@ void CheckTerminalBytes(const std::string& out) {
                 static_cast<uint8_t>(out[i]) > 0x7E)
                 std::abort();
             ++i;
+        } else if (b == '\r' || b == '\n') {
+            ++i;  // cursor moves
         } else if (b < 0x20 || b == 0x7F) {
             std::abort();
         } else if (b == 0xC2 && i + 1 < out.size() && static_cast<uint8_t>(out[i + 1]) >= 0x80 &&

@@ -85,6 +85,36 @@ std::string_view GlyphUtf8(uint8_t ch) {
     return {kGlyphs.Bytes[ch], kGlyphs.Length[ch]};
 }
 
+char AsciiStandIn(uint8_t ch) {
+    if (ch == 0 || ch == 255)
+        return ' ';
+    if (ch >= 32 && ch < 127)
+        return static_cast<char>(ch);
+    switch (ch) {
+        case 0xB3:  // │
+        case 0xBA:  // ║
+            return '|';
+        case 0xC4:  // ─
+            return '-';
+        case 0xCD:  // ═
+            return '=';
+        case 0x10:  // ►
+        case 0x1A:  // →
+        case 0xAF:  // »
+            return '>';
+        case 0x11:  // ◄
+        case 0x1B:  // ←
+        case 0xAE:  // «
+            return '<';
+        case 0xF9:  // ∙
+        case 0xFA:  // ·
+            return '.';
+        default:
+            // The other frame pieces, corners and junctions, 0xB4..0xDA.
+            return ch >= 0xB4 && ch <= 0xDA ? '+' : '?';
+    }
+}
+
 // The code page byte for a typed code point. The control pictures do not map
 // back: a typed ♪ must never arrive as Enter, nor ← as Esc.
 bool UnicodeToCp437(char32_t codePoint, uint8_t& ch) {

@@ -10,6 +10,11 @@ namespace tarv::platform {
 // blank, 1..31 and 127 as their pictures (never as control characters).
 std::string_view GlyphUtf8(uint8_t ch);
 
+// The printable ASCII character that stands in for a cell byte on a terminal
+// with neither UTF-8 nor code page 437: frames as + - | and =, the arrows as
+// > and <, the middle dots as '.', blanks as ' ', '?' for the rest.
+char AsciiStandIn(uint8_t ch);
+
 // The code page byte for a Unicode code point typed by the user; false when
 // the code page has no such character. Printable ASCII maps to itself.
 bool UnicodeToCp437(char32_t codePoint, uint8_t& ch);

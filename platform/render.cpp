@@ -1,5 +1,5 @@
 // The cell-diff renderer: what the terminal shows against what the grid
-// holds, sent as the fewest plain sequences.
+// holds, sent in as few bytes as the terminal's capabilities allow.
 #include "platform/render.h"
 
 #include <algorithm>
@@ -17,8 +17,10 @@ constexpr std::string_view kSgrReset = "\x1b[0m";
 constexpr std::string_view kCursorHide = "\x1b[?25l";  // DECTCEM off
 constexpr std::string_view kCursorShow = "\x1b[?25h";  // DECTCEM on
 constexpr std::string_view kHomeAndErase = "\x1b[H\x1b[2J";
+constexpr std::string_view kEraseToEnd = "\x1b[K";
 constexpr int kStyleBlinkingBlock = 1;      // DECSCUSR 1
 constexpr int kStyleBlinkingUnderline = 3;  // DECSCUSR 3
+constexpr size_t kNever = 1u << 30;
 
 // PC colour numbers run blue-green-red from bit 0; ANSI runs red-green-blue.
 constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -33,6 +35,71 @@ constexpr Rgb kVga[16] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170
                           {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
                           {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
 
+// How a pen looks on the terminal: PC colour numbers (-1 the terminal's
+// own) and the attributes SGR sets.
+struct PenLook {
+    int Fg = -1;
+    int Bg = -1;
+    bool Bold = false;
+    bool Underline = false;
+    bool Reverse = false;
+    bool Blink = false;
+
+    bool operator==(const PenLook&) const = default;
+};
+
+// The look of attr in mode, or of the terminal's own colours.
+PenLook BuildLook(ColourMode mode, int pen) {
+    PenLook look;
+    if (pen == PenStartColours)
+        return look;
+    int fg = pen & 0x0F;
+    int bg = (pen >> 4) & 0x07;
+    look.Blink = (pen & 0x80) != 0;
+    switch (mode) {
+        case ColourMode::Monochrome:
+            // The monochrome adapter's rules: intensity, underline for blue
+            // on black, reverse for black on light grey.
+            look.Bold = (fg & 0x08) != 0;
+            look.Underline = (fg & 0x07) == 1 && bg == 0;
+            look.Reverse = (fg & 0x07) == 0 && bg == 7;
+            break;
+        case ColourMode::Palette8:
+            look.Fg = fg & 0x07;
+            look.Bg = bg;
+            look.Bold = (fg & 0x08) != 0;
+            break;
+        default:
+            look.Fg = fg;
+            look.Bg = bg;
+            break;
+    }
+    return look;
+}
+
+using LookTable = std::array<PenLook, PenStartColours + 1>;
+
+LookTable BuildLooks(ColourMode mode) {
+    LookTable table;
+    for (int pen = 0; pen <= PenStartColours; ++pen)
+        table[pen] = BuildLook(mode, pen);
+    return table;
+}
+
+const PenLook& LookOf(ColourMode mode, int pen) {
+    static const LookTable palette = BuildLooks(ColourMode::Palette16);
+    static const LookTable palette8 = BuildLooks(ColourMode::Palette8);
+    static const LookTable mono = BuildLooks(ColourMode::Monochrome);
+    switch (mode) {
+        case ColourMode::Monochrome:
+            return mono[pen];
+        case ColourMode::Palette8:
+            return palette8[pen];
+        default:
+            return palette[pen];  // true colour differs only in how it is sent
+    }
+}
+
 // Appends a decimal number.
 void AppendNumber(std::string& out, int value) {
     char digits[12];
@@ -46,81 +113,82 @@ void AppendNumber(std::string& out, int value) {
     }
 }
 
-// Appends ";" and a number: one more SGR parameter.
+size_t Digits(int value) {
+    return value >= 100 ? 3 : value >= 10 ? 2 : 1;
+}
+
+// Appends one SGR parameter, with ";" before all but the first.
 void AppendParam(std::string& out, int value) {
-    out += ';';
+    if (out.back() != '[')
+        out += ';';
     AppendNumber(out, value);
 }
 
-// Appends a true-colour parameter group: base (38 or 48);2;r;g;b.
-void AppendRgb(std::string& out, int base, const Rgb& colour) {
-    AppendParam(out, base);
-    AppendParam(out, 2);
-    AppendParam(out, colour.R);
-    AppendParam(out, colour.G);
-    AppendParam(out, colour.B);
+// Appends a colour's parameters: base is 30 for the foreground, 40 for the
+// background.
+void AppendColour(std::string& out, ColourMode mode, int base, int colour) {
+    if (colour < 0) {
+        AppendParam(out, base + 9);
+    } else if (mode == ColourMode::TrueColour) {
+        AppendParam(out, base + 8);
+        AppendParam(out, 2);
+        AppendParam(out, kVga[colour].R);
+        AppendParam(out, kVga[colour].G);
+        AppendParam(out, kVga[colour].B);
+    } else {
+        AppendParam(out, (colour < 8 ? base : base + 60) + kAnsiOf[colour & 0x07]);
+    }
 }
 
-// Builds the SGR sequence of one attribute; each starts with a reset so
-// none depends on what was sent before.
-std::string BuildAttrSequence(ColourMode mode, uint8_t attr) {
-    int fg = attr & 0x0F;
-    int bg = (attr >> 4) & 0x07;
-    bool blink = (attr & 0x80) != 0;
+// The SGR that sets look from any state: a reset, then what look has.
+std::string FullSequence(ColourMode mode, const PenLook& look) {
     std::string out(kCsi);
     out += '0';
-    if (mode == ColourMode::Monochrome) {
-        // The monochrome adapter's rules: intensity, underline for blue on
-        // black, reverse for black on light grey.
-        if (fg & 0x08) {
-            AppendParam(out, 1);
-        }
-        if ((fg & 0x07) == 1 && bg == 0) {
-            AppendParam(out, 4);
-        }
-        if ((fg & 0x07) == 0 && bg == 7) {
-            AppendParam(out, 7);
-        }
-        if (blink) {
-            AppendParam(out, 5);
-        }
-    } else {
-        if (blink) {
-            AppendParam(out, 5);
-        }
-        if (mode == ColourMode::TrueColour) {
-            AppendRgb(out, 38, kVga[fg]);
-            AppendRgb(out, 48, kVga[bg]);
-        } else {
-            AppendParam(out, (fg < 8 ? 30 : 90) + kAnsiOf[fg & 0x07]);
-            AppendParam(out, 40 + kAnsiOf[bg]);
-        }
-    }
+    if (look.Bold)
+        AppendParam(out, 1);
+    if (look.Underline)
+        AppendParam(out, 4);
+    if (look.Reverse)
+        AppendParam(out, 7);
+    if (look.Blink)
+        AppendParam(out, 5);
+    if (look.Fg >= 0)
+        AppendColour(out, mode, 30, look.Fg);
+    if (look.Bg >= 0)
+        AppendColour(out, mode, 40, look.Bg);
+    out += 'm';
+    return out;
+}
+
+// The SGR that turns from into to, changing only what differs; empty when
+// nothing does.
+std::string ChangeSequence(ColourMode mode, const PenLook& from, const PenLook& to) {
+    std::string out(kCsi);
+    auto flag = [&](bool was, bool is, int on, int off) {
+        if (was != is)
+            AppendParam(out, is ? on : off);
+    };
+    flag(from.Bold, to.Bold, 1, 22);
+    flag(from.Underline, to.Underline, 4, 24);
+    flag(from.Reverse, to.Reverse, 7, 27);
+    flag(from.Blink, to.Blink, 5, 25);
+    if (from.Fg != to.Fg)
+        AppendColour(out, mode, 30, to.Fg);
+    if (from.Bg != to.Bg)
+        AppendColour(out, mode, 40, to.Bg);
+    if (out.size() == kCsi.size())
+        return {};
     out += 'm';
     return out;
 }
 
 using SequenceTable = std::array<std::string, 256>;
 
-// Builds the 256 sequences of one mode.
 SequenceTable BuildTable(ColourMode mode) {
     SequenceTable table;
-    for (int attr = 0; attr < 256; ++attr) {
-        table[attr] = BuildAttrSequence(mode, static_cast<uint8_t>(attr));
-    }
+    for (int attr = 0; attr < 256; ++attr)
+        table[attr] = FullSequence(mode, LookOf(mode, attr));
     return table;
-}
-
-// Appends a cursor position (CUP); row alone when the column is 1.
-void AppendCursorPosition(std::string& out, int column, int row) {
-    out += kCsi;
-    if (row != 1 || column != 1) {
-        AppendNumber(out, row);
-        if (column != 1) {
-            AppendParam(out, column);
-        }
-    }
-    out += 'H';
 }
 
 // Keeps a cursor coordinate on the grid.
@@ -128,78 +196,36 @@ int Clamp(int value, int low, int high) {
     return value < low ? low : (value > high ? high : value);
 }
 
-// True for bytes shown as pictures, whose width some terminals get wrong.
+// Blanks show alike whatever byte holds them.
+uint8_t Shown(uint8_t ch) {
+    return ch == 0 || ch == 255 ? ' ' : ch;
+}
+
+// True for bytes shown as pictures in UTF-8, whose width some terminals get
+// wrong.
 bool IsPicture(uint8_t ch) {
     return (ch >= 1 && ch < 32) || ch == 127;
 }
 
-// The length of the cursor position sequence to (column, row).
-size_t CursorPositionBytes(int column, int row) {
-    std::string sequence;
-    AppendCursorPosition(sequence, column, row);
-    return sequence.size();
-}
-
-// The pen the terminal shows cell i in.
-int ShownPen(const Renderer& shown, int i) {
-    return shown.StartColours[i] ? PenStartColours : shown.Attrs[i];
-}
-
-// Brings the cursor to (column, row) by writing again the unchanged cells
-// between it and there, when it stands on that row before it, the cells all
-// show in the pen in force and their glyphs take fewer bytes than a cursor
-// position; true when it did. Pictures are never written again: their width
-// is the terminal's guess.
-bool WriteOverGap(Renderer& shown, int column, int row, std::string& out) {
-    if (shown.CursorRow != row || shown.CursorColumn < 1 || shown.CursorColumn >= column)
-        return false;
-    const size_t limit = CursorPositionBytes(column, row);
-    const int first = (row - 1) * ShownColumns + shown.CursorColumn - 1;
-    const int end = (row - 1) * ShownColumns + column - 1;
-    size_t bytes = 0;
-    for (int i = first; i < end; ++i) {
-        if (ShownPen(shown, i) != shown.Pen || IsPicture(shown.Chars[i]))
-            return false;
-        bytes += GlyphUtf8(shown.Chars[i]).size();
-        if (bytes >= limit)
-            return false;
-    }
-    for (int i = first; i < end; ++i)
-        out += GlyphUtf8(shown.Chars[i]);
-    shown.CursorColumn = column;
-    return true;
-}
-
-// Sends the cursor's place, visibility and shape where they changed.
-void RenderCursor(Renderer& shown, const ScreenImage& image, bool monochrome, std::string& out) {
-    int column = Clamp(image.CursorColumn, 1, ShownColumns);
-    int row = Clamp(image.CursorRow, 1, ShownRows);
-    if (shown.CursorColumn != column || shown.CursorRow != row) {
-        AppendCursorPosition(out, column, row);
-        shown.CursorColumn = column;
-        shown.CursorRow = row;
-    }
-    if (image.CursorStart == 0 && image.CursorEnd == 0) {
-        if (shown.CursorVisible != 0) {
-            out += kCursorHide;
-            shown.CursorVisible = 0;
-        }
-        return;
-    }
-    // Cells are 8 lines high in colour, 14 in monochrome: a cursor starting
-    // in the bottom quarter is the underline (the normal 6-7 or 12-13), a
-    // taller one the block (the insert 4-7 or 8-13).
-    int height = monochrome ? 14 : 8;
-    int style = image.CursorStart * 4 >= height * 3 ? kStyleBlinkingUnderline : kStyleBlinkingBlock;
-    if (shown.CursorVisible != 1) {
-        out += kCursorShow;
-        shown.CursorVisible = 1;
-    }
-    if (shown.CursorStyle != style) {
-        out += kCsi;
-        AppendNumber(out, style);
-        out += " q";
-        shown.CursorStyle = style;
+// The bytes that show ch in charset.
+std::string_view GlyphOf(Charset charset, const uint8_t& ch) {
+    static const std::array<char, 256> ascii = [] {
+        std::array<char, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[c] = AsciiStandIn(static_cast<uint8_t>(c));
+        return table;
+    }();
+    switch (charset) {
+        case Charset::Ascii:
+            return {&ascii[ch], 1};
+        case Charset::Cp437:
+            // Control bytes would act, not show: their stand-ins go instead.
+            if (IsPicture(ch))
+                return {&ascii[ch], 1};
+            return ch == 255 ? std::string_view(&ascii[ch], 1)
+                             : std::string_view(reinterpret_cast<const char*>(&ch), 1);
+        default:
+            return GlyphUtf8(ch);
     }
 }
 
@@ -226,11 +252,363 @@ void ForgetRenderedRows(Renderer& shown) {
     std::fill(std::begin(shown.RowRendered), std::end(shown.RowRendered), false);
 }
 
+// One render: the renderer, the image, and where the bytes go.
+struct Painter {
+    Renderer& Shown;
+    const ScreenImage& Image;
+    std::string& Out;
+    ColourMode Mode;
+
+    int PenAt(int i) const {
+        return Image.StartColours[i] ? PenStartColours : Image.Cells[2 * i + 1];
+    }
+    int ShownPenAt(int i) const { return Shown.StartColours[i] ? PenStartColours : Shown.Attrs[i]; }
+    uint8_t CharAt(int i) const { return platform::Shown(Image.Cells[2 * i]); }
+    const PenLook& Look(int pen) const { return LookOf(Mode, pen); }
+    bool WidthUnsure(uint8_t ch) const {
+        return Shown.Caps.Glyphs == Charset::Utf8 && IsPicture(ch);
+    }
+
+    // True when the terminal shows cell i as the image has it.
+    bool Unchanged(int i) const {
+        return !Shown.RepaintAll && Shown.Chars[i] == CharAt(i) &&
+               Look(ShownPenAt(i)) == Look(PenAt(i));
+    }
+
+    // Notes that cell i shows ch in pen.
+    void Note(int i, uint8_t ch, int pen) {
+        Shown.Chars[i] = ch;
+        Shown.Attrs[i] = static_cast<uint8_t>(pen & 0xFF);
+        Shown.StartColours[i] = pen == PenStartColours;
+    }
+
+    // A blank in pen can be erased instead of written: erasing keeps only
+    // the colours, and the background only with background colour erase.
+    bool Erasable(int pen) const {
+        const PenLook& look = Look(pen);
+        if (look.Bold || look.Underline || look.Reverse || look.Blink)
+            return false;
+        return Shown.Caps.BackColourErase || (look.Fg < 0 && look.Bg < 0);
+    }
+
+    void SetPen(int pen) {
+        if (pen == Shown.Pen)
+            return;
+        if (Shown.Pen < 0) {
+            Out +=
+                pen == PenStartColours ? kSgrReset : AttrSequence(Mode, static_cast<uint8_t>(pen));
+        } else {
+            const PenLook& from = Look(Shown.Pen);
+            const PenLook& to = Look(pen);
+            std::string change = ChangeSequence(Mode, from, to);
+            std::string_view full =
+                pen == PenStartColours ? kSgrReset : AttrSequence(Mode, static_cast<uint8_t>(pen));
+            const bool endsOne = (from.Bold && !to.Bold) || (from.Underline && !to.Underline) ||
+                                 (from.Reverse && !to.Reverse) || (from.Blink && !to.Blink);
+            const bool canChange = Shown.Caps.AttributesOff || !endsOne;
+            Out += canChange && change.size() <= full.size() ? std::string_view(change) : full;
+        }
+        Shown.Pen = pen;
+    }
+
+    // The cells of row from column from up to column, written again, when
+    // they all show in the pen in force and take fewer than limit bytes.
+    bool GapText(int from, int column, int row, size_t limit, std::string& text) const {
+        const int first = (row - 1) * ShownColumns + from - 1;
+        const int end = (row - 1) * ShownColumns + column - 1;
+        if (Shown.Pen < 0)
+            return false;
+        for (int i = first; i < end; ++i) {
+            if (!(Look(ShownPenAt(i)) == Look(Shown.Pen)) || WidthUnsure(Shown.Chars[i]))
+                return false;
+            text += GlyphOf(Shown.Caps.Glyphs, Shown.Chars[i]);
+            if (text.size() >= limit)
+                return false;
+        }
+        return true;
+    }
+
+    // Brings the cursor to (column, row) the shortest way.
+    void MoveTo(int column, int row) {
+        const int atColumn = Shown.CursorColumn;
+        const int atRow = Shown.CursorRow;
+        if (atColumn == column && atRow == row)
+            return;
+        std::string best(kCsi);
+        if (row != 1 || column != 1) {
+            AppendNumber(best, row);
+            if (column != 1) {
+                best += ';';
+                AppendNumber(best, column);
+            }
+        }
+        best += 'H';
+        auto consider = [&](std::string candidate) {
+            if (candidate.size() < best.size())
+                best = std::move(candidate);
+        };
+        auto sequence = [&](int n, char final) {
+            std::string s(kCsi);
+            if (n != 1)
+                AppendNumber(s, n);
+            s += final;
+            return s;
+        };
+        const bool columnKnown = atColumn >= 1 && atColumn <= ShownColumns;
+        if (atRow == row && atColumn != 0) {
+            if (column == 1)
+                consider("\r");
+            if (Shown.Caps.ColumnAddress)
+                consider(sequence(column, 'G'));
+            if (columnKnown && column > atColumn) {
+                consider(sequence(column - atColumn, 'C'));
+                std::string gap;
+                if (GapText(atColumn, column, row, best.size(), gap))
+                    consider(gap);
+            }
+            if (columnKnown && column < atColumn)
+                consider(sequence(atColumn - column, 'D'));
+        }
+        if (atColumn != 0 && atRow >= 1 && row == atRow + 1) {
+            // To the start of the next row, then on along it.
+            std::string next = "\r\n";
+            if (column > 1) {
+                std::string gap;
+                std::string forward = sequence(column - 1, 'C');
+                next += GapText(1, column, row, forward.size(), gap) ? gap : forward;
+            }
+            consider(next);
+        }
+        if (columnKnown && atRow >= 1 && column == atColumn)
+            consider(sequence(row > atRow ? row - atRow : atRow - row, row > atRow ? 'B' : 'A'));
+        Out += best;
+        Shown.CursorColumn = column;
+        Shown.CursorRow = row;
+    }
+
+    // Where the cursor is after writing a glyph in column.
+    void Advance(int column, int row, uint8_t ch) {
+        if (WidthUnsure(ch)) {
+            Shown.CursorColumn = 0;
+            Shown.CursorRow = 0;
+        } else {
+            Shown.CursorColumn = column + 1;
+            Shown.CursorRow = row;
+        }
+    }
+
+    // The length of the run of cells from i on this row that show as ch in
+    // pen, and of its part up to its last changed cell.
+    void Run(int i, uint8_t ch, int pen, int& length, int& span) const {
+        const int rowEnd = (i / ShownColumns + 1) * ShownColumns;
+        length = 0;
+        span = 0;
+        for (int j = i; j < rowEnd && CharAt(j) == ch && Look(PenAt(j)) == Look(pen); ++j) {
+            ++length;
+            if (!Unchanged(j))
+                span = length;
+        }
+    }
+
+    static size_t RepeatBytes(int times) { return 3 + Digits(times); }
+
+    // Some emulators take a repeat that stops in the next-to-last column as
+    // one that filled the row, and wrap the next glyph: such a run leaves its
+    // last cell to be written on its own.
+    static int RepeatedCells(int column, int span) {
+        return column + span - 1 == ShownColumns - 1 ? span - 1 : span;
+    }
+
+    // Blanks from cell i: erased to the end of the row, erased by count,
+    // repeated or written, whichever is shortest. Returns the cells done.
+    int Blanks(int i, int column, int row, int pen) {
+        int length, span;
+        Run(i, ' ', pen, length, span);
+        const TerminalCaps& caps = Shown.Caps;
+        const bool erasable = Erasable(pen);
+        size_t write = static_cast<size_t>(span);
+        const int repeated = RepeatedCells(column, span);
+        size_t repeat = caps.Repeat && repeated >= 2
+                            ? 1 + RepeatBytes(repeated - 1) + static_cast<size_t>(span - repeated)
+                            : kNever;
+        size_t toEnd = erasable && caps.EraseToEnd && column + length > ShownColumns ? 3 : kNever;
+        size_t count = kNever;
+        if (erasable && caps.EraseChars) {
+            count = 3 + Digits(span);
+            // Erasing leaves the cursor where it was; writing moves it on, to
+            // where the next change may start.
+            if (column + span <= ShownColumns && !Unchanged(i + span))
+                count += 3 + Digits(span);
+        }
+        MoveTo(column, row);
+        SetPen(pen);
+        if (toEnd <= count && toEnd <= repeat && toEnd <= write) {
+            Out += kEraseToEnd;
+            for (int k = 0; k < length; ++k)
+                Note(i + k, ' ', pen);
+            return length;
+        }
+        if (count <= repeat && count <= write) {
+            Out += kCsi;
+            AppendNumber(Out, span);
+            Out += 'X';
+        } else {
+            Out += ' ';
+            if (repeat < write) {
+                Out += kCsi;
+                AppendNumber(Out, repeated - 1);
+                Out += 'b';
+                Out.append(static_cast<size_t>(span - repeated), ' ');
+            } else {
+                Out.append(static_cast<size_t>(span - 1), ' ');
+            }
+            Shown.CursorColumn = column + span;
+        }
+        for (int k = 0; k < span; ++k)
+            Note(i + k, ' ', pen);
+        return span;
+    }
+
+    // A glyph from cell i, repeated over its run where that is shorter.
+    // Returns the cells done.
+    int Glyphs(int i, int column, int row, uint8_t ch, int pen) {
+        std::string_view glyph = GlyphOf(Shown.Caps.Glyphs, ch);
+        int times = 1;
+        if (Shown.Caps.Repeat && glyph.size() == 1 && glyph[0] > ' ' && glyph[0] < 127) {
+            int length, span;
+            Run(i, ch, pen, length, span);
+            span = RepeatedCells(column, span);
+            if (span >= 2 && 1 + RepeatBytes(span - 1) < static_cast<size_t>(span))
+                times = span;
+        }
+        MoveTo(column, row);
+        SetPen(pen);
+        Out += glyph;
+        if (times > 1) {
+            Out += kCsi;
+            AppendNumber(Out, times - 1);
+            Out += 'b';
+        }
+        for (int k = 0; k < times; ++k)
+            Note(i + k, ch, pen);
+        Advance(column + times - 1, row, ch);
+        return times;
+    }
+
+    // The pen most blank cells of the image have, of those an erase keeps.
+    int ClearPen() const {
+        int count[PenStartColours + 1] = {};
+        for (int i = 0; i < ShownCells; ++i) {
+            if (CharAt(i) == ' ')
+                ++count[PenAt(i)];
+        }
+        int best = PenStartColours;
+        for (int pen = 0; pen < PenStartColours; ++pen) {
+            if (count[pen] > count[best] && Erasable(pen))
+                best = pen;
+        }
+        return best;
+    }
+
+    // True when most cells differ from a terminal just cleared in its own
+    // colours, and another colour would save most of them.
+    bool ClearAgain() const {
+        if (!Shown.JustCleared || ClearPen() == PenStartColours)
+            return false;
+        int changed = 0;
+        for (int i = 0; i < ShownCells; ++i)
+            changed += Unchanged(i) ? 0 : 1;
+        return changed > ShownCells / 2;
+    }
+
+    // Clears the terminal in the pen most blank cells have, so that only the
+    // others need sending.
+    void Clear() {
+        int best = ClearPen();
+        SetPen(best);
+        Out += kHomeAndErase;
+        for (int i = 0; i < ShownCells; ++i)
+            Note(i, ' ', best);
+        ForgetRenderedRows(Shown);
+        Shown.RepaintAll = false;
+        Shown.CursorColumn = 1;
+        Shown.CursorRow = 1;
+    }
+
+    void Cells() {
+        if (Shown.RepaintAll) {
+            Shown.Pen = -1;
+            Clear();
+        } else if (ClearAgain()) {
+            Clear();
+        }
+        Shown.JustCleared = false;
+        for (int i = 0; i < ShownCells;) {
+            if (i % ShownColumns == 0 && RowAsRendered(Shown, Image, i / ShownColumns)) {
+                i += ShownColumns;
+                continue;
+            }
+            if (Unchanged(i)) {
+                ++i;
+                continue;
+            }
+            const int column = i % ShownColumns + 1;
+            const int row = i / ShownColumns + 1;
+            const uint8_t ch = CharAt(i);
+            const int pen = PenAt(i);
+            i += ch == ' ' ? Blanks(i, column, row, pen) : Glyphs(i, column, row, ch, pen);
+        }
+        NoteRendered(Shown, Image);
+    }
+
+    // The cursor's place while it shows, then its visibility and shape.
+    void Cursor(bool monochrome) {
+        const TerminalCaps& caps = Shown.Caps;
+        const bool hidden = Image.CursorStart == 0 && Image.CursorEnd == 0;
+        if (hidden && caps.CursorVisibility) {
+            if (Shown.CursorVisible != 0) {
+                Out += kCursorHide;
+                Shown.CursorVisible = 0;
+            }
+            return;
+        }
+        MoveTo(Clamp(Image.CursorColumn, 1, ShownColumns), Clamp(Image.CursorRow, 1, ShownRows));
+        if (hidden)
+            return;
+        // Cells are 8 lines high in colour, 14 in monochrome: a cursor
+        // starting in the bottom quarter is the underline (the normal 6-7 or
+        // 12-13), a taller one the block (the insert 4-7 or 8-13).
+        int height = monochrome ? 14 : 8;
+        int style =
+            Image.CursorStart * 4 >= height * 3 ? kStyleBlinkingUnderline : kStyleBlinkingBlock;
+        if (caps.CursorVisibility && Shown.CursorVisible != 1) {
+            Out += kCursorShow;
+            Shown.CursorVisible = 1;
+        }
+        if (caps.CursorShape && Shown.CursorStyle != style) {
+            Out += kCsi;
+            AppendNumber(Out, style);
+            Out += " q";
+            Shown.CursorStyle = style;
+        }
+    }
+};
+
+// The colours the caps and the settings give.
+ColourMode ModeFor(const TerminalCaps& caps, bool monochrome, bool truecolor) {
+    if (monochrome || caps.Colours < 8)
+        return ColourMode::Monochrome;
+    if (caps.Colours < 16)
+        return ColourMode::Palette8;
+    return truecolor ? ColourMode::TrueColour : ColourMode::Palette16;
+}
+
 }  // namespace
 
 // The prebuilt SGR sequence of an attribute.
 std::string_view AttrSequence(ColourMode mode, uint8_t attr) {
     static const SequenceTable palette = BuildTable(ColourMode::Palette16);
+    static const SequenceTable palette8 = BuildTable(ColourMode::Palette8);
     static const SequenceTable trueColour = BuildTable(ColourMode::TrueColour);
     static const SequenceTable mono = BuildTable(ColourMode::Monochrome);
     switch (mode) {
@@ -238,6 +616,8 @@ std::string_view AttrSequence(ColourMode mode, uint8_t attr) {
             return trueColour[attr];
         case ColourMode::Monochrome:
             return mono[attr];
+        case ColourMode::Palette8:
+            return palette8[attr];
         default:
             return palette[attr];
     }
@@ -268,6 +648,7 @@ void NoteTerminalCleared(Renderer& shown) {
     }
     ForgetRenderedRows(shown);
     shown.RepaintAll = false;
+    shown.JustCleared = true;
     shown.Pen = PenStartColours;
     shown.CursorColumn = 0;
     shown.CursorRow = 0;
@@ -282,69 +663,25 @@ void AppendClear(Renderer& shown, std::string& out) {
     shown.CursorRow = 1;
 }
 
-// Sends the differing cells in reading order, then the cursor. The cells
-// between two changes on a row are skipped with a cursor position, or
-// written again where that is shorter.
+// Sends the differing cells in reading order, then the cursor.
 void RenderScreen(Renderer& shown, const ScreenImage& image, bool monochrome, bool truecolor,
                   std::string& out) {
-    ColourMode mode = monochrome  ? ColourMode::Monochrome
-                      : truecolor ? ColourMode::TrueColour
-                                  : ColourMode::Palette16;
+    ColourMode mode = ModeFor(shown.Caps, monochrome, truecolor);
     if (mode != shown.Mode) {
         shown.Mode = mode;
         shown.RepaintAll = true;
     }
-    for (int i = 0; i < ShownCells; ++i) {
-        if (i % ShownColumns == 0 && RowAsRendered(shown, image, i / ShownColumns)) {
-            i += ShownColumns - 1;
-            continue;
-        }
-        uint8_t ch = image.Cells[2 * i];
-        uint8_t attr = image.Cells[2 * i + 1];
-        bool start = image.StartColours[i];
-        if (!shown.RepaintAll && shown.Chars[i] == ch && shown.StartColours[i] == start &&
-            (start || shown.Attrs[i] == attr)) {
-            continue;
-        }
-        int column = i % ShownColumns + 1;
-        int row = i / ShownColumns + 1;
-        if ((shown.CursorColumn != column || shown.CursorRow != row) &&
-            !WriteOverGap(shown, column, row, out)) {
-            AppendCursorPosition(out, column, row);
-        }
-        int pen = start ? PenStartColours : attr;
-        if (pen != shown.Pen) {
-            out += start ? kSgrReset : AttrSequence(mode, attr);
-            shown.Pen = pen;
-        }
-        out += GlyphUtf8(ch);
-        shown.Chars[i] = ch;
-        shown.Attrs[i] = attr;
-        shown.StartColours[i] = start;
-        // After the last column the cursor waits to wrap (or runs on into a
-        // wider terminal), and a picture may have taken two columns: place it
-        // afresh in both cases.
-        if (column == ShownColumns || IsPicture(ch)) {
-            shown.CursorColumn = 0;
-            shown.CursorRow = 0;
-        } else {
-            shown.CursorColumn = column + 1;
-            shown.CursorRow = row;
-        }
-    }
-    shown.RepaintAll = false;
-    NoteRendered(shown, image);
-    RenderCursor(shown, image, monochrome, out);
+    Painter painter{shown, image, out, mode};
+    painter.Cells();
+    painter.Cursor(monochrome);
 }
 
 // A full repaint forgets the pen and the cursor's visibility and shape too:
 // a shell may have changed them while the program was stopped.
 void RenderFrame(Renderer& shown, const ScreenImage& image, bool monochrome, bool truecolor,
                  bool repaintAll, std::string& out) {
-    if (repaintAll) {
+    if (repaintAll)
         InvalidateShown(shown);
-        AppendClear(shown, out);
-    }
     RenderScreen(shown, image, monochrome, truecolor, out);
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/screen_image.h"
+#include "platform/terminal_caps.h"
 
 namespace tarv::platform {
 
@@ -15,15 +16,22 @@ inline constexpr int ShownRows = 25;
 inline constexpr int ShownCells = ShownColumns * ShownRows;
 
 // How attributes become colours on the terminal.
-enum class ColourMode : uint8_t { Palette16, TrueColour, Monochrome };
+// Palette8 is the 8 ANSI colours with bold for the bright foregrounds.
+enum class ColourMode : uint8_t { Palette16, TrueColour, Monochrome, Palette8 };
 
-// What the terminal is known to show. Zero means unknown for the cursor's
-// position; -1 for the pen, visibility and shape.
+// The cursor column after a glyph in the last column: the row is known, the
+// column is not (the terminal waits to wrap, or runs on into a wider screen).
+inline constexpr int AfterLastColumn = ShownColumns + 1;
+
+// What the terminal is known to show, and what it can do. Zero means unknown
+// for the cursor's position; -1 for the pen, visibility and shape.
 struct Renderer {
-    uint8_t Chars[ShownCells] = {};
+    TerminalCaps Caps;
+    uint8_t Chars[ShownCells] = {};  // blanks (0 and 255) kept as ' '
     uint8_t Attrs[ShownCells] = {};
     bool StartColours[ShownCells] = {};
     bool RepaintAll = true;
+    bool JustCleared = false;  // by AppendClear, nothing sent since
     ColourMode Mode = ColourMode::Palette16;
     int Pen = -1;  // attribute last sent, or PenStartColours
     int CursorColumn = 0;
@@ -40,7 +48,8 @@ struct Renderer {
 // The pen of cells shown in the terminal's own colours.
 inline constexpr int PenStartColours = 256;
 
-// The SGR sequence that sets attr in mode from any previous state.
+// The SGR sequence that sets attr in mode from any previous state (SGR 0
+// first); later changes send only the attributes that differ.
 std::string_view AttrSequence(ColourMode mode, uint8_t attr);
 
 // The SGR sequence of the terminal's own colours.
@@ -59,7 +68,10 @@ void NoteTerminalCleared(Renderer& shown);
 void AppendClear(Renderer& shown, std::string& out);
 
 // Appends what brings the terminal from shown to image: the differing cells,
-// then the cursor's place, visibility and shape where they changed.
+// then the cursor's place (only while it shows), visibility and shape where
+// they changed. Runs of blanks are erased and runs of one ASCII glyph
+// repeated where the caps have it and that is shorter; the cursor takes the
+// shortest way. A full repaint clears in the most common blank colour first.
 void RenderScreen(Renderer& shown, const ScreenImage& image, bool monochrome, bool truecolor,
                   std::string& out);
 

@@ -20,6 +20,7 @@
 #include "platform/settings.h"
 #include "platform/signals.h"
 #include "platform/terminal_plan.h"
+#include "platform/terminfo_caps.h"
 
 namespace tarv::platform {
 namespace {
@@ -171,6 +172,23 @@ void CheckSize() {
     std::exit(2);
 }
 
+// The terminal's description and the charset, read once.
+const TerminalCaps& Caps() {
+    static const TerminalCaps caps = ReadTerminalCaps();
+    return caps;
+}
+
+// A terminal that cannot place the cursor cannot show the screen.
+void CheckCursorAddressing() {
+    if (Caps().CursorAddress)
+        return;
+    const char* term = std::getenv("TERM");
+    std::fprintf(stderr,
+                 "tarv: the terminal (TERM=%s) cannot place the cursor; set TERM to its type\n",
+                 term != nullptr ? term : "");
+    std::exit(2);
+}
+
 // COLORTERM, asked once.
 bool TrueColourTerminal() {
     static const bool yes = TrueColourWanted(std::getenv("COLORTERM"));
@@ -215,6 +233,8 @@ void StartTerminal() {
         return;
     }
     gStarted = true;
+    CheckCursorAddressing();
+    gShown.Caps = Caps();
     CheckSize();
     Run(StartSteps());
     std::atexit([] { StopTerminal(); });
@@ -235,7 +255,7 @@ void StopTerminal() {
 }
 
 bool ColourSwitchedOff() {
-    return ColourOffWanted(std::getenv("NO_COLOR"));
+    return ColourOffWanted(std::getenv("NO_COLOR")) || (OutputIsTerminal() && Caps().Colours < 8);
 }
 
 void ShowScreen(const ScreenImage& image, bool monochrome) {

@@ -20,6 +20,7 @@ struct TerminalCaps {
     bool CursorShape = true;       // Ss / Se
     bool CursorVisibility = true;  // civis / cnorm
     bool ColumnAddress = true;     // hpa
+    bool AttributesOff = true;     // SGR 22-27 each end one attribute (rmul is SGR 24)
     Charset Glyphs = Charset::Utf8;
 };
 

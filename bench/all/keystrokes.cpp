@@ -1,6 +1,5 @@
-// Sections 2 and 3: what one keystroke costs on the terminal line and how
-// long its effect takes to show, for "+" on the browse screen and for a
-// character typed into a field.
+// Section 3: how long one keystroke's effect takes to show, for "+" on the
+// browse screen and for a character typed into a field.
 #include <signal.h>
 
 #include <algorithm>
@@ -18,8 +17,6 @@ namespace tarv_bench {
 
 namespace {
 
-constexpr double MinimalRatioTarget = 1.25;
-constexpr double RepaintShareTarget = 1.0 / 3;
 constexpr double LatencyTargetUs = 1000;
 constexpr int DescriptionWidth = 40;
 constexpr int TypedPerField = 30;
@@ -27,9 +24,6 @@ constexpr int PromptRow = 16;
 
 struct KeySample {
     double Micros = 0;   // key written until the read that completed its effect
-    size_t Bytes = 0;    // everything the key brought
-    size_t Minimal = 0;  // what a minimal rendering of the change needs
-    size_t Repaint = 0;  // a full repaint of the screen that results
     int Reads = 0;       // reads it took until then
     bool Clean = false;  // the clock did not tick meanwhile
 };
@@ -52,20 +46,8 @@ bool TimeKey(TarvSession& tarv, const std::string& key,
     sample.Reads = tarv.PiecesSinceMark();
     tarv.WaitQuiet(30, 1000);
     sample.Micros = Micros(sent, shown);
-    sample.Bytes = tarv.BytesSinceMark();
-    sample.Minimal = MinimalBytes(before, Capture(screen));
     sample.Clean = done && std::floor(wallStart) == std::floor(WallSeconds());
     return done;
-}
-
-// The bytes of a full repaint of the screen as it stands: what a size
-// change makes the program send.
-size_t RepaintBytes(TarvSession& tarv) {
-    tarv.WaitForMoment(0.1, 0.75);
-    tarv.Mark();
-    tarv.Screen().Kill(SIGWINCH);
-    tarv.WaitQuiet(50, 2000);
-    return tarv.BytesSinceMark();
 }
 
 std::vector<double> Pick(const std::vector<KeySample>& samples,
@@ -76,30 +58,6 @@ std::vector<double> Pick(const std::vector<KeySample>& samples,
             out.push_back(value(s));
     }
     return out;
-}
-
-void ReportBytes(const char* what, const std::vector<KeySample>& samples) {
-    auto bytes = Pick(samples, [](const KeySample& s) { return static_cast<double>(s.Bytes); });
-    auto minimal = Pick(samples, [](const KeySample& s) { return static_cast<double>(s.Minimal); });
-    auto repaint = Pick(samples, [](const KeySample& s) { return static_cast<double>(s.Repaint); });
-    auto ratio = Pick(samples, [](const KeySample& s) {
-        return s.Minimal > 0 ? static_cast<double>(s.Bytes) / static_cast<double>(s.Minimal) : 0;
-    });
-    auto share = Pick(samples, [](const KeySample& s) {
-        return s.Repaint > 0 ? static_cast<double>(s.Bytes) / static_cast<double>(s.Repaint) : 1;
-    });
-    Subsection(what);
-    if (bytes.empty()) {
-        Skipped("bytes", "no keystroke could be measured");
-        return;
-    }
-    Note("bytes sent / minimal / full repaint",
-         Format("%.0f / %.0f / %.0f (medians of %zu keys)", Median(bytes), Median(minimal),
-                Median(repaint), bytes.size()));
-    Figure("sent against the minimal", Format("%.3f", Median(ratio)),
-           Format("<= %.2f", MinimalRatioTarget), Median(ratio) <= MinimalRatioTarget);
-    Figure("sent against a full repaint", Format("%.4f", Median(share)),
-           Format("<= %.3f", RepaintShareTarget), Median(share) <= RepaintShareTarget);
 }
 
 void ReportLatency(const char* what, const std::vector<KeySample>& samples) {
@@ -130,11 +88,9 @@ bool MeasureNextArea(const BenchOptions& options, TarvSession& tarv,
         return false;
     tarv.WaitQuiet(100, 3000);
     ScreenLook looks[2];
-    size_t repaints[2];
     for (int area = 0; area < 2; ++area) {
         tarv.WaitForMoment(0.1, 0.75);
         looks[area] = Capture(screen);
-        repaints[area] = RepaintBytes(tarv);
         screen.Send("+");
         if (!screen.WaitForText(7, area == 0 ? "Record No. 2 of 2" : "Record No. 1 of 2", 5000))
             return false;
@@ -146,7 +102,6 @@ bool MeasureNextArea(const BenchOptions& options, TarvSession& tarv,
         if (!TimeKey(
                 tarv, "+", [&](const ScreenLook&) { return looks[next]; }, sample))
             return false;
-        sample.Repaint = repaints[next];
         samples.push_back(sample);
     }
     return true;
@@ -175,7 +130,6 @@ bool MeasureTyping(const BenchOptions& options, TarvSession& tarv,
         if (!OpenDescriptionField(tarv))
             return false;
         tarv_e2e::Position start = screen.CursorPos();
-        size_t repaint = RepaintBytes(tarv);
         for (int k = 0; k < TypedPerField && static_cast<int>(samples.size()) < options.KeySamples;
              ++k, ++typed) {
             std::string key(1, static_cast<char>('a' + typed % 26));
@@ -191,7 +145,6 @@ bool MeasureTyping(const BenchOptions& options, TarvSession& tarv,
             KeySample sample;
             if (!TimeKey(tarv, key, expect, sample))
                 return false;
-            sample.Repaint = repaint;
             samples.push_back(sample);
         }
         screen.Send("\x1b");
@@ -217,24 +170,12 @@ void MeasureKeystrokes(const BenchOptions& options) {
 
     const char* plus = "\"+\" to the next area";
     const char* typed = "a character typed into a field";
-    if (options.Wanted(2)) {
-        Section("2. Terminal output per keystroke (a table of 2 areas whose fields all differ)");
-        Note("minimal rendering",
-             "per run of changed cells a CUP unless the cursor is there (or the unchanged");
-        Note("", "cells between when shorter), a self-contained SGR where the attribute");
-        Note("", "changes, the UTF-8 glyphs; then the cursor's place, visibility, shape");
-        Note("full repaint", "what a size change (SIGWINCH) makes the program send");
-        if (!nextDone || !typingDone)
-            Note("measurement broken off", nextDone ? "while typing" : "at \"+\"");
-        ReportBytes(plus, next);
-        ReportBytes(typed, typing);
-    }
-    if (options.Wanted(3)) {
-        Section("3. Keystroke to screen (pseudo-terminal, no retry or timed wait)");
-        Note("measured", "from writing the key to the read that completes its screen");
-        ReportLatency(plus, next);
-        ReportLatency(typed, typing);
-    }
+    Section("3. Keystroke to screen (pseudo-terminal, no retry or timed wait)");
+    Note("measured", "from writing the key to the read that completes its screen");
+    if (!nextDone || !typingDone)
+        Note("measurement broken off", nextDone ? "while typing" : "at \"+\"");
+    ReportLatency(plus, next);
+    ReportLatency(typed, typing);
 }
 
 }  // namespace tarv_bench

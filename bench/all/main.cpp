@@ -96,7 +96,9 @@ int main(int argc, char** argv) {
     std::printf("every figure is measured in this run; times are medians\n");
     if (options.Wanted(1))
         tarv_bench::MeasureIdleWait(options);
-    if (options.Wanted(2) || options.Wanted(3))
+    if (options.Wanted(2))
+        tarv_bench::MeasureScreenBytes(options);
+    if (options.Wanted(3))
         tarv_bench::MeasureKeystrokes(options);
     if (options.Wanted(4))
         tarv_bench::MeasureRebuilds(options);

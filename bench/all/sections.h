@@ -9,8 +9,11 @@ namespace tarv_bench {
 // shows each new second.
 void MeasureIdleWait(const BenchOptions& options);
 
-// 2 and 3: the bytes sent for a keystroke against a minimal rendering and a
-// full repaint, and the time from the key to its whole effect on the screen.
+// 2: the bytes sent for each kind of screen change against ncurses painting
+// the same screens.
+void MeasureScreenBytes(const BenchOptions& options);
+
+// 3: the time from a key to its whole effect on the screen.
 void MeasureKeystrokes(const BenchOptions& options);
 
 // 4: insert and purge on a full table: time and system calls per record.

@@ -581,9 +581,10 @@ TEST_P(ConsoleCursor, ShapesFollowTheCalls) {
         bool reached = s.WaitFor(
             [&] {
                 Position at = s.CursorPos();
+                // A hidden cursor is not moved: only a shown one has a place.
                 return s.RowText(1).rfind(step.mode, 0) == 0 && s.CursorVisible() == step.visible &&
-                       at.Column == step.at.Column && at.Row == step.at.Row &&
-                       (!step.visible || s.CursorShape() == step.shape);
+                       (!step.visible || (at.Column == step.at.Column && at.Row == step.at.Row &&
+                                          s.CursorShape() == step.shape));
             },
             Deadline);
         EXPECT_TRUE(reached) << step.mode << " shape " << static_cast<int>(s.CursorShape())

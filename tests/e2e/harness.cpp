@@ -35,7 +35,8 @@ int MsLeft(Clock::time_point deadline) {
 // Variables the child never inherits, so that a test states them itself.
 bool Scrubbed(std::string_view name) {
     return name == "COLORTERM" || name == "NO_COLOR" || name == "COLUMNS" || name == "LINES" ||
-           name == "TERM" || name.substr(0, 5) == "TARV_";
+           name == "TERM" || name.substr(0, 5) == "TARV_" || name == "LANG" ||
+           name.substr(0, 3) == "LC_";
 }
 
 // The child's environment as NAME=value strings.
@@ -58,6 +59,7 @@ std::vector<std::string> ChildEnvironment(const LaunchOptions& options) {
         vars.emplace_back(name, value);
     };
     set("TERM", "xterm-256color");
+    set("LC_ALL", "C.UTF-8");
     for (const auto& [name, value] : options.Env)
         set(name, value);
     std::vector<std::string> out;

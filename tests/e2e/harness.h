@@ -8,7 +8,8 @@
 // keyboard, so the child receives exactly what an xterm-like terminal sends.
 //
 // The child's environment is the test's own, minus COLORTERM, NO_COLOR,
-// COLUMNS, LINES and every TARV_* variable, with TERM=xterm-256color; then
+// COLUMNS, LINES, LANG and every TARV_* and LC_* variable, with
+// TERM=xterm-256color and LC_ALL=C.UTF-8; then
 // LaunchOptions::Env is applied on top (so a test states every setting that
 // matters to it) and LaunchOptions::Unset removes further names.
 //
