@@ -1,5 +1,7 @@
-// Names matched the way the PC matched them: without regard to case.
+// Files found by name: matched the way the PC matched them, without regard
+// to case, and sized from their directory entry.
 #include <dirent.h>
+#include <errno.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -53,6 +55,14 @@ bool FindFileCaseBlind(const char* name, std::string& found) {
     if (name[0] == '\0' || std::strchr(name, '/') != nullptr)
         return false;
     return FindEntryCaseBlind(".", name, IsRegularFile, found);
+}
+
+int SizeOfNamedFile(const char* name, int64_t& size) {
+    struct stat st;
+    if (::stat(name, &st) != 0)
+        return ResultFromErrno(errno);
+    size = st.st_size;
+    return FileOk;
 }
 
 }  // namespace tarv::platform

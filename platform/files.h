@@ -101,4 +101,8 @@ bool FindEntryCaseBlind(const std::string& folder, std::string_view name,
 // found.
 bool FindFileCaseBlind(const char* name, std::string& found);
 
+// The size in bytes of the file name names, from its directory entry alone
+// (nothing opened, so no other program's hold is met).
+int SizeOfNamedFile(const char* name, int64_t& size);
+
 }  // namespace tarv::platform
