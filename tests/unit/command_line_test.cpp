@@ -107,12 +107,15 @@ TEST(Switches, ReadNumberTellsAbsentAndUnreadableFromZero) {
         bool read;
         int32_t level;
     } cases[] = {
-        {" /s:0", true, 0},        {" /s:\"0\"", true, 0},      {" /s:$0", true, 0},
-        {" /s:-0", false, 77},     {" /s:\"-0\"", true, 0},     {" /s:20", true, 20},
-        {" /s:-5", false, 77},     {" /s:", false, 77},         {" /s", false, 77},
-        {" /s 20", false, 77},     {" /x:20", false, 77},       {" /security:50", false, 77},
-        {" /s:12abc", false, 77},  {" /s:2147483648", false, 77}, {" /s:\" \"", false, 77},
-        {" /s:\"  7 \"", true, 7}, {"", false, 77},
+        {" /s:0", true, 0},       {" /s:\"0\"", true, 0},
+        {" /s:$0", true, 0},      {" /s:-0", false, 77},
+        {" /s:\"-0\"", true, 0},  {" /s:20", true, 20},
+        {" /s:-5", false, 77},    {" /s:", false, 77},
+        {" /s", false, 77},       {" /s 20", false, 77},
+        {" /x:20", false, 77},    {" /security:50", false, 77},
+        {" /s:12abc", false, 77}, {" /s:2147483648", false, 77},
+        {" /s:\" \"", false, 77}, {" /s:\"  7 \"", true, 7},
+        {"", false, 77},
     };
     for (const Case& c : cases) {
         CommandTail = c.tail;
