@@ -5,7 +5,7 @@
 # Usage: tools/install-test-deps.sh [extra package ...]
 set -eu
 
-packages="cmake make g++ pkg-config libgtest-dev libvterm-dev groff-base $*"
+packages="cmake make g++ pkg-config libgtest-dev libvterm-dev groff-base lintian devscripts $*"
 
 missing=""
 for p in $packages; do
