@@ -5,6 +5,7 @@
 
 #include "console/console_output.h"
 #include "editor/area_file.h"
+#include "editor/failure_advice.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/standard_output.h"
@@ -62,6 +63,7 @@ int ListAreas() {
         if (result != platform::FileOk) {
             console::WriteConsoleLine("No list written: reading area " + std::to_string(index + 1) +
                                       " failed with error " + std::to_string(result) + ".");
+            console::WriteNoteLine(RecordFailureAdvice(result, index + 1, false));
             return result;
         }
         list += AreaListLine(index + 1, AreaBuffer);

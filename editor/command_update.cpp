@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "editor/area_file.h"
 #include "editor/area_record.h"
 #include "editor/command_line.h"
+#include "editor/failure_advice.h"
 #include "editor/usage_text.h"
 #include "platform/files.h"
 
@@ -17,8 +19,10 @@ namespace {
 constexpr int NoSuchArea = 2;
 
 UpdateOutcome Failed(int code, int32_t area, const char* step) {
-    return {code, "Area " + std::to_string(area) + " was not updated: " + step +
-                      " it failed with error " + std::to_string(code) + "."};
+    return {code,
+            "Area " + std::to_string(area) + " was not updated: " + step +
+                " it failed with error " + std::to_string(code) + ".",
+            RecordFailureAdvice(code, area, std::string_view(step) == "writing")};
 }
 
 }  // namespace

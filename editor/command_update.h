@@ -6,11 +6,13 @@
 
 namespace tarv::editor {
 
-// How the update ended: the exit code, and the lines ("\n" between them) to
-// show after the exit screen (empty after a good update).
+// How the update ended: the exit code, the lines ("\n" between them) to
+// show after the exit screen (empty after a good update), and for a record
+// that failed what happened, in plain words, for standard error.
 struct UpdateOutcome {
     int ExitCode = 0;
     std::string Message;
+    std::string Advice = {};
 };
 
 // Sets the security level of area /a to the low 16 bits of /s; every other

@@ -130,6 +130,8 @@ void RunProgram(int argc, char** argv) {
     CloseAreaFile();
     ShowExitScreen();
     WriteConsoleLines(outcome.Message);
+    if (!outcome.Advice.empty() && console::PlainConsole())
+        console::WriteNoteLine(outcome.Advice);
     console::EndProgram(outcome.ExitCode);
 }
 

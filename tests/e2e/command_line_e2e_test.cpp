@@ -58,6 +58,16 @@ std::string Usage(const std::string& range) {
 }
 
 const char* const FiveRange = "AREA is 1 to 5";
+
+// The second lines on standard error of a file held too long and of the
+// third record kept locked.
+const char* const HeldTooLong =
+    "tarv: TARVREA.DAT stayed held by another program for 10 seconds (open in a mode that keeps "
+    "tarv out, or locked whole); try again once it lets go (fuser -v TARVREA.DAT shows who has it "
+    "open).\n";
+const char* const LockedThird =
+    "tarv: another program kept the record of area 3 in TARVREA.DAT locked for 10 seconds; try "
+    "again once it is done with it.\n";
 const char* const NoAreaRange = "There is no area in TARVREA.DAT yet, so no AREA to name.";
 
 // Runs tarv under sh in the pseudo-terminal: the shell runs command (tarv
@@ -249,6 +259,37 @@ TEST(CommandLine, FileHeldTooLongEndsWith103AndWritesNothing) {
     EXPECT_TRUE(std::regex_match(run.Out, std::regex("Runtime error 103 at [0-9A-F]{4}:[0-9A-F]{4}"
                                                      "\\.\n")))
         << run.Out;
+    // The log of a script gets a line a person can act on beside it.
+    EXPECT_EQ(run.Err, HeldTooLong);
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), TableBytes(FiveAreas));
+}
+
+// A table that grants nobody write: the update waits out the retries, then
+// says so in plain words on standard error; standard output as before.
+TEST(CommandLine, ReadOnlyTableSaysSoOnStandardError) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    ASSERT_EQ(::chmod(dir.File("TARVREA.DAT").c_str(), 0444), 0);
+    PlainRun run = RunWithoutTerminal(dir, {"/a:3", "/s:20"});
+    EXPECT_EQ(run.Code, 103);
+    EXPECT_EQ(run.Out, "Runtime error 103 at 0000:0103.\n");
+    EXPECT_EQ(run.Err,
+              "tarv: TARVREA.DAT grants nobody write (mode 0444, the read-only attribute); make "
+              "it writable (chmod u+w TARVREA.DAT) and run the update again.\n");
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), TableBytes(FiveAreas));
+}
+
+// Another program keeps the record locked: the update's own line, then
+// what happened.
+TEST(CommandLine, LockedRecordSaysSoOnStandardError) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    Holder holder;
+    ASSERT_TRUE(holder.Start("record-shared=2", dir.File("TARVREA.DAT"), 14));
+    PlainRun run = RunWithoutTerminal(dir, {"/a:3", "/s:20"});
+    EXPECT_EQ(run.Code, 33);
+    EXPECT_EQ(run.Out, "Area 3 was not updated: writing it failed with error 33.\n");
+    EXPECT_EQ(run.Err, LockedThird);
     EXPECT_EQ(dir.Read("TARVREA.DAT"), TableBytes(FiveAreas));
 }
 
@@ -361,9 +402,19 @@ TEST(List, FailuresKeepStandardOutputClean) {
     run = RunWithoutTerminal(dir, {"/list"});
     EXPECT_EQ(run.Code, 103);
     EXPECT_EQ(run.Out, "");
-    EXPECT_TRUE(std::regex_match(run.Err, std::regex("Runtime error 103 at [0-9A-F]{4}:[0-9A-F]{4}"
-                                                     "\\.\n")))
-        << run.Err;
+    EXPECT_EQ(run.Err, std::string("Runtime error 103 at 0000:0104.\n") + HeldTooLong);
+}
+
+TEST(List, LockedRecordSaysSoOnStandardError) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    Holder holder;
+    ASSERT_TRUE(holder.Start("record=2", dir.File("TARVREA.DAT"), 14));
+    PlainRun run = RunWithoutTerminal(dir, {"/list"});
+    EXPECT_EQ(run.Code, 33);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err,
+              std::string("No list written: reading area 3 failed with error 33.\n") + LockedThird);
 }
 
 TEST(List, WaitsForAProgramThatHoldsTheFile) {

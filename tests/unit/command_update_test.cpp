@@ -157,6 +157,10 @@ TEST_F(CommandUpdateTest, ReadThatDoesNotFillTheRecordWritesNothing) {
     UpdateOutcome outcome = UpdateFromCommandLine();
     EXPECT_EQ(outcome.ExitCode, 100);
     EXPECT_EQ(outcome.Message, "Area 5 was not updated: reading it failed with error 100.");
+    EXPECT_EQ(outcome.Advice,
+              "tarv: the read of the record of area 5 in TARVREA.DAT came up short: the file is "
+              "shorter than when tarv counted it (did another program cut it?); see the table as "
+              "it is with tarv /list, then try again.");
     EXPECT_EQ(ReadWholeFile(AreaFileName), Table(4, 100));
 }
 
