@@ -70,8 +70,8 @@ std::string OpenAdvice(bool writing) {
 
 std::string RuntimeErrorAdvice(int result, uint16_t place) {
     if (place >= FirstResponsePlace && place <= LastResponsePlace) {
-        return "tarv: reading the response file " + ParamText("/cmdline").str() + " failed: " +
-               Meaning(result) + "; check that it is a readable text file.";
+        return "tarv: reading the response file " + ParamText("/cmdline").str() +
+               " failed: " + Meaning(result) + "; check that it is a readable text file.";
     }
     bool writing = place == WriteAreaPlace;
     if (place != ReadAreaPlace && place != CountPlace && !writing)
