@@ -330,8 +330,7 @@ TEST(Exit, QuitKeysShowTheExitScreen) {
         EXPECT_TRUE(IsColour(s.Colours(1, 1).Fg, 10));
         EXPECT_NE(s.RowText(5).find("tarv is free software under the MIT licence"),
                   std::string::npos);
-        EXPECT_NE(s.RowText(6).find("Documentation: man tarv"),
-                  std::string::npos);
+        EXPECT_NE(s.RowText(6).find("Documentation: man tarv"), std::string::npos);
         EXPECT_NE(s.RowText(7).find("Keys, settings and exit codes are listed there"),
                   std::string::npos);
         EXPECT_NE(s.RowText(8).find("Report problems through the project's issue tracker"),

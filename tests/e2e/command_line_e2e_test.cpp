@@ -19,6 +19,7 @@
 namespace {
 
 using tarv_e2e::Area;
+using tarv_e2e::HeldTooLong;
 using tarv_e2e::Holder;
 using tarv_e2e::LaunchOptions;
 using tarv_e2e::PlainRun;
@@ -59,12 +60,7 @@ std::string Usage(const std::string& range) {
 
 const char* const FiveRange = "AREA is 1 to 5";
 
-// The second lines on standard error of a file held too long and of the
-// third record kept locked.
-const char* const HeldTooLong =
-    "tarv: TARVREA.DAT stayed held by another program for 10 seconds (open in a mode that keeps "
-    "tarv out, or locked whole); try again once it lets go (fuser -v TARVREA.DAT shows who has it "
-    "open).\n";
+// The second line on standard error of the third record kept locked.
 const char* const LockedThird =
     "tarv: another program kept the record of area 3 in TARVREA.DAT locked for 10 seconds; try "
     "again once it is done with it.\n";

@@ -14,6 +14,7 @@
 namespace {
 
 using tarv_e2e::Area;
+using tarv_e2e::HeldTooLong;
 using tarv_e2e::Holder;
 using tarv_e2e::PlainRun;
 using tarv_e2e::RunWithoutTerminal;
@@ -29,11 +30,6 @@ const char* const Listed =
     "Area\tSecurity\tAccess\tPreview\tDescription\tDownload path\tUpload path\n"
     "1\t10\tequal-or-greater\tno\tUtilities\tC:\\FILES\\UTILS\\\tC:\\UPLOAD\\\n"
     "2\t20\tequal-or-greater\tyes\tNew Uploads\tC:\\FILES\\NEW\\\tC:\\UPLOAD\\\n";
-
-const char* const HeldTooLong =
-    "tarv: TARVREA.DAT stayed held by another program for 10 seconds (open in a mode that keeps "
-    "tarv out, or locked whole); try again once it lets go (fuser -v TARVREA.DAT shows who has it "
-    "open).\n";
 
 // A shared flock reads beside tarv's reads: the list comes while it holds.
 // The update's write waits it out and gives up with 103.

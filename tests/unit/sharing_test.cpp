@@ -158,8 +158,9 @@ TEST_F(SharingTest, FlockHoldersCountAsWholeFileLocks) {
         });
         ASSERT_TRUE(child.Held()) << how;
         for (const Case& c : cases) {
-            if (c.How == how)
+            if (c.How == how) {
                 EXPECT_EQ(TryOpen(c.Mode), c.Expected) << how << " " << int(c.Mode);
+            }
         }
     }
 }
