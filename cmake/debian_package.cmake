@@ -3,7 +3,11 @@
 set(CPACK_PACKAGE_NAME tarv)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "tarv developers")
-set(CPACK_PACKAGE_CONTACT "tarv developers <tarv@localhost>")
+# The Maintainer field: a placeholder on a reserved domain until whoever
+# builds the package for a distribution names themselves here.
+set(TARV_PACKAGE_MAINTAINER "tarv developers <tarv@example.org>"
+    CACHE STRING "Maintainer field of the Debian package: name <address>")
+set(CPACK_PACKAGE_CONTACT "${TARV_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen editor for the Korvante file-area table TARVREA.DAT")
 set(CPACK_PACKAGE_DESCRIPTION
     "tarv pages through the 256-byte area records of a Korvante bulletin-board
@@ -25,7 +29,10 @@ if(TARV_DPKG_SHLIBDEPS)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
 endif()
-# Debian keeps manual pages gzipped.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/gzip_manual_pages.cmake)
+# Debian keeps manual pages and documents gzipped, and a changelog beside
+# them, made from the project's history.
+set(CPACK_TARV_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/gzip_manual_pages.cmake
+                            ${CMAKE_CURRENT_LIST_DIR}/debian_docs.cmake)
 
 include(CPack)

@@ -9,6 +9,7 @@
 #include "console/screen.h"
 #include "platform/clock.h"
 #include "platform/speaker.h"
+#include "platform/standard_output.h"
 #include "platform/terminal.h"
 
 namespace tarv::console {
@@ -63,6 +64,16 @@ void WriteConsoleLine(std::string_view text) {
     std::string line(text);
     line += platform::OutputIsTerminal() ? "\r\n" : "\n";
     WriteConsoleText(line);
+}
+
+bool PlainConsole() {
+    return !platform::OutputIsTerminal();
+}
+
+void WriteNoteLine(std::string_view text) {
+    std::string line(text);
+    line += '\n';
+    platform::WriteStandardError(line);
 }
 
 void KeepOutputForData() {

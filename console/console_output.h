@@ -13,6 +13,12 @@ namespace tarv::console {
 void WriteConsoleText(std::string_view text);
 void WriteConsoleLine(std::string_view text);
 
+// True when no screen is drawn: console text goes out as plain lines.
+bool PlainConsole();
+
+// One plain line on standard error, beside what standard output carries.
+void WriteNoteLine(std::string_view text);
+
 // For a run whose standard output is data for other programs: from now on
 // nothing is drawn, even on a terminal, and console text goes plain to
 // standard error. Called before StartScreen.

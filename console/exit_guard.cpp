@@ -27,6 +27,10 @@ void SetExitGuard(ExitGuardProc guard) {
     ActOnHeldEnd();
 }
 
+bool ExitGuardSet() {
+    return exitGuard != nullptr;
+}
+
 void RunExitGuard() {
     ExitGuardProc guard = exitGuard;
     exitGuard = nullptr;

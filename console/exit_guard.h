@@ -16,6 +16,9 @@ using ExitGuardProc = void (*)();
 // guard.
 void SetExitGuard(ExitGuardProc guard);
 
+// True while a guard is set: a file is half rebuilt.
+bool ExitGuardSet();
+
 // On the way out: runs the guard once, if one is set, and clears it first
 // so that an end inside the guard does not run it again. Ends that come
 // while it runs wait for it to finish, and waits inside it last their time.

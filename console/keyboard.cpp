@@ -6,6 +6,7 @@
 #include "console/key_codes.h"
 #include "console/screen.h"
 #include "platform/clock.h"
+#include "platform/job_control.h"
 #include "platform/keyboard.h"
 
 namespace tarv::console {
@@ -59,9 +60,15 @@ int MsToNextSecond() {
     return ms > 0 ? ms : 1;
 }
 
+// The stop key's code while a stop is not taken: the code of Ctrl-Z.
+constexpr uint8_t SuspendCode = 26;
+
 // Reads keys until one translates; Ctrl-Break ends the program, and so
 // does an end held for the exit guard (ReadKey then gives an empty key).
-uint8_t ReadTranslatedKey() {
+// Ctrl-Z stops the program where a job-control shell is there (false, no
+// key: the caller goes back to its wait, which repaints after the stop);
+// while a file is half rebuilt it is a key like any other.
+bool ReadTranslatedKey(uint8_t& code) {
     for (;;) {
         platform::KeyPress key = platform::ReadKey();
         ActOnHeldEnd();
@@ -69,11 +76,21 @@ uint8_t ReadTranslatedKey() {
             WriteConsoleText("^C\r\n");
             EndProgram(255);
         }
-        if (key.Char != 0)
-            return key.Char;
-        uint8_t code;
+        if (key.Suspend) {
+            if (!ExitGuardSet()) {
+                FlushScreen();
+                platform::SuspendJob();
+                return false;
+            }
+            code = SuspendCode;
+            return true;
+        }
+        if (key.Char != 0) {
+            code = key.Char;
+            return true;
+        }
         if (TranslateScanCode(key.Scan, code))
-            return code;
+            return true;
     }
 }
 
@@ -105,11 +122,13 @@ uint8_t FetchKey() {
             if (uint8_t code = CheckPointer(); code != 0)
                 return code;
         }
-        if (platform::KeyQueued())
-            break;
+        if (platform::KeyQueued()) {
+            if (uint8_t code; ReadTranslatedKey(code))
+                return code;
+            continue;
+        }
         platform::WaitForInput(MsToNextSecond());
     }
-    return ReadTranslatedKey();
 }
 
 // Waits in 100 ms steps from step 1, so 3000 ms wait at most 2.9 s; a key

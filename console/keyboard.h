@@ -17,7 +17,10 @@ void SetIdleHook(IdleProc hook);
 
 // Waits for a key, calling the idle hook on every polling pass. Characters
 // come back as their codes, extended keys translated (scan + 128 or + 6).
-// Ctrl-Break writes "^C" and ends the program with exit code 255.
+// Ctrl-Break writes "^C" and ends the program with exit code 255. Ctrl-Z
+// stops the program where a job-control shell is there (the screen comes
+// back whole on `fg`) and is otherwise dropped; while a file is half
+// rebuilt it comes back as code 26, which no command takes.
 uint8_t FetchKey();
 
 // Waits up to (ms div 100 - 1) x 100 ms in 100 ms steps; a key ends it and is

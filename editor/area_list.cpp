@@ -1,9 +1,11 @@
 #include "editor/area_list.h"
 
+#include <cstdint>
 #include <string>
 
 #include "console/console_output.h"
 #include "editor/area_file.h"
+#include "editor/failure_advice.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/standard_output.h"
@@ -12,10 +14,20 @@ namespace tarv::editor {
 
 namespace {
 
+// Every byte its own character, so the list is lossless: the screen shows
+// 0 and 255 both as a blank, the list gives them characters of their own.
 std::string Glyphs(const ShortString& text) {
     std::string out;
-    for (int i = 0; i < text.size(); ++i)
-        out += platform::GlyphUtf8(text.Byte(i));
+    for (int i = 0; i < text.size(); ++i) {
+        uint8_t byte = text.Byte(i);
+        if (byte == 0x00) {
+            out += "\u2400";  // SYMBOL FOR NULL
+        } else if (byte == 0xFF) {
+            out += "\u00A0";  // NO-BREAK SPACE, the code page's own character
+        } else {
+            out += platform::GlyphUtf8(byte);
+        }
+    }
     return out;
 }
 
@@ -51,6 +63,7 @@ int ListAreas() {
         if (result != platform::FileOk) {
             console::WriteConsoleLine("No list written: reading area " + std::to_string(index + 1) +
                                       " failed with error " + std::to_string(result) + ".");
+            console::WriteNoteLine(RecordFailureAdvice(result, index + 1, false));
             return result;
         }
         list += AreaListLine(index + 1, AreaBuffer);

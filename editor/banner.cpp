@@ -22,7 +22,7 @@ void ShowBanner() {
     PutCenteredBetween(1, 35, 3, Yellow, Blue, " Manage KORVANTE's ");
     PutCenteredBetween(1, 35, 4, Yellow, Blue, " TARVREA.DAT ");
     PutCenteredBetween(40, 80, 2, Yellow, Blue, "tarv - area table editor for Linux");
-    PutCenteredBetween(40, 80, 3, Yellow, Blue, "See README.md and LICENSE");
+    PutCenteredBetween(40, 80, 3, Yellow, Blue, "Manual page: man tarv");
     PutCenteredBetween(40, 80, 4, Yellow, Blue, DateText());
     ClearArea(1, 6, 80, 25, White, Black);
 }

@@ -202,13 +202,15 @@ ShortString ParamText(const ShortString& name) {
 }
 
 int32_t ParamNumber(const ShortString& name) {
+    int32_t number = 0;
+    return ReadParamNumber(name, number) ? number : 0;
+}
+
+bool ReadParamNumber(const ShortString& name, int32_t& number) {
     int16_t at = FindParam(name, true);
     if (at == 0)
-        return 0;
-    int32_t number = 0;
-    if (!ToNumber(TrimBlanks(ScanValue(static_cast<int16_t>(at + name.size() + 1))), number))
-        return 0;
-    return number;
+        return false;
+    return ToNumber(TrimBlanks(ScanValue(static_cast<int16_t>(at + name.size() + 1))), number);
 }
 
 ShortString TrimBlanks(const ShortString& text) {

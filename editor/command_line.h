@@ -44,6 +44,11 @@ console::ShortString ParamText(const console::ShortString& name);
 // number, or out of range.
 int32_t ParamNumber(const console::ShortString& name);
 
+// The switch's value read by ParamNumber's grammar into number; false when
+// the switch is absent or its value is empty or no number (number then
+// untouched).
+bool ReadParamNumber(const console::ShortString& name, int32_t& number);
+
 // text without leading and trailing blanks.
 console::ShortString TrimBlanks(const console::ShortString& text);
 

@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "editor/area_file.h"
 #include "editor/area_record.h"
 #include "editor/command_line.h"
+#include "editor/failure_advice.h"
+#include "editor/usage_text.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
@@ -16,36 +19,33 @@ namespace {
 constexpr int NoSuchArea = 2;
 
 UpdateOutcome Failed(int code, int32_t area, const char* step) {
-    return {code, "Area " + std::to_string(area) + " was not updated: " + step +
-                      " it failed with error " + std::to_string(code) + "."};
+    return {code,
+            "Area " + std::to_string(area) + " was not updated: " + step +
+                " it failed with error " + std::to_string(code) + ".",
+            RecordFailureAdvice(code, area, std::string_view(step) == "writing")};
 }
 
 }  // namespace
 
-console::ShortString UsageLine() {
-    std::string line = "Usage: tarv /a:AREA /s:LEVEL [/cmdline:FILE] | tarv /list; ";
-    if (AreaCount == 0) {
-        line += "there is no area";
-    } else if (AreaCount == 1) {
-        line += "AREA is 1";
-    } else {
-        line += "AREA is 1 to " + std::to_string(AreaCount);
-    }
-    return line;
+std::string UsageLine() {
+    return UsageText(AreaCount, true);
 }
 
 // Index -1, an index past the end, or AreaCount itself (an append from
 // whatever AreaBuffer holds) would damage the file: only an existing area
-// is touched.
+// is touched. A level that is missing or unreadable is a typo, not a wish
+// for level 0 (which would open the area to every caller): nothing is
+// touched then either.
 UpdateOutcome UpdateFromCommandLine() {
     int32_t area = ParamNumber("/a");
-    if (area < 1 || area > AreaCount)
+    int32_t level = 0;
+    if (area < 1 || area > AreaCount || !ReadParamNumber("/s", level))
         return {NoSuchArea, UsageLine()};
     CurrentArea = static_cast<int16_t>(area - 1);
     int result = ReadArea(CurrentArea);
     if (result != platform::FileOk)
         return Failed(result, area, "reading");
-    SetSecurity(AreaBuffer, static_cast<int16_t>(static_cast<uint16_t>(ParamNumber("/s"))));
+    SetSecurity(AreaBuffer, static_cast<int16_t>(static_cast<uint16_t>(level)));
     result = WriteArea(CurrentArea);
     if (result != platform::FileOk)
         return Failed(result, area, "writing");

@@ -2,25 +2,27 @@
 // without any dialogue.
 #pragma once
 
-#include "console/short_string.h"
+#include <string>
 
 namespace tarv::editor {
 
-// How the update ended: the exit code, and the line to show after the exit
-// screen (empty after a good update).
+// How the update ended: the exit code, the lines ("\n" between them) to
+// show after the exit screen (empty after a good update), and for a record
+// that failed what happened, in plain words, for standard error.
 struct UpdateOutcome {
     int ExitCode = 0;
-    console::ShortString Message;
+    std::string Message;
+    std::string Advice = {};
 };
 
 // Sets the security level of area /a to the low 16 bits of /s; every other
 // byte of the record goes back as it was read. Nothing is read or written
-// unless /a names an existing area (exit code 2 and the usage line), and
-// nothing is written unless the read filled the record (the failing result
-// code and a line saying so).
+// unless /a names an existing area and /s is a number (else exit code 2 and
+// the usage), and nothing is written unless the read filled the record (the
+// failing result code and a line saying so).
 UpdateOutcome UpdateFromCommandLine();
 
-// The switches, and the range of /a for the AreaCount areas there are.
-console::ShortString UsageLine();
+// The usage, ending with the range of /a for the AreaCount areas there are.
+std::string UsageLine();
 
 }  // namespace tarv::editor

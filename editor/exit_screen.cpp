@@ -12,8 +12,8 @@ void ShowExitScreen() {
     ClearScreenStartColours();
     DrawBox(1, 1, 80, 10, LightGreen, Blue, 176);
     PutCentered(3, Yellow, Blue, "Thank you for using TARV.EXE to manage your Korvante File Area!");
-    PutCentered(5, LightRed, Blue, "tarv is free software; see LICENSE in its source tree");
-    PutCentered(6, LightCyan, Blue, "Documentation: README.md and the manual page tarv(1)");
+    PutCentered(5, LightRed, Blue, "tarv is free software under the MIT licence");
+    PutCentered(6, LightCyan, Blue, "Documentation: man tarv");
     PutCentered(7, LightCyan, Blue, "Keys, settings and exit codes are listed there");
     PutCentered(8, LightCyan, Blue, "Report problems through the project's issue tracker");
     ClearArea(1, 11, 80, 25, White, Black);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/console_output.h"
+#include "editor/failure_advice.h"
 
 namespace tarv::editor {
 
@@ -25,6 +26,13 @@ void IoCheck(int result, uint16_t place) {
     if (result == 0)
         return;
     console::WriteConsoleLine(RuntimeErrorLine(result, place));
+    // Without a screen the line is all a script's log shows: a second one,
+    // on standard error, says what happened.
+    if (console::PlainConsole()) {
+        std::string advice = RuntimeErrorAdvice(result, place);
+        if (!advice.empty())
+            console::WriteNoteLine(advice);
+    }
     console::EndProgram(result);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "console/console_output.h"
 #include "console/field_input.h"
@@ -18,6 +19,7 @@
 #include "editor/command_update.h"
 #include "editor/exit_screen.h"
 #include "editor/fatal_error.h"
+#include "editor/usage_text.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
@@ -55,6 +57,38 @@ void CountTheAreaFile() {
     CurrentArea = 0;
 }
 
+// True when one of the arguments is exactly long or brief.
+bool Asked(int argc, char** argv, std::string_view brief, std::string_view longForm) {
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == brief || argv[i] == longForm)
+            return true;
+    }
+    return false;
+}
+
+// The usage with the range of /a for the table here, if there is one. Only
+// its directory entry is asked: nothing is opened, so no other program's
+// hold is waited for.
+[[noreturn]] void PrintHelp() {
+    std::string found;
+    int64_t size = 0;
+    bool haveTable = platform::FindFileCaseBlind(AreaFileName, found) &&
+                     platform::SizeOfNamedFile(found.c_str(), size) == platform::FileOk;
+    int64_t areas = size / RecordSize;
+    std::string text = UsageText(areas > MostRecords ? MostRecords : areas, haveTable) + "\n";
+    std::fputs(text.c_str(), stdout);
+    std::exit(0);
+}
+
+// Each line of text as a line of console text.
+void WriteConsoleLines(std::string_view text) {
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        console::WriteConsoleLine(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+}
+
 // The table as plain text for scripts: no banner, no exit screen.
 [[noreturn]] void RunListing() {
     CountTheAreaFile();
@@ -69,6 +103,12 @@ void CountTheAreaFile() {
 // carried out says why below it.
 void RunProgram(int argc, char** argv) {
     // Nothing of the terminal has been touched yet, so a plain exit will do.
+    if (Asked(argc, argv, "-h", "--help"))
+        PrintHelp();
+    if (Asked(argc, argv, "-V", "--version")) {
+        std::printf("%s\n", VersionText().c_str());
+        std::exit(0);
+    }
     if (!HasWords(JoinCommandTail(argc, argv)) && !console::HaveTerminal()) {
         std::fputs("tarv: the area editor needs a terminal on standard input and output.\n",
                    stderr);
@@ -89,8 +129,9 @@ void RunProgram(int argc, char** argv) {
     }
     CloseAreaFile();
     ShowExitScreen();
-    if (!outcome.Message.empty())
-        console::WriteConsoleLine(outcome.Message.view());
+    WriteConsoleLines(outcome.Message);
+    if (!outcome.Advice.empty() && console::PlainConsole())
+        console::WriteNoteLine(outcome.Advice);
     console::EndProgram(outcome.ExitCode);
 }
 

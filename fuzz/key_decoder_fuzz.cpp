@@ -13,11 +13,11 @@ namespace {
 
 using namespace tarv::platform;
 
-// A key is Ctrl-Break, a character 1..255, or an extended key with its scan
-// code; an extended key translates to 128..255 or is dropped.
+// A key is Ctrl-Break, Ctrl-Z, a character 1..255, or an extended key with
+// its scan code; an extended key translates to 128..255 or is dropped.
 void CheckKey(const KeyPress& key) {
-    if (key.Break) {
-        if (key.Char != 0 || key.Scan != 0)
+    if (key.Break || key.Suspend) {
+        if (key.Char != 0 || key.Scan != 0 || (key.Break && key.Suspend))
             std::abort();
         return;
     }

@@ -1,5 +1,7 @@
-// Names matched the way the PC matched them: without regard to case.
+// Files found by name: matched the way the PC matched them, without regard
+// to case, and sized and judged from their directory entry.
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,6 +73,28 @@ bool FindFileCaseBlind(const char* name, std::string& found) {
     if (name[0] == '\0' || std::strchr(name, '/') != nullptr)
         return false;
     return FindEntryCaseBlind(".", name, IsRegularFile, found);
+}
+
+FileStanding StandingOf(const char* name) {
+    FileStanding standing;
+    struct stat st;
+    if (::stat(name, &st) != 0)
+        return standing;
+    standing.Exists = true;
+    standing.AnyWrite = (st.st_mode & 0222) != 0;
+    standing.MayRead = ::faccessat(AT_FDCWD, name, R_OK, AT_EACCESS) == 0;
+    standing.MayWrite = ::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) == 0;
+    standing.Mode = st.st_mode & 07777;
+    standing.Owner = st.st_uid;
+    return standing;
+}
+
+int SizeOfNamedFile(const char* name, int64_t& size) {
+    struct stat st;
+    if (::stat(name, &st) != 0)
+        return ResultFromErrno(errno);
+    size = st.st_size;
+    return FileOk;
 }
 
 }  // namespace tarv::platform

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/flock_probe.h"
 #include "platform/sharing.h"
 
 namespace tarv::platform {
@@ -62,7 +63,8 @@ int HandleFailure(int fd, int err) {
 }
 
 // The checks every open makes once it has a descriptor: no directories, the
-// read-only attribute, then the sharing mode. A regular file ignores
+// read-only attribute, then the sharing mode, against the scheme's claims
+// and against flock holders. A regular file ignores
 // O_NONBLOCK, so only other files (a FIFO, a device) need it taken off.
 // size gets the file's size as the same fstat saw it.
 int Admit(int fd, uint8_t openMode, bool checkAttribute, bool writable, int64_t& size) {
@@ -77,7 +79,8 @@ int Admit(int fd, uint8_t openMode, bool checkAttribute, bool writable, int64_t&
         return AccessDenied;
     if (!S_ISREG(st.st_mode))
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return ClaimSharing(fd, openMode, writable);
+    int code = ClaimSharing(fd, openMode, writable);
+    return code == FileOk ? ProbeFlockHolders(fd, openMode) : code;
 }
 
 // Closes a descriptor that failed its checks and passes the code on.

@@ -111,4 +111,21 @@ bool FindEntryCaseBlind(int folder, std::string_view name,
 // found.
 bool FindFileCaseBlind(const char* name, std::string& found);
 
+// What the directory entry of name says about using it: whether it is
+// there, whether its permission bits grant anyone write (none is the PC's
+// read-only attribute), and whether this process may read and write it.
+struct FileStanding {
+    bool Exists = false;
+    bool AnyWrite = false;
+    bool MayRead = false;
+    bool MayWrite = false;
+    unsigned Mode = 0;  // the permission bits
+    unsigned Owner = 0;
+};
+FileStanding StandingOf(const char* name);
+
+// The size in bytes of the file name names, from its directory entry alone
+// (nothing opened, so no other program's hold is met).
+int SizeOfNamedFile(const char* name, int64_t& size);
+
 }  // namespace tarv::platform

@@ -15,6 +15,7 @@ constexpr uint8_t kBackspace = 0x08;
 constexpr uint8_t kTab = 0x09;
 constexpr uint8_t kEnter = 0x0D;
 constexpr uint8_t kCtrlC = 0x03;
+constexpr uint8_t kCtrlZ = 0x1A;
 constexpr uint8_t kCsi = '[';
 constexpr uint8_t kSs3 = 'O';
 
@@ -476,8 +477,8 @@ uint8_t AltScanOf(uint8_t ch) {
 // byte that is not already another key.
 bool UsableEraseByte(uint8_t erase) {
     bool control = erase < 0x20 || erase == kDel;
-    return control && erase != 0 && erase != kCtrlC && erase != kTab && erase != kEnter &&
-           erase != kEsc && erase != '\n';
+    return control && erase != 0 && erase != kCtrlC && erase != kCtrlZ && erase != kTab &&
+           erase != kEnter && erase != kEsc && erase != '\n';
 }
 
 // 127, 8 and the terminal's erase byte are all Backspace.
@@ -622,6 +623,13 @@ DecodeStatus DecodeKey(const uint8_t* bytes, size_t length, bool timedOut, KeyPr
     if (first == kCtrlC) {
         key = KeyPress{};
         key.Break = true;
+        consumed = 1;
+        return DecodeStatus::Key;
+    }
+    // Raw mode turns the terminal's own stop key off, so the byte arrives.
+    if (first == kCtrlZ) {
+        key = KeyPress{};
+        key.Suspend = true;
         consumed = 1;
         return DecodeStatus::Key;
     }

@@ -6,11 +6,13 @@
 namespace tarv::platform {
 
 // One key as the PC keyboard gives it: a character code 1..255, or Char 0
-// with the scan code of an extended key. Break is Ctrl-Break (Ctrl-C).
+// with the scan code of an extended key. Break is Ctrl-Break (Ctrl-C),
+// Suspend the job-control stop key (Ctrl-Z), both with no code.
 struct KeyPress {
     uint8_t Char = 0;
     uint8_t Scan = 0;
     bool Break = false;
+    bool Suspend = false;
 };
 
 }  // namespace tarv::platform

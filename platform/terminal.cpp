@@ -19,6 +19,7 @@
 #include "platform/render.h"
 #include "platform/settings.h"
 #include "platform/signals.h"
+#include "platform/size_notice.h"
 #include "platform/terminal_plan.h"
 #include "platform/terminfo_caps.h"
 
@@ -195,6 +196,25 @@ bool TrueColourTerminal() {
     return yes;
 }
 
+// Whether the terminal was found smaller than the grid at the last size
+// change; it then shows one line saying so instead of the grid.
+bool gTooSmall = false;
+
+// Looks at the size again after a change (a SIGWINCH, or a return from a
+// stop): a terminal smaller than the grid gets the one-line notice, and
+// true says the grid is not drawn. The grid goes on changing meanwhile, and
+// the change that makes the terminal big enough again repaints all of it.
+bool KeepOffSmallTerminal(bool changed, std::string& out) {
+    if (!changed)
+        return gTooSmall;
+    int columns = 0;
+    int rows = 0;
+    gTooSmall = TooSmall(columns, rows);
+    if (gTooSmall)
+        AppendSizeNotice(columns, rows, out);
+    return gTooSmall;
+}
+
 // True while raw mode is on with OPOST off, so a line feed needs its CR.
 bool RawOutput() {
     return gApplied && gSavedModes && isatty(STDOUT_FILENO);
@@ -263,7 +283,9 @@ void ShowScreen(const ScreenImage& image, bool monochrome) {
         return;
     }
     gOut.clear();
-    RenderFrame(gShown, image, monochrome, TrueColourTerminal(), TakeRepaintSignal(), gOut);
+    bool changed = TakeRepaintSignal();
+    if (!KeepOffSmallTerminal(changed, gOut))
+        RenderFrame(gShown, image, monochrome, TrueColourTerminal(), changed, gOut);
     WriteOut(gOut);
 }
 

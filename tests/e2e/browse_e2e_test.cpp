@@ -117,7 +117,7 @@ TEST(Browse, ShowsBannerFieldsMenuAndClock) {
     EXPECT_TRUE(IsColour(s.Colours(1, 1).Fg, 12));
     EXPECT_TRUE(IsColour(s.Colours(1, 1).Bg, 1));
     EXPECT_NE(s.RowText(2).find("tarv - area table editor for Linux"), std::string::npos);
-    EXPECT_NE(s.RowText(3).find("See README.md and LICENSE"), std::string::npos);
+    EXPECT_NE(s.RowText(3).find("Manual page: man tarv"), std::string::npos);
     std::smatch date;
     std::string row4 = s.RowText(4);
     ASSERT_TRUE(std::regex_search(row4, date,
@@ -328,10 +328,9 @@ TEST(Exit, QuitKeysShowTheExitScreen) {
         EXPECT_EQ(s.CellGlyph(1, 1), "░");
         EXPECT_EQ(s.CellGlyph(80, 10), "░");
         EXPECT_TRUE(IsColour(s.Colours(1, 1).Fg, 10));
-        EXPECT_NE(s.RowText(5).find("tarv is free software; see LICENSE in its source tree"),
+        EXPECT_NE(s.RowText(5).find("tarv is free software under the MIT licence"),
                   std::string::npos);
-        EXPECT_NE(s.RowText(6).find("Documentation: README.md and the manual page tarv(1)"),
-                  std::string::npos);
+        EXPECT_NE(s.RowText(6).find("Documentation: man tarv"), std::string::npos);
         EXPECT_NE(s.RowText(7).find("Keys, settings and exit codes are listed there"),
                   std::string::npos);
         EXPECT_NE(s.RowText(8).find("Report problems through the project's issue tracker"),

@@ -19,6 +19,7 @@
 namespace {
 
 using tarv_e2e::Area;
+using tarv_e2e::HeldTooLong;
 using tarv_e2e::Holder;
 using tarv_e2e::LaunchOptions;
 using tarv_e2e::PlainRun;
@@ -44,7 +45,26 @@ std::string WithLevel(int area, int16_t level) {
     return TableBytes(areas);
 }
 
-const char* const UsageStart = "Usage: tarv /a:AREA /s:LEVEL [/cmdline:FILE] | tarv /list; ";
+// The usage as the README shows it, ending with the range line for the
+// table at hand.
+std::string Usage(const std::string& range) {
+    return "Usage: tarv                    browse and edit TARVREA.DAT in this directory\n"
+           "       tarv /a:AREA /s:LEVEL [/cmdline:FILE]\n"
+           "                               set the security level of one area\n"
+           "       tarv /list              print the table as tab-separated text\n"
+           "       tarv --help | --version\n"
+           "LEVEL is a number, decimal or $ and hexadecimal; quote a negative one twice,\n"
+           "for tarv and for the shell: tarv /a:3 '/s:\"-5\"'\n" +
+           range + "\n";
+}
+
+const char* const FiveRange = "AREA is 1 to 5";
+
+// The second line on standard error of the third record kept locked.
+const char* const LockedThird =
+    "tarv: another program kept the record of area 3 in TARVREA.DAT locked for 10 seconds; try "
+    "again once it is done with it.\n";
+const char* const NoAreaRange = "There is no area in TARVREA.DAT yet, so no AREA to name.";
 
 // Runs tarv under sh in the pseudo-terminal: the shell runs command (tarv
 // is "$0", the arguments "$@"), then prints whether the terminal settings
@@ -109,8 +129,11 @@ TEST(CommandLine, NegativeLevelInQuotes) {
     ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
     EXPECT_EQ(RunWithoutTerminal(dir, {"/a:1", "/s:\"-5\""}).Code, 0);
     EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(1, -5));
-    EXPECT_EQ(RunWithoutTerminal(dir, {"/a:1", "/s:-7"}).Code, 0);
-    EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(1, 0));
+    // Unquoted, the value is empty: refused with the usage, nothing written.
+    PlainRun run = RunWithoutTerminal(dir, {"/a:1", "/s:-7"});
+    EXPECT_EQ(run.Code, 2);
+    EXPECT_EQ(run.Out, Usage(FiveRange));
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(1, -5));
 }
 
 // The response file may be a pipe: switches from a script's standard input.
@@ -122,42 +145,58 @@ TEST(CommandLine, ResponseFileFromStandardInput) {
     EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(4, 44));
 }
 
-TEST(CommandLine, NoExistingAreaWritesNothingAndShowsTheUsage) {
+// No existing area, or no readable level: nothing is read or written, and
+// the usage says what the command line should hold.
+TEST(CommandLine, NoExistingAreaOrLevelWritesNothingAndShowsTheUsage) {
     struct Case {
         std::vector<std::string> args;
         std::string table;
         const char* range;
     } cases[] = {
-        {{"/a:0", "/s:5"}, TableBytes(FiveAreas), "AREA is 1 to 5"},
-        {{"/a:99", "/s:5"}, TableBytes(FiveAreas), "AREA is 1 to 5"},
-        {{"X"}, TableBytes(FiveAreas), "AREA is 1 to 5"},
-        {{"--help"}, TableBytes(FiveAreas), "AREA is 1 to 5"},
-        {{"-h"}, TableBytes(FiveAreas), "AREA is 1 to 5"},
-        {{"/a:6"}, TableBytes(FiveAreas) + std::string(100, 'P'), "AREA is 1 to 5"},
-        {{"/a:1", "/s:5"}, "", "there is no area"},
-        {{"/a:2"}, TableBytes({FiveAreas[0]}), "AREA is 1"},
+        {{"/a:0", "/s:5"}, TableBytes(FiveAreas), FiveRange},
+        {{"/a:99", "/s:5"}, TableBytes(FiveAreas), FiveRange},
+        {{"X"}, TableBytes(FiveAreas), FiveRange},
+        {{"/a:6"}, TableBytes(FiveAreas) + std::string(100, 'P'), FiveRange},
+        {{"/a:1", "/s:5"}, "", NoAreaRange},
+        {{"/a:2", "/s:5"}, TableBytes({FiveAreas[0]}), "AREA is 1"},
+        {{"/a:3"}, TableBytes(FiveAreas), FiveRange},
+        {{"/a:3", "/s", "20"}, TableBytes(FiveAreas), FiveRange},
+        {{"/a:3", "/s:abc"}, TableBytes(FiveAreas), FiveRange},
+        {{"/a:3", "/s:"}, TableBytes(FiveAreas), FiveRange},
+        {{"/a:3", "/x:20"}, TableBytes(FiveAreas), FiveRange},
+        {{"/a:3", "/security:50"}, TableBytes(FiveAreas), FiveRange},
+        {{"/a:3", "/s:-5"}, TableBytes(FiveAreas), FiveRange},
     };
     for (const Case& c : cases) {
         TempDir dir;
         ASSERT_TRUE(dir.Write("TARVREA.DAT", c.table));
         PlainRun run = RunWithoutTerminal(dir, c.args);
-        EXPECT_EQ(run.Code, 2) << c.args[0];
-        EXPECT_EQ(run.Out, std::string(UsageStart) + c.range + "\n") << c.args[0];
-        EXPECT_EQ(run.Err, "") << c.args[0];
-        EXPECT_EQ(dir.Read("TARVREA.DAT"), c.table) << c.args[0];
+        std::string args = ::testing::PrintToString(c.args);
+        EXPECT_EQ(run.Code, 2) << args;
+        EXPECT_EQ(run.Out, Usage(c.range)) << args;
+        EXPECT_EQ(run.Err, "") << args;
+        EXPECT_EQ(dir.Read("TARVREA.DAT"), c.table) << args;
     }
+    // Level 0 is a level like any other.
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    EXPECT_EQ(RunWithoutTerminal(dir, {"/a:1", "/s:0"}).Code, 0);
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(1, 0));
 }
 
 TEST(CommandLine, UsageComesBelowTheExitScreen) {
     TempDir dir;
     ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
     Session s;
-    ASSERT_TRUE(StartInShell(s, dir, "\"$0\" \"$@\"", {"--help"})) << s.Error();
+    ASSERT_TRUE(StartInShell(s, dir, "\"$0\" \"$@\"", {"/a:3"})) << s.Error();
     ASSERT_TRUE(s.WaitForScreenText("RC=", Wait)) << s.ScreenText();
     EXPECT_NE(s.RowText(3).find("Thank you for using TARV.EXE"), std::string::npos)
         << s.ScreenText();
-    EXPECT_EQ(Row(s, 13), std::string(UsageStart) + "AREA is 1 to 5") << s.ScreenText();
-    EXPECT_EQ(Row(s, 14), "TTY SAME RC=2") << s.ScreenText();
+    std::string shown;
+    for (int row = 13; row <= 20; ++row)
+        shown += Row(s, row) + "\n";
+    EXPECT_EQ(shown, Usage(FiveRange)) << s.ScreenText();
+    EXPECT_EQ(Row(s, 21), "TTY SAME RC=2") << s.ScreenText();
     EXPECT_EQ(dir.Read("TARVREA.DAT"), TableBytes(FiveAreas));
 }
 
@@ -181,7 +220,7 @@ TEST(CommandLine, UpdateWithOutputToAFile) {
     ASSERT_TRUE(StartInShell(again, dir, "\"$0\" \"$@\" > out.txt", {"/a:1"})) << again.Error();
     ASSERT_TRUE(again.WaitForScreenText("RC=", Wait)) << again.ScreenText();
     EXPECT_TRUE(again.ContainsText("TTY SAME RC=2")) << again.ScreenText();
-    EXPECT_EQ(dir.Read("out.txt"), std::string(UsageStart) + "there is no area\n");
+    EXPECT_EQ(dir.Read("out.txt"), Usage(NoAreaRange));
 }
 
 // On a terminal the banner stays while the update waits for another program
@@ -216,7 +255,90 @@ TEST(CommandLine, FileHeldTooLongEndsWith103AndWritesNothing) {
     EXPECT_TRUE(std::regex_match(run.Out, std::regex("Runtime error 103 at [0-9A-F]{4}:[0-9A-F]{4}"
                                                      "\\.\n")))
         << run.Out;
+    // The log of a script gets a line a person can act on beside it.
+    EXPECT_EQ(run.Err, HeldTooLong);
     EXPECT_EQ(dir.Read("TARVREA.DAT"), TableBytes(FiveAreas));
+}
+
+// A table that grants nobody write: the update waits out the retries, then
+// says so in plain words on standard error; standard output as before.
+TEST(CommandLine, ReadOnlyTableSaysSoOnStandardError) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    ASSERT_EQ(::chmod(dir.File("TARVREA.DAT").c_str(), 0444), 0);
+    PlainRun run = RunWithoutTerminal(dir, {"/a:3", "/s:20"});
+    EXPECT_EQ(run.Code, 103);
+    EXPECT_EQ(run.Out, "Runtime error 103 at 0000:0103.\n");
+    EXPECT_EQ(run.Err,
+              "tarv: TARVREA.DAT grants nobody write (mode 0444, the read-only attribute); make "
+              "it writable (chmod u+w TARVREA.DAT) and run the update again.\n");
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), TableBytes(FiveAreas));
+}
+
+// Another program keeps the record locked: the update's own line, then
+// what happened.
+TEST(CommandLine, LockedRecordSaysSoOnStandardError) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    Holder holder;
+    ASSERT_TRUE(holder.Start("record-shared=2", dir.File("TARVREA.DAT"), 14));
+    PlainRun run = RunWithoutTerminal(dir, {"/a:3", "/s:20"});
+    EXPECT_EQ(run.Code, 33);
+    EXPECT_EQ(run.Out, "Area 3 was not updated: writing it failed with error 33.\n");
+    EXPECT_EQ(run.Err, LockedThird);
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), TableBytes(FiveAreas));
+}
+
+// Help needs no table and draws nothing, also on a terminal; with a table
+// the usage names its range. It wins over every other switch.
+TEST(HelpAndVersion, HelpPrintsTheUsageAndEndsWithZero) {
+    TempDir none;
+    TempDir five;
+    ASSERT_TRUE(five.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    struct Case {
+        const TempDir* dir;
+        std::vector<std::string> args;
+        const char* range;
+    } cases[] = {
+        {&none, {"--help"}, "There is no TARVREA.DAT in this directory, so no AREA to name."},
+        {&none, {"-h"}, "There is no TARVREA.DAT in this directory, so no AREA to name."},
+        {&five, {"--help"}, FiveRange},
+        {&five, {"/a:3", "/s:20", "-h"}, FiveRange},
+        {&five, {"/list", "--help"}, FiveRange},
+    };
+    for (const Case& c : cases) {
+        PlainRun run = RunWithoutTerminal(*c.dir, c.args);
+        std::string args = ::testing::PrintToString(c.args);
+        EXPECT_EQ(run.Code, 0) << args;
+        EXPECT_EQ(run.Out, Usage(c.range)) << args;
+        EXPECT_EQ(run.Err, "") << args;
+    }
+    EXPECT_EQ(five.Read("TARVREA.DAT"), TableBytes(FiveAreas));
+
+    Session s;
+    ASSERT_TRUE(StartInShell(s, five, "\"$0\" \"$@\"", {"--help"})) << s.Error();
+    ASSERT_TRUE(s.WaitForScreenText("RC=", Wait)) << s.ScreenText();
+    std::string shown;
+    for (const std::string& line : s.TextLines())
+        shown += line + "\n";
+    EXPECT_EQ(shown, Usage(FiveRange) + "TTY SAME RC=0\n") << s.ScreenText();
+    EXPECT_EQ(s.Output().find('\x1b'), std::string::npos) << "an escape sequence was sent";
+}
+
+// The project's version, and git's description of the checkout when the
+// program was built from one.
+TEST(HelpAndVersion, VersionNamesTheProjectAndTheCheckout) {
+    bool fromGit = std::filesystem::exists(std::string(TARV_SOURCE_DIR) + "/.git");
+    std::string checkout = fromGit ? " \\(git [0-9a-f]{7,}(-dirty)?\\)" : "";
+    std::string version = std::regex_replace(TARV_PROJECT_VERSION, std::regex("\\."), "\\.");
+    TempDir none;
+    for (const char* form : {"--version", "-V"}) {
+        PlainRun run = RunWithoutTerminal(none, {form});
+        EXPECT_EQ(run.Code, 0) << form;
+        EXPECT_TRUE(std::regex_match(run.Out, std::regex("tarv " + version + checkout + "\n")))
+            << form << ": " << run.Out;
+        EXPECT_EQ(run.Err, "") << form;
+    }
 }
 
 const std::string FiveAreasListed =
@@ -257,7 +379,7 @@ TEST(List, AnAreaOnTheCommandLineMeansTheUpdate) {
     EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(2, 9));
     run = RunWithoutTerminal(dir, {"/list", "/a:0"});
     EXPECT_EQ(run.Code, 2);
-    EXPECT_EQ(run.Out, std::string(UsageStart) + "AREA is 1 to 5\n");
+    EXPECT_EQ(run.Out, Usage(FiveRange));
 }
 
 // Messages go to standard error, so that standard output holds the table
@@ -276,9 +398,19 @@ TEST(List, FailuresKeepStandardOutputClean) {
     run = RunWithoutTerminal(dir, {"/list"});
     EXPECT_EQ(run.Code, 103);
     EXPECT_EQ(run.Out, "");
-    EXPECT_TRUE(std::regex_match(run.Err, std::regex("Runtime error 103 at [0-9A-F]{4}:[0-9A-F]{4}"
-                                                     "\\.\n")))
-        << run.Err;
+    EXPECT_EQ(run.Err, std::string("Runtime error 103 at 0000:0104.\n") + HeldTooLong);
+}
+
+TEST(List, LockedRecordSaysSoOnStandardError) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+    Holder holder;
+    ASSERT_TRUE(holder.Start("record=2", dir.File("TARVREA.DAT"), 14));
+    PlainRun run = RunWithoutTerminal(dir, {"/list"});
+    EXPECT_EQ(run.Code, 33);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err,
+              std::string("No list written: reading area 3 failed with error 33.\n") + LockedThird);
 }
 
 TEST(List, WaitsForAProgramThatHoldsTheFile) {
@@ -322,7 +454,7 @@ TEST(BadInput, CommandLinesOfAnyBytesWriteNothing) {
         ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
         PlainRun run = RunWithoutTerminal(dir, args);
         EXPECT_EQ(run.Code, 2) << args[0];
-        EXPECT_EQ(run.Out, std::string(UsageStart) + "AREA is 1 to 5\n") << args[0];
+        EXPECT_EQ(run.Out, Usage(FiveRange)) << args[0];
         EXPECT_EQ(dir.Read("TARVREA.DAT"), TableBytes(FiveAreas)) << args[0];
     }
 }

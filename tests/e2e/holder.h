@@ -10,6 +10,13 @@
 
 namespace tarv_e2e {
 
+// The second line, on standard error, of a run without a screen that a
+// holder kept out of TARVREA.DAT for the whole of the retries.
+inline constexpr const char* HeldTooLong =
+    "tarv: TARVREA.DAT stayed held by another program for 10 seconds (open in a mode that keeps "
+    "tarv out, or locked whole); try again once it lets go (fuser -v TARVREA.DAT shows who has it "
+    "open).\n";
+
 // A second program holding the area file, started outside the terminal.
 class Holder {
   public:

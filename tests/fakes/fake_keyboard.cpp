@@ -54,6 +54,12 @@ void PushBreak() {
     Push(key);
 }
 
+void PushSuspend() {
+    platform::KeyPress key;
+    key.Suspend = true;
+    Push(key);
+}
+
 void PushPause(int ms) {
     if (ms > 0)
         State().PendingPauseMs += ms;

@@ -23,6 +23,7 @@ void PushChar(uint8_t ch);
 void PushText(const std::string& text);  // each byte as a character key
 void PushExtended(uint8_t scan);         // Char 0 + scan code
 void PushBreak();
+void PushSuspend();  // Ctrl-Z
 // The next key becomes available only after the fake clock has advanced
 // this many more milliseconds (sleeps and input waits advance it), counted
 // from when the key before it is taken, or from now when none is queued.
@@ -96,6 +97,11 @@ void SetColourSwitchedOff(bool yes);
 // the last shown screen without trailing blanks, and every byte below 32 is
 // written as <XX> in hex. Off after Reset.
 void ReportDevicesAtEnd(bool yes);
+
+// Whether a job-control shell is there to stop for (true after Reset), and
+// how many times SuspendJob stopped the program since Reset.
+void SetJobControl(bool yes);
+int Suspends();
 
 // Raises the flags the signal handlers would set (both clear after Reset).
 void RaiseBreakSignal();

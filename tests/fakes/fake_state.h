@@ -57,6 +57,8 @@ struct DeviceState {
     bool BreakSignal = false;
     bool ReportAtEnd = false;
     bool RepaintSignal = false;
+    bool JobControl = true;
+    int Suspends = 0;
     platform::EndCause HeldCause = platform::EndCause::None;
     std::vector<platform::EndHold> Holds;
 };

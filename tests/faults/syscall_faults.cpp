@@ -198,6 +198,29 @@ int open(const char* name, int flags, ...) {
     return OpenAt(AT_FDCWD, name, flags, mode);
 }
 
+// The checked entry points a fortified build (-D_FORTIFY_SOURCE) calls for
+// an open whose flags are not known when it is compiled.
+int __open_2(const char* name, int flags) {
+    return open(name, flags);
+}
+
+int __open64_2(const char* name, int flags) {
+    return open(name, flags);
+}
+
+// The same for reads into a buffer of a size known when compiled.
+ssize_t __read_chk(int fd, void* buf, size_t count, size_t) {
+    return read(fd, buf, count);
+}
+
+ssize_t __pread_chk(int fd, void* buf, size_t count, off_t offset, size_t) {
+    return pread(fd, buf, count, offset);
+}
+
+ssize_t __pread64_chk(int fd, void* buf, size_t count, off_t offset, size_t) {
+    return pread(fd, buf, count, offset);
+}
+
 int open64(const char* name, int flags, ...) {
     va_list args;
     va_start(args, flags);

@@ -1,5 +1,6 @@
-# cmake --install into a fresh prefix: the program in bin, the manual page
-# and the licence where they belong, and the installed program runs.
+# cmake --install into a fresh prefix: the program in bin, the manual page,
+# the README and the licence (as Debian's machine-readable copyright file)
+# where they belong, and the installed program runs.
 # Called with -DBUILD=<build dir> -DSOURCE=<source dir> -DPREFIX=<scratch dir>.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
@@ -8,7 +9,10 @@ if(failed)
   message(FATAL_ERROR "cmake --install failed: ${failed}")
 endif()
 
-foreach(pair "share/man/man1/tarv.1=man/tarv.1" "share/doc/tarv/copyright=LICENSE")
+include(${CMAKE_CURRENT_LIST_DIR}/copyright_check.cmake)
+check_copyright("${PREFIX}/share/doc/tarv/copyright" "${SOURCE}/LICENSE")
+
+foreach(pair "share/man/man1/tarv.1=man/tarv.1" "share/doc/tarv/README.md=README.md")
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 installed)
   list(GET pair 1 original)

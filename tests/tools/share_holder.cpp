@@ -9,6 +9,8 @@
 //   compat        opened for reading and writing in compatibility mode (0x02)
 //   lockf         a plain whole-file lockf(F_LOCK), exclusive
 //   lockf-shared  a plain whole-file shared lock (fcntl F_SETLK, F_RDLCK)
+//   flock         a whole-file flock(LOCK_EX), as `flock FILE command` takes
+//   flock-shared  a whole-file flock(LOCK_SH), as `flock -s FILE command`
 //   lease         a read lease (F_SETLEASE), given up as soon as the kernel
 //                 says another program wants to write the file
 //   record=N      an exclusive process-owned lock (fcntl F_SETLK) on the 256
@@ -21,6 +23,7 @@
 // with 0. When the file cannot be had it prints "refused CODE" on standard
 // error and exits with 1; bad arguments exit with 2.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,8 +39,8 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: share_holder denyall|denywrite|denynone|compat|lockf|lockf-shared|lease|"
-                 "record=N|record-shared=N FILE SECONDS\n");
+                 "usage: share_holder denyall|denywrite|denynone|compat|lockf|lockf-shared|flock|"
+                 "flock-shared|lease|record=N|record-shared=N FILE SECONDS\n");
     return 2;
 }
 
@@ -114,6 +117,12 @@ int main(int argc, char** argv) {
         f.l_start = index * 256;
         f.l_len = 256;
         code = fd < 0 ? errno : ::fcntl(fd, F_SETLK, &f) == 0 ? 0 : errno;
+    }
+    if (code < 0 && (std::strcmp(mode, "flock") == 0 || std::strcmp(mode, "flock-shared") == 0)) {
+        posix = true;
+        fd = ::open(file, O_RDONLY | O_CLOEXEC);
+        int how = std::strcmp(mode, "flock") == 0 ? LOCK_EX : LOCK_SH;
+        code = fd < 0 ? errno : ::flock(fd, how | LOCK_NB) == 0 ? 0 : errno;
     }
     if (code < 0 && (std::strcmp(mode, "lockf") == 0 || std::strcmp(mode, "lockf-shared") == 0)) {
         posix = true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "editor/area_record.h"
@@ -52,10 +53,28 @@ TEST(AreaList, ControlCharactersShowAsGlyphs) {
     AreaRecord record = MakeRecord(10, std::string("A\tB\nC\rD\x07\x1B[2J\x7F\xAE\xAF\xE1\0E", 18),
                                    "C:\\\x01\\", std::string("\xFF\x0C", 2), 0, 0);
     std::string line = AreaListLine(1, record);
-    EXPECT_EQ(line, "1\t10\tequal-or-greater\tno\tA○B◙C♪D•←[2J⌂«»ß E\tC:\\☺\\\t ♀\n");
+    EXPECT_EQ(line, "1\t10\tequal-or-greater\tno\tA○B◙C♪D•←[2J⌂«»ß␀E\tC:\\☺\\\t\u00A0♀\n");
     EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 6);
     EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
     EXPECT_EQ(std::count(line.begin(), line.end(), '\x1B'), 0);
+}
+
+// The list is lossless: each of the 256 byte values comes out as a
+// character of its own, none of them a separator of the format.
+TEST(AreaList, EveryByteHasItsOwnCharacter) {
+    std::set<std::string> seen;
+    for (int byte = 0; byte < 256; ++byte) {
+        AreaRecord record = MakeRecord(1, std::string(1, static_cast<char>(byte)), "", "", 0, 0);
+        std::string line = AreaListLine(1, record);
+        std::string prefix = "1\t1\tequal-or-greater\tno\t";
+        ASSERT_EQ(line.rfind(prefix, 0), 0u) << byte;
+        ASSERT_GE(line.size(), prefix.size() + 3) << byte;
+        std::string shown = line.substr(prefix.size(), line.size() - prefix.size() - 3);
+        EXPECT_FALSE(shown.empty()) << byte;
+        EXPECT_EQ(shown.find_first_of("\t\n\r"), std::string::npos) << byte;
+        EXPECT_TRUE(seen.insert(shown).second) << "byte " << byte << " shares " << shown;
+    }
+    EXPECT_EQ(seen.size(), 256u);
 }
 
 // A length byte above a field's capacity shows the capacity only.

@@ -99,6 +99,32 @@ TEST(Switches, SwitchesAndTheirNumbers) {
     }
 }
 
+// ParamNumber's 0 stands for absent and unreadable too; ReadParamNumber
+// tells them from a real 0.
+TEST(Switches, ReadNumberTellsAbsentAndUnreadableFromZero) {
+    struct Case {
+        const char* tail;
+        bool read;
+        int32_t level;
+    } cases[] = {
+        {" /s:0", true, 0},       {" /s:\"0\"", true, 0},
+        {" /s:$0", true, 0},      {" /s:-0", false, 77},
+        {" /s:\"-0\"", true, 0},  {" /s:20", true, 20},
+        {" /s:-5", false, 77},    {" /s:", false, 77},
+        {" /s", false, 77},       {" /s 20", false, 77},
+        {" /x:20", false, 77},    {" /security:50", false, 77},
+        {" /s:12abc", false, 77}, {" /s:2147483648", false, 77},
+        {" /s:\" \"", false, 77}, {" /s:\"  7 \"", true, 7},
+        {"", false, 77},
+    };
+    for (const Case& c : cases) {
+        CommandTail = c.tail;
+        int32_t level = 77;
+        EXPECT_EQ(ReadParamNumber("/s", level), c.read) << c.tail;
+        EXPECT_EQ(level, c.level) << c.tail;
+    }
+}
+
 TEST(Switches, ValuesAsText) {
     struct Case {
         const char* tail;

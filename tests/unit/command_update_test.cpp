@@ -63,20 +63,12 @@ TEST_F(CommandUpdateTest, LevelLandsInTheNamedAreaAndNothingElseChanges) {
         int index;
         int16_t level;
     } cases[] = {
-        {" /a:3 /s:20", 2, 20},
-        {" /A=3 -S=20", 2, 20},
-        {" /a:3/s:20", 2, 20},
-        {" /a:3 /s:-5", 2, 0},
-        {" /a:3 /s:\"-5\"", 2, -5},
-        {" /a:3 /s:+5", 2, 5},
-        {" /a:3 /s:$10", 2, 16},
-        {" /a:3 /s:70000", 2, 4464},
-        {" /a:3 /s:$7FFFFFFF", 2, -1},
-        {" /a:3 /s:2147483648", 2, 0},
-        {" /a:3", 2, 0},
-        {" /abc:1 /a:2 /s:9", 1, 9},
-        {" /a:1 /s:1000", 0, 1000},
-        {" /a:5 /s:\"-32768\"", 4, -32768},
+        {" /a:3 /s:20", 2, 20},       {" /A=3 -S=20", 2, 20},
+        {" /a:3/s:20", 2, 20},        {" /a:3 /s:\"-5\"", 2, -5},
+        {" /a:3 /s:+5", 2, 5},        {" /a:3 /s:$10", 2, 16},
+        {" /a:3 /s:70000", 2, 4464},  {" /a:3 /s:$7FFFFFFF", 2, -1},
+        {" /a:3 /s:0", 2, 0},         {" /abc:1 /a:2 /s:9", 1, 9},
+        {" /a:1 /s:1000", 0, 1000},   {" /a:5 /s:\"-32768\"", 4, -32768},
         {" /a:\" 4 \" /s:44", 3, 44},
     };
     for (const Case& c : cases) {
@@ -89,7 +81,9 @@ TEST_F(CommandUpdateTest, LevelLandsInTheNamedAreaAndNothingElseChanges) {
     }
 }
 
-TEST_F(CommandUpdateTest, NoExistingAreaWritesNothingAndSaysHow) {
+// A level that is not there or cannot be read is refused like a missing
+// area: one typo must not open an area to every caller.
+TEST_F(CommandUpdateTest, NoExistingAreaOrNoReadableLevelWritesNothingAndSaysHow) {
     const char* tails[] = {
         " /a:0 /s:5",
         " /a:6 /s:5",
@@ -106,6 +100,17 @@ TEST_F(CommandUpdateTest, NoExistingAreaWritesNothingAndSaysHow) {
         " /a:$10003",
         " /a:4294967299 /s:5",
         " /a:abc",
+        " /a:3",
+        " /a:3 /s 20",
+        " /a:3 /s:abc",
+        " /a:3 /s:",
+        " /a:3 /s:-5",
+        " /a:3 /s:\"\"",
+        " /a:3 /s:\" \"",
+        " /a:3 /s:2147483648",
+        " /a:3 /s:5x",
+        " /a:3 /x:20",
+        " /a:3 /security:50",
     };
     for (const char* tail : tails) {
         MakeAreaFile(Table(5, 100));
@@ -117,18 +122,24 @@ TEST_F(CommandUpdateTest, NoExistingAreaWritesNothingAndSaysHow) {
     }
 }
 
-TEST_F(CommandUpdateTest, UsageNamesTheSwitchesAndTheRange) {
+TEST_F(CommandUpdateTest, UsageNamesTheSwitchesTheQuotingAndTheRange) {
     struct Case {
         int records;
         const char* range;
-    } cases[] = {{0, "there is no area"}, {1, "AREA is 1"}, {5, "AREA is 1 to 5"}};
+    } cases[] = {{0, "There is no area in TARVREA.DAT yet, so no AREA to name."},
+                 {1, "AREA is 1"},
+                 {5, "AREA is 1 to 5"}};
     for (const Case& c : cases) {
         MakeAreaFile(Table(c.records));
-        std::string line = UsageLine().str();
-        EXPECT_EQ(line.rfind("Usage: tarv /a:AREA /s:LEVEL [/cmdline:FILE] | tarv /list; ", 0), 0u)
-            << line;
-        EXPECT_EQ(line.substr(line.size() - std::string(c.range).size()), c.range) << line;
-        EXPECT_LT(line.size(), 80u) << line;
+        std::string text = UsageLine();
+        EXPECT_EQ(text.rfind("Usage: tarv ", 0), 0u) << text;
+        for (const char* part : {"/a:AREA /s:LEVEL [/cmdline:FILE]", "tarv /list", "--help",
+                                 "--version", "tarv /a:3 '/s:\"-5\"'"})
+            EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+        EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.range) << text;
+        size_t start = 0;
+        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            EXPECT_LT(end - start, 80u) << text.substr(start, end - start);
     }
     MakeAreaFile({});
     CommandTail = " /a:1 /s:5";
@@ -146,6 +157,10 @@ TEST_F(CommandUpdateTest, ReadThatDoesNotFillTheRecordWritesNothing) {
     UpdateOutcome outcome = UpdateFromCommandLine();
     EXPECT_EQ(outcome.ExitCode, 100);
     EXPECT_EQ(outcome.Message, "Area 5 was not updated: reading it failed with error 100.");
+    EXPECT_EQ(outcome.Advice,
+              "tarv: the read of the record of area 5 in TARVREA.DAT came up short: the file is "
+              "shorter than when tarv counted it (did another program cut it?); see the table as "
+              "it is with tarv /list, then try again.");
     EXPECT_EQ(ReadWholeFile(AreaFileName), Table(4, 100));
 }
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "console/exit_guard.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "tests/fakes/fake_platform.h"
@@ -145,6 +146,39 @@ TEST_F(ConsoleKeyboardTest, CtrlBreakAfterADroppedKeyEndsTheProgramToo) {
             FetchKey();
         },
         ::testing::ExitedWithCode(255), "");
+}
+
+// Ctrl-Z stops the program where a shell can continue it: no key comes of
+// it, and the wait after it shows the whole screen again.
+TEST_F(ConsoleKeyboardTest, CtrlZStopsAndTheWaitGoesOnWithAFullRepaint) {
+    fake::PushSuspend();
+    fake::PushPause(500);
+    fake::PushChar('a');
+    EXPECT_EQ(FetchKey(), 'a');
+    EXPECT_EQ(fake::Suspends(), 1);
+    EXPECT_GE(hookCalls, 2) << "the wait after the stop runs the hook again";
+}
+
+// Without a job-control shell (an orphaned process group) the key does
+// nothing at all.
+TEST_F(ConsoleKeyboardTest, CtrlZWithoutAShellIsDropped) {
+    fake::SetJobControl(false);
+    fake::PushSuspend();
+    fake::PushChar('a');
+    EXPECT_EQ(FetchKey(), 'a');
+    EXPECT_EQ(fake::Suspends(), 0);
+}
+
+void NoGuardWork() {}
+
+// While a file is half rebuilt the program must not stop: the key is one
+// that no command takes.
+TEST_F(ConsoleKeyboardTest, CtrlZDuringARebuildIsAKeyLikeAnyOther) {
+    SetExitGuard(NoGuardWork);
+    fake::PushSuspend();
+    EXPECT_EQ(FetchKey(), 26);
+    SetExitGuard(nullptr);
+    EXPECT_EQ(fake::Suspends(), 0);
 }
 
 TEST_F(ConsoleKeyboardTest, ScriptWithoutKeysFailsFast) {

@@ -22,6 +22,7 @@ struct Expect {
     uint8_t Char = 0;
     uint8_t Scan = 0;
     bool Break = false;
+    bool Suspend = false;
 };
 
 Expect Char(uint8_t ch) {
@@ -32,6 +33,9 @@ Expect Scan(uint8_t scan) {
 }
 Expect Break() {
     return {DecodeStatus::Key, 0, 0, true};
+}
+Expect Suspend() {
+    return {DecodeStatus::Key, 0, 0, false, true};
 }
 Expect Dropped() {
     return {DecodeStatus::Dropped};
@@ -92,6 +96,7 @@ void CheckCase(const Case& c, const std::string& bytes) {
         EXPECT_EQ(got.Key.Char, c.Want.Char);
         EXPECT_EQ(got.Key.Scan, c.Want.Scan);
         EXPECT_EQ(got.Key.Break, c.Want.Break);
+        EXPECT_EQ(got.Key.Suspend, c.Want.Suspend);
     }
 }
 
@@ -124,7 +129,8 @@ TEST(KeyDecoder, ControlBytes) {
         {"\t", Char(9)},
         {"\n", Char(10)},
         {"\x01", Char(1)},
-        {"\x1a", Char(26)},
+        {"\x1a", Suspend()},
+        {"\x19", Char(25)},
         {"\x03", Break()},
     });
 }
@@ -503,7 +509,8 @@ TEST(KeyDecoder, RandomBytesAlwaysMakeProgress) {
             ASSERT_LE(got.Consumed, rest.size()) << "at " << pos;
             if (got.Status == DecodeStatus::Key) {
                 ++keys;
-                EXPECT_TRUE(got.Key.Break || (got.Key.Char == 0) != (got.Key.Scan == 0))
+                EXPECT_TRUE(got.Key.Break || got.Key.Suspend ||
+                            (got.Key.Char == 0) != (got.Key.Scan == 0))
                     << "at " << pos;
             }
             pos += got.Consumed;

@@ -2,6 +2,7 @@
 // programs outside the scheme, the read-only attribute, and record locks.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,6 +137,45 @@ TEST_F(SharingTest, WholeFileSharedLockCountsAsReaderDenyingWrite) {
     EXPECT_EQ(TryOpen(0x11), 5);
     EXPECT_EQ(TryOpen(0x41), 5);
     EXPECT_EQ(TryOpen(0x02), 5);
+}
+
+// A flock(2) holder, as `flock FILE cmd` and `flock -s FILE cmd` are: the
+// same as the matching whole-file POSIX lock.
+TEST_F(SharingTest, FlockHoldersCountAsWholeFileLocks) {
+    struct Case {
+        int How;
+        uint8_t Mode;
+        int Expected;
+    } cases[] = {
+        {LOCK_EX, 0x40, 5}, {LOCK_EX, 0x20, 5}, {LOCK_EX, 0x30, 5}, {LOCK_EX, 0x11, 5},
+        {LOCK_EX, 0x41, 5}, {LOCK_EX, 0x02, 5}, {LOCK_SH, 0x40, 0}, {LOCK_SH, 0x20, 0},
+        {LOCK_SH, 0x30, 5}, {LOCK_SH, 0x11, 5}, {LOCK_SH, 0x41, 5}, {LOCK_SH, 0x02, 5},
+    };
+    for (int how : {LOCK_EX, LOCK_SH}) {
+        ChildHolder child([how] {
+            int fd = ::open(File, O_RDONLY);
+            return fd >= 0 && ::flock(fd, how | LOCK_NB) == 0;
+        });
+        ASSERT_TRUE(child.Held()) << how;
+        for (const Case& c : cases) {
+            if (c.How == how) {
+                EXPECT_EQ(TryOpen(c.Mode), c.Expected) << how << " " << int(c.Mode);
+            }
+        }
+    }
+}
+
+// The probe is dropped at once: with our handles open, a flock of another
+// open file description gets in.
+TEST_F(SharingTest, OpenKeepsNoFlockProbe) {
+    for (uint8_t mode : {0x40, 0x02}) {
+        ASSERT_EQ(Open(mode), 0) << int(mode);
+        int other = ::open(File, O_RDONLY);
+        ASSERT_GE(other, 0);
+        EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << int(mode);
+        ::close(other);
+        platform::CloseFile(open_.back());
+    }
 }
 
 // While we hold the file, a program asking for a whole-file lock is refused.

@@ -1,0 +1,48 @@
+#include "platform/flock_probe.h"
+
+#include <errno.h>
+#include <sys/file.h>
+#include <sys/vfs.h>
+
+#include "platform/files.h"
+
+namespace tarv::platform {
+
+namespace {
+
+// NFS clients turn flock into a POSIX lock over the whole file, which would
+// meet this opener's own share claims.
+constexpr long NfsMagic = 0x6969;
+
+bool FlockIsPosixThere(int fd) {
+    struct statfs fs;
+    return fstatfs(fd, &fs) == 0 && fs.f_type == NfsMagic;
+}
+
+}  // namespace
+
+// A shared flock holder reads and denies writing, so it keeps out writers,
+// openers that deny reading, and compatibility mode (which meets any other
+// sharing mode); an exclusive one keeps out everybody. An exclusive probe
+// meets both kinds, a shared one only the exclusive kind.
+int ProbeFlockHolders(int fd, uint8_t openMode) {
+    uint8_t access = openMode & 0x07;
+    uint8_t sharing = openMode & 0x70;
+    bool writes = access != AccessRead;
+    bool deniesRead = sharing == ShareDenyAll || sharing == ShareDenyRead;
+    bool compat = sharing == ShareCompat;
+    if (FlockIsPosixThere(fd))
+        return FileOk;
+    int probe = writes || deniesRead || compat ? LOCK_EX : LOCK_SH;
+    int result;
+    while ((result = flock(fd, probe | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (result == 0) {
+        flock(fd, LOCK_UN);
+        return FileOk;
+    }
+    // A file system without flock locks has no holders to meet.
+    return errno == EWOULDBLOCK ? AccessDenied : FileOk;
+}
+
+}  // namespace tarv::platform

@@ -1,0 +1,18 @@
+// Whole-file flock(2) locks of programs outside the sharing scheme (a
+// backup script's `flock TARVREA.DAT cp ...`), taken as the matching
+// whole-file POSIX lock is: exclusive as deny-all, shared as read access
+// with deny-write. Used by the opens in files.cpp only.
+#pragma once
+
+#include <cstdint>
+
+namespace tarv::platform {
+
+// Asks, on the freshly opened descriptor fd itself and without waiting,
+// whether another holder's flock lock clashes with an open under openMode:
+// 0, or 5 on a clash. The probe lock is dropped at once. A file system that
+// has no flock locks of its own (NFS maps them onto POSIX locks, which the
+// sharing check already sees) is not probed.
+int ProbeFlockHolders(int fd, uint8_t openMode);
+
+}  // namespace tarv::platform
