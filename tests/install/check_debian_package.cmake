@@ -59,7 +59,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/copyright_check.cmake)
 check_copyright("${docs}/copyright" "${SOURCE}/LICENSE")
 
 # The changelog is one entry for this version in Debian's format, listing
-# the project's newest commit.
+# the project's newest commit (merges are not listed).
 execute_process(COMMAND gzip -dc "${docs}/changelog.gz" OUTPUT_VARIABLE changelog
                 RESULT_VARIABLE failed)
 string(REGEX MATCH "Version: ([^\n]+)" ignored "${fields}")
@@ -70,7 +70,7 @@ if(failed OR NOT changelog MATCHES "^tarv \\(${version}\\) unstable; urgency=med
 endif()
 find_package(Git QUIET)
 if(GIT_FOUND AND EXISTS "${SOURCE}/.git")
-  execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${SOURCE}" log -1 --format=%s
+  execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${SOURCE}" log -1 --no-merges --format=%s
                   OUTPUT_VARIABLE newest OUTPUT_STRIP_TRAILING_WHITESPACE)
   string(REGEX REPLACE "[ \n]+" " " flat "${changelog}")
   string(FIND "${flat}" "* ${newest}" at)
