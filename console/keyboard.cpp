@@ -4,6 +4,7 @@
 #include "console/console_output.h"
 #include "console/exit_guard.h"
 #include "console/key_codes.h"
+#include "console/scan_codes.h"
 #include "console/screen.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"

@@ -3,8 +3,10 @@
 
 #include <new>
 
+#include "console/box.h"
 #include "console/cursor.h"
 #include "console/grow_box.h"
+#include "console/save_area.h"
 
 namespace tarv::console {
 

@@ -1,6 +1,7 @@
 #include "editor/exit_screen.h"
 
 #include "console/cursor.h"
+#include "console/box.h"
 #include "console/screen.h"
 
 namespace tarv::editor {

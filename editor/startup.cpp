@@ -36,8 +36,6 @@ void StartModules(int argc, char** argv) {
     console::StartScreen();
     console::StartKeyboard();
     console::StartWindows();
-    console::ResetFieldSettings();
-    StartClockSettings();
 }
 
 // A plain file named TARVREA.DAT, in any case, in the current directory.

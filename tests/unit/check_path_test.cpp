@@ -12,6 +12,7 @@
 
 #include "console/screen.h"
 #include "console/window.h"
+#include "editor/prompt_row.h"
 #include "editor/two_tone_beep.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/unit/console_test_support.h"
@@ -23,7 +24,9 @@ namespace fs = std::filesystem;
 namespace fake = tarv::fake;
 using namespace tarv::console;
 using namespace tarv::console::testing;
-using tarv::editor::CheckPath;
+// The check as a path given at the prompt row meets it: a refusal also
+// shows the pop-up.
+constexpr auto CheckPath = tarv::editor::CheckEnteredPath;
 
 const std::vector<std::pair<int, int>> TwoTones = {{800, 150}, {600, 100}};
 

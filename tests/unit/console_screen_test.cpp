@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/box.h"
 #include "console/screen.h"
 #include "tests/unit/console_test_support.h"
 
