@@ -34,8 +34,8 @@ FieldOutcome AskUpperText(uint8_t col, uint8_t row, uint8_t width, const ShortSt
 }
 
 // An empty field, accepted after Del or Alt+D, answers no.
-FieldOutcome AskYesNo(uint8_t col, uint8_t row, const ShortString& prompt,
-                      const PromptStyle& style, bool& answer) {
+FieldOutcome AskYesNo(uint8_t col, uint8_t row, const ShortString& prompt, const PromptStyle& style,
+                      bool& answer) {
     ShortString text = answer ? "Y" : "N";
     FieldOutcome outcome = AskKind(col, row, 1, prompt, style, FieldKind::YesNo, text);
     answer = text.view() == "Y";

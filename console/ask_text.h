@@ -19,7 +19,7 @@ FieldOutcome AskUpperText(uint8_t col, uint8_t row, uint8_t width, const ShortSt
                           const PromptStyle& style, ShortString& value);
 
 // A one-character Y/N field; answer is true exactly when it ends holding Y.
-FieldOutcome AskYesNo(uint8_t col, uint8_t row, const ShortString& prompt,
-                      const PromptStyle& style, bool& answer);
+FieldOutcome AskYesNo(uint8_t col, uint8_t row, const ShortString& prompt, const PromptStyle& style,
+                      bool& answer);
 
 }  // namespace tarv::console

@@ -2,6 +2,7 @@
 #include "console/exit_guard.h"
 
 #include "console/screen.h"
+#include "console/screen_device.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 

@@ -183,7 +183,8 @@ FieldOutcome EditField(uint8_t col, uint8_t row, uint8_t width, const PromptStyl
     if (row < 1 || row > GridRows)
         row = 1;
 
-    Entry e{col, row, width, MakeAttr(style.FieldFg, style.FieldBg), style.PadChar, kind, text, 0, false};
+    Entry e{col,  row, width, MakeAttr(style.FieldFg, style.FieldBg), style.PadChar, kind,
+            text, 0,   false};
     e.Text.Cut(width);
     e.Position = e.Text.size() < width ? e.Text.size() + 1 : width;
 

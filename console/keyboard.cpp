@@ -6,6 +6,7 @@
 #include "console/key_codes.h"
 #include "console/scan_codes.h"
 #include "console/screen.h"
+#include "console/screen_device.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 

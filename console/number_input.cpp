@@ -43,7 +43,8 @@ void Complain(const ShortString& message, const PromptStyle& style, uint8_t mess
               int16_t value, ShortString& text) {
     FieldBeep();
     uint8_t key = 0;
-    ShowMessage(1, messageRow, style.MessageFg, style.MessageBg, CenterInField(message, GridColumns, ' '), key);
+    ShowMessage(1, messageRow, style.MessageFg, style.MessageBg,
+                CenterInField(message, GridColumns, ' '), key);
     if (key == KeyEsc)
         text = NumberText(value);
 }

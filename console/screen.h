@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "console/colour.h"
-#include "console/screen_device.h"
 #include "console/short_string.h"
 
 namespace tarv::console {

@@ -45,9 +45,10 @@ void EditDownloadPath() {
 void EditUploadPath() {
     if (!AreaBufferFilled())
         return;
-    EditPath("New Upload Path? ",
-             PromptColours(console::LightCyan, console::Black, console::LightCyan, console::Magenta),
-             SetUploadPath);
+    EditPath(
+        "New Upload Path? ",
+        PromptColours(console::LightCyan, console::Black, console::LightCyan, console::Magenta),
+        SetUploadPath);
 }
 
 // A text of blanks only is a description too.

@@ -51,18 +51,17 @@ bool NewAreaDialogue(int n) {
     SetDownloadPath(AreaBuffer, path);
     ShowLine(9, "Download Path..... : " + TidyPath(DownloadPath(AreaBuffer)));
 
-    if (!AskAcceptedPath("Upload Path for New Area? ", console::LightCyan, console::Magenta,
-                         path))
+    if (!AskAcceptedPath("Upload Path for New Area? ", console::LightCyan, console::Magenta, path))
         return false;
     SetUploadPath(AreaBuffer, path);
     ShowLine(10, "Upload Path....... : " + TidyPath(UploadPath(AreaBuffer)));
 
     ShortString description;
     ClearPromptRow();
-    console::AskText(1, PromptRow, 40, "Description for New Area? ",
-                     PromptColours(console::LightGreen, console::Black, console::LightGreen,
-                                   console::Blue),
-                     description);
+    console::AskText(
+        1, PromptRow, 40, "Description for New Area? ",
+        PromptColours(console::LightGreen, console::Black, console::LightGreen, console::Blue),
+        description);
     ClearPromptRow();
     if (description.empty())
         return false;

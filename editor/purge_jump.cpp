@@ -47,9 +47,8 @@ bool ConfirmDelete() {
 // over the area that was there, and a yes rebuilds the file whole. The
 // rebuild copies every whole record of the scratch copy it has just made.
 void PurgeArea() {
-    int16_t value = AskAreaNumber(
-        "Area to Delete? ",
-        PromptColours(console::White, console::Red, console::Red, console::White));
+    int16_t value = AskAreaNumber("Area to Delete? ", PromptColours(console::White, console::Red,
+                                                                    console::Red, console::White));
     if (value == 0)
         return;
     CurrentArea = static_cast<int16_t>(value - 1);
@@ -81,9 +80,9 @@ void PurgeArea() {
 // A number past the last area reads nothing, and the browse loop then shows
 // area 1.
 void JumpToArea() {
-    int16_t value = AskAreaNumber(
-        "Find Area Number? ",
-        PromptColours(console::Blue, console::Black, console::Blue, console::Yellow));
+    int16_t value =
+        AskAreaNumber("Find Area Number? ",
+                      PromptColours(console::Blue, console::Black, console::Blue, console::Yellow));
     if (value == 0)
         return;
     CurrentArea = static_cast<int16_t>(value - 1);

@@ -8,6 +8,7 @@
 #include "console/field_input.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "console/screen_device.h"
 #include "console/window.h"
 #include "editor/area_file.h"
 #include "editor/area_list.h"

@@ -1,12 +1,12 @@
 // Names matched the way the PC matched them: without regard to case.
+#include "platform/file_lookup.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
-
-#include "platform/files.h"
 
 namespace tarv::platform {
 

@@ -21,13 +21,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/box.h"
 #include "console/console_output.h"
 #include "console/cursor.h"
 #include "console/exit_guard.h"
 #include "console/field_input.h"
 #include "console/keyboard.h"
-#include "console/box.h"
 #include "console/screen.h"
+#include "console/screen_device.h"
 #include "console/short_string.h"
 #include "console/text.h"
 

@@ -6,6 +6,7 @@
 
 #include "console/box.h"
 #include "console/screen.h"
+#include "console/screen_device.h"
 #include "tests/unit/console_test_support.h"
 
 namespace {

@@ -1,0 +1,27 @@
+// Names matched the way the PC matched them: without regard to case.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tarv::platform {
+
+// The entry of folder whose name equals name without regard to case (a to z)
+// and for which fits(entry name) holds: the first in byte order, so that the
+// choice does not depend on the directory's order. The exact spelling is
+// the caller's to try first.
+bool FindEntryCaseBlind(const std::string& folder, std::string_view name,
+                        const std::function<bool(const char*)>& fits, std::string& found);
+
+// The same in the folder open on descriptor folder (AT_FDCWD for the
+// current directory); fits then takes names relative to that folder.
+bool FindEntryCaseBlind(int folder, std::string_view name,
+                        const std::function<bool(const char*)>& fits, std::string& found);
+
+// The regular file in the current directory whose name equals name without
+// regard to case, the exact spelling first. Directories and devices are not
+// found.
+bool FindFileCaseBlind(const char* name, std::string& found);
+
+}  // namespace tarv::platform
