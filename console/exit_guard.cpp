@@ -10,6 +10,7 @@ namespace tarv::console {
 
 namespace {
 
+// One guard for the one process: the signals that end it reach it here.
 ExitGuardProc exitGuard = nullptr;
 bool guardRunning = false;
 
