@@ -102,6 +102,16 @@ TEST_F(CheckPathTest, AKeyEndsThePopUpAndIsUsedUp) {
     EXPECT_EQ(WindowCount, 0);
 }
 
+// The check itself shows nothing and waits for nothing, refusing or not.
+TEST_F(CheckPathTest, TheCheckAloneIsSilent) {
+    EXPECT_FALSE(tarv::editor::CheckPath("FILES"));
+    EXPECT_TRUE(tarv::editor::CheckPath("C:\\BBS"));
+    EXPECT_TRUE(fake::Tones().empty());
+    EXPECT_EQ(fake::TotalSleptMs(), 0);
+    EXPECT_EQ(WindowCount, 0);
+    EXPECT_EQ(RowText(16), std::string(80, Marker));
+}
+
 TEST(TwoToneBeep, HighThenLow) {
     fake::Reset();
     tarv::editor::TwoToneBeep();

@@ -641,3 +641,73 @@ TEST_F(NumberTest, AcceptedNumberWithBoxAndMessageColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// How each request reports its end: the key, and whether what was typed was
+// taken.
+TEST_F(FieldTest, RequestsReturnTheirEndingKeyAndWhetherTheyAccepted) {
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        FieldKind kind;
+        uint8_t key;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"text enter", K("ab", Enter), FieldKind::Text, 13, true},
+        {"text esc", K("ab", Esc), FieldKind::Text, 27, false},
+        {"text left button", K(LeftButton), FieldKind::Text, 133, true},
+        {"text right button", K("x", RightButton), FieldKind::Text, 132, false},
+        {"yes/no letter", K("y"), FieldKind::YesNo, 'Y', true},
+        {"yes/no esc", K(Esc), FieldKind::YesNo, 27, false},
+        {"number in range", K("12", Enter), FieldKind::Integer, 13, true},
+        {"number empty", K(Enter), FieldKind::Integer, 13, false},
+        {"number esc", K("5", Esc), FieldKind::Integer, 27, false},
+        {"number after a message", K("-5", Enter, "x", AltD, "7", Enter), FieldKind::Integer, 13,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::Reset();
+        Push(c.keys);
+        FieldOutcome outcome;
+        if (c.kind == FieldKind::Text) {
+            ShortString text;
+            outcome = AskText(10, 16, 5, "T? ", style, text);
+        } else if (c.kind == FieldKind::YesNo) {
+            bool answer = false;
+            outcome = AskYesNo(10, 16, "Y? ", style, answer);
+        } else {
+            int16_t value = 0;
+            outcome = AskNumber(10, 16, 3, "N? ", style, value, 0, 999);
+        }
+        EXPECT_EQ(outcome.Key, c.key);
+        EXPECT_EQ(outcome.Accepted, c.accepted);
+    }
+}
+
+// Each request draws in the style it is given and keeps none of it.
+TEST_F(FieldTest, NoStyleOutlivesItsRequest) {
+    PromptStyle framed = style;
+    framed.PromptFg = Yellow;
+    framed.PromptBg = Red;
+    framed.FieldFg = White;
+    framed.FieldBg = Green;
+    framed.Box = 2;
+    framed.PadChar = '_';
+    Push(K(Enter, Enter));
+    ShortString text;
+    AskText(10, 10, 4, "A? ", framed, text);
+    EXPECT_EQ(CellAt(11, 10).Attr, MakeAttr(Yellow, Red));
+    EXPECT_EQ(CellAt(14, 10).Attr, MakeAttr(White, Green));
+    EXPECT_EQ(CellAt(9 + 1, 9).Char, 201);
+
+    AskText(10, 20, 4, "B? ", style, text);
+    EXPECT_EQ(RowText(20, 10, 16), "B? \xFA\xFA\xFA\xFA");
+    EXPECT_EQ(CellAt(10, 20).Attr, MakeAttr(White, Black));
+    EXPECT_EQ(CellAt(13, 20).Attr, MakeAttr(Black, LightGrey));
+    EXPECT_NE(CellAt(10, 19).Char, 201) << "no frame";
+}
+
+}  // namespace
