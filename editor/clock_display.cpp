@@ -6,12 +6,6 @@
 
 namespace tarv::editor {
 
-const char* const DayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                 "Thursday", "Friday", "Saturday"};
-const char* const MonthNames[12] = {"January",   "February", "March",    "April",
-                                    "May",       "June",     "July",     "August",
-                                    "September", "October",  "November", "December"};
-
 namespace {
 
 // Two digits with a leading zero below 10.

@@ -20,9 +20,12 @@ struct ClockPlace {
 };
 
 // Day names by day of week, 0 = Sunday.
-extern const char* const DayNames[7];
+inline constexpr const char* DayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                            "Thursday", "Friday", "Saturday"};
 // Month names, MonthNames[0] = January.
-extern const char* const MonthNames[12];
+inline constexpr const char* MonthNames[12] = {"January",   "February", "March",    "April",
+                                               "May",       "June",     "July",     "August",
+                                               "September", "October",  "November", "December"};
 
 // The time of day as the clock shows it, e.g. "9:30:00 a.m.".
 console::ShortString ClockText();
