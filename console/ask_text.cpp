@@ -1,5 +1,7 @@
 // Text and yes/no requests.
-#include "console/field_input.h"
+#include "console/ask_text.h"
+
+#include "console/layout_prompt.h"
 #include "console/screen.h"
 #include "console/text.h"
 
@@ -8,34 +10,36 @@ namespace tarv::console {
 namespace {
 
 // Lays out the prompt and edits value as the given kind.
-void AskKind(uint8_t col, uint8_t row, uint8_t width, const ShortString& prompt, uint8_t box,
-             FieldKind kind, ShortString& value) {
+FieldOutcome AskKind(uint8_t col, uint8_t row, uint8_t width, const ShortString& prompt,
+                     const PromptStyle& style, FieldKind kind, ShortString& value) {
     ShortString shown = prompt;
     shown.Cut(GridColumns);
-    LayoutPrompt(col, row, box, shown, width);
-    EditField(col, row, width, FieldFg, FieldBg, kind, value);
+    LayoutPrompt(col, row, style, shown, width);
+    return EditField(col, row, width, style, kind, value);
 }
 
 }  // namespace
 
 // Free text.
-void AskText(uint8_t col, uint8_t row, uint8_t width, const ShortString& prompt, uint8_t box,
-             ShortString& value) {
-    AskKind(col, row, width, prompt, box, FieldKind::Text, value);
+FieldOutcome AskText(uint8_t col, uint8_t row, uint8_t width, const ShortString& prompt,
+                     const PromptStyle& style, ShortString& value) {
+    return AskKind(col, row, width, prompt, style, FieldKind::Text, value);
 }
 
 // Upper-cases value before the field opens, so even Esc returns it so.
-void AskUpperText(uint8_t col, uint8_t row, uint8_t width, const ShortString& prompt, uint8_t box,
-                  ShortString& value) {
+FieldOutcome AskUpperText(uint8_t col, uint8_t row, uint8_t width, const ShortString& prompt,
+                          const PromptStyle& style, ShortString& value) {
     value = ToUpper(value);
-    AskKind(col, row, width, prompt, box, FieldKind::UpperText, value);
+    return AskKind(col, row, width, prompt, style, FieldKind::UpperText, value);
 }
 
 // An empty field, accepted after Del or Alt+D, answers no.
-void AskYesNo(uint8_t col, uint8_t row, const ShortString& prompt, uint8_t box, bool& answer) {
+FieldOutcome AskYesNo(uint8_t col, uint8_t row, const ShortString& prompt, const PromptStyle& style,
+                      bool& answer) {
     ShortString text = answer ? "Y" : "N";
-    AskKind(col, row, 1, prompt, box, FieldKind::YesNo, text);
+    FieldOutcome outcome = AskKind(col, row, 1, prompt, style, FieldKind::YesNo, text);
     answer = text.view() == "Y";
+    return outcome;
 }
 
 }  // namespace tarv::console

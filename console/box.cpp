@@ -1,4 +1,6 @@
 // Framed boxes.
+#include "console/box.h"
+
 #include "console/screen.h"
 #include "console/text.h"
 

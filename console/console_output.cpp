@@ -7,6 +7,7 @@
 #include "console/exit_guard.h"
 #include "console/grid_internal.h"
 #include "console/screen.h"
+#include "console/screen_device.h"
 #include "platform/clock.h"
 #include "platform/speaker.h"
 #include "platform/standard_output.h"

@@ -7,6 +7,7 @@ namespace tarv::console {
 
 namespace {
 
+// The one terminal's cursor, like the PC's: module-wide on purpose.
 uint8_t cursorColumn = 1;
 uint8_t cursorRow = 1;
 uint8_t cursorStart = 6;

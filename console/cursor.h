@@ -1,4 +1,5 @@
 // The text cursor: position and shape (start and end line, 0,0 hidden).
+// There is one, the terminal's, so it is kept module-wide.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 #include "console/exit_guard.h"
 
 #include "console/screen.h"
+#include "console/screen_device.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 
@@ -9,6 +10,7 @@ namespace tarv::console {
 
 namespace {
 
+// One guard for the one process: the signals that end it reach it here.
 ExitGuardProc exitGuard = nullptr;
 bool guardRunning = false;
 

@@ -1,6 +1,8 @@
 // The one-line field editor shared by every request.
+#include "console/field_editor.h"
+
+#include "console/console_output.h"
 #include "console/cursor.h"
-#include "console/field_input.h"
 #include "console/key_codes.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -16,7 +18,6 @@ struct SavedCursor {
     uint8_t Start = 0;
     uint8_t End = 0;
 };
-SavedCursor CallerCursor;
 
 // One run's state; Position is 1-based.
 struct Entry {
@@ -24,18 +25,19 @@ struct Entry {
     uint8_t Row;
     int Width;
     uint8_t Attr;
+    uint8_t Pad;
     FieldKind Kind;
     ShortString Text;
     int Position;
     bool Insert;
 };
 
-// Writes text padded with PadChar over the whole field.
+// Writes text padded with the pad character over the whole field.
 void ShowField(const Entry& e, const ShortString& text) {
     ShortString shown = text;
     shown.Cut(e.Width);
     while (shown.size() < e.Width)
-        shown += static_cast<char>(PadChar);
+        shown += static_cast<char>(e.Pad);
     PutTextAttr(e.Col, e.Row, e.Attr, shown);
 }
 
@@ -172,8 +174,8 @@ bool Apply(Entry& e, uint8_t key) {
 
 // Runs the editor until Enter, the left button, Esc, the right button or a
 // yes/no letter; the caller's cursor comes back as it was.
-void EditField(uint8_t col, uint8_t row, uint8_t width, uint8_t fg, uint8_t bg, FieldKind kind,
-               ShortString& text) {
+FieldOutcome EditField(uint8_t col, uint8_t row, uint8_t width, const PromptStyle& style,
+                       FieldKind kind, ShortString& text) {
     if (col < 1 || col > GridColumns)
         col = 1;
     if (col + width - 1 > GridColumns)
@@ -181,16 +183,19 @@ void EditField(uint8_t col, uint8_t row, uint8_t width, uint8_t fg, uint8_t bg, 
     if (row < 1 || row > GridRows)
         row = 1;
 
-    Entry e{col, row, width, MakeAttr(fg, bg), kind, text, 0, false};
+    Entry e{col,  row, width, MakeAttr(style.FieldFg, style.FieldBg), style.PadChar, kind,
+            text, 0,   false};
     e.Text.Cut(width);
     e.Position = e.Text.size() < width ? e.Text.size() + 1 : width;
 
-    ReadCursor(CallerCursor.Column, CallerCursor.Row, CallerCursor.Start, CallerCursor.End);
+    SavedCursor caller;
+    ReadCursor(caller.Column, caller.Row, caller.Start, caller.End);
     ShowShape(e);
     ShowField(e, e.Text);
     PlaceFieldCursor(e);
 
     uint8_t key = 0;
+    bool accepted = false;
     for (bool done = false; !done;) {
         key = FetchKey();
         if ((kind == FieldKind::UpperText || kind == FieldKind::YesNo) && key >= 'a' &&
@@ -199,19 +204,24 @@ void EditField(uint8_t col, uint8_t row, uint8_t width, uint8_t fg, uint8_t bg, 
         }
         if (key == KeyEnter || key == KeyLeftButton) {
             text = e.Text;
-            done = true;
+            accepted = done = true;
         } else if (key == KeyEsc || key == KeyRightButton) {
             done = true;
         } else if (Apply(e, key)) {
             text = e.Text;
-            done = true;
+            accepted = done = true;
         }
     }
 
-    LastKey = key;
     ShowField(e, text);
-    MoveCursor(CallerCursor.Column, CallerCursor.Row);
-    SetCursorShape(CallerCursor.Start, CallerCursor.End);
+    MoveCursor(caller.Column, caller.Row);
+    SetCursorShape(caller.Start, caller.End);
+    return FieldOutcome{key, accepted};
+}
+
+// A short low tone.
+void FieldBeep() {
+    PlayTone(500, 50);
 }
 
 }  // namespace tarv::console

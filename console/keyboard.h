@@ -2,17 +2,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace tarv::console {
 
-using IdleProc = void (*)();
+// Runs on every polling pass of FetchKey; a painter made with what it paints
+// and where, so that nothing is assigned before each wait.
+using IdleProc = std::function<void()>;
 
-// True when a pointing device is in use (enables the pointer codes).
+// True when a pointing device is in use (enables the pointer codes). There
+// is one keyboard and one pointer, so this stays module-wide.
 extern bool MousePresent;
 
 // Keyboard start-up: pointer test and the do-nothing idle hook.
 void StartKeyboard();
 
+// The hook the next waits run (an empty one: none); kept with the one
+// keyboard until it is set again.
 void SetIdleHook(IdleProc hook);
 
 // Waits for a key, calling the idle hook on every polling pass. Characters
@@ -26,9 +32,5 @@ uint8_t FetchKey();
 // Waits up to (ms div 100 - 1) x 100 ms in 100 ms steps; a key ends it and is
 // consumed.
 void WaitKeyOrTime(int16_t ms);
-
-// Translates an extended key's scan code to its key code; false when the
-// key is dropped.
-bool TranslateScanCode(uint8_t scan, uint8_t& code);
 
 }  // namespace tarv::console

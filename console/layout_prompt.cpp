@@ -1,5 +1,7 @@
 // Placing a request's frame, prompt and field.
-#include "console/field_input.h"
+#include "console/layout_prompt.h"
+
+#include "console/box.h"
 #include "console/screen.h"
 #include "console/window.h"
 
@@ -13,8 +15,9 @@ enum class Placement { Beside, TopLine, BottomLine };
 
 // Columns and rows are bytes: every sum is stored back into 8 bits, while
 // the guards compare the sums before they wrap.
-void LayoutPrompt(uint8_t& col, uint8_t& row, uint8_t box, const ShortString& prompt,
+void LayoutPrompt(uint8_t& col, uint8_t& row, const PromptStyle& style, const ShortString& prompt,
                   uint8_t width) {
+    const uint8_t box = style.Box;
     ShortString text = prompt;
     text.Cut(GridColumns);
 
@@ -39,7 +42,7 @@ void LayoutPrompt(uint8_t& col, uint8_t& row, uint8_t box, const ShortString& pr
 
     if (box != 0) {
         DrawBox(col, static_cast<uint8_t>(row - 1), static_cast<uint8_t>(col + block),
-                static_cast<uint8_t>(row + 1), BoxFg, BoxBg, box);
+                static_cast<uint8_t>(row + 1), style.BoxFg, style.BoxBg, box);
     }
 
     uint8_t promptCol = col;
@@ -62,7 +65,7 @@ void LayoutPrompt(uint8_t& col, uint8_t& row, uint8_t box, const ShortString& pr
             break;
     }
     if (length > 0)
-        PutTextAttr(promptCol, promptRow, MakeAttr(PromptFg, PromptBg), text);
+        PutTextAttr(promptCol, promptRow, MakeAttr(style.PromptFg, style.PromptBg), text);
     col = fieldCol;
 }
 

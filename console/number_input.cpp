@@ -1,7 +1,10 @@
 // Whole-number requests with their two error messages.
-#include "console/field_input.h"
+#include "console/number_input.h"
+
 #include "console/key_codes.h"
+#include "console/layout_prompt.h"
 #include "console/screen.h"
+#include "console/show_message.h"
 #include "console/text.h"
 #include "console/window.h"
 
@@ -36,10 +39,12 @@ bool ParseNumber(const ShortString& text, int32_t& number) {
 
 // Beeps, shows the message across the message row and waits for a key;
 // Esc there puts the value back into the field.
-void Complain(const ShortString& message, uint8_t messageRow, int16_t value, ShortString& text) {
+void Complain(const ShortString& message, const PromptStyle& style, uint8_t messageRow,
+              int16_t value, ShortString& text) {
     FieldBeep();
     uint8_t key = 0;
-    ShowMessage(1, messageRow, MessageFg, MessageBg, CenterInField(message, GridColumns, ' '), key);
+    ShowMessage(1, messageRow, style.MessageFg, style.MessageBg,
+                CenterInField(message, GridColumns, ' '), key);
     if (key == KeyEsc)
         text = NumberText(value);
 }
@@ -47,8 +52,8 @@ void Complain(const ShortString& message, uint8_t messageRow, int16_t value, Sho
 }  // namespace
 
 // Repeats the field until a number within the limits, Esc or an empty field.
-void AskNumber(uint8_t col, uint8_t row, uint8_t width, const ShortString& prompt, uint8_t box,
-               int16_t& value, int16_t min, int16_t max) {
+FieldOutcome AskNumber(uint8_t col, uint8_t row, uint8_t width, const ShortString& prompt,
+                       const PromptStyle& style, int16_t& value, int16_t min, int16_t max) {
     if (max == 0)
         max = 32767;
     if (min >= max)
@@ -59,23 +64,23 @@ void AskNumber(uint8_t col, uint8_t row, uint8_t width, const ShortString& promp
     ShortString text = value == 0 ? ShortString() : NumberText(value);
     ShortString shown = prompt;
     shown.Cut(GridColumns);
-    LayoutPrompt(col, row, box, shown, width);
+    LayoutPrompt(col, row, style, shown, width);
     const auto messageRow = static_cast<uint8_t>(row < ScreenRows ? row + 1 : row - 1);
 
     for (;;) {
-        EditField(col, row, width, FieldFg, FieldBg, FieldKind::Integer, text);
-        if (LastKey == KeyEsc || text.empty())
-            return;
+        const FieldOutcome edit = EditField(col, row, width, style, FieldKind::Integer, text);
+        if (edit.Key == KeyEsc || text.empty())
+            return FieldOutcome{edit.Key, false};
         int32_t number = 0;
         if (!ParseNumber(text, number)) {
-            Complain("Invalid number - press any key to resume", messageRow, value, text);
+            Complain("Invalid number - press any key to resume", style, messageRow, value, text);
         } else if (number < min || number > max) {
             Complain("Error value must be in the range " + NumberText(min) + " to " +
                          NumberText(max) + " - press any key to resume",
-                     messageRow, value, text);
+                     style, messageRow, value, text);
         } else {
             value = static_cast<int16_t>(number);
-            return;
+            return FieldOutcome{edit.Key, true};
         }
     }
 }

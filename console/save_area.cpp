@@ -1,5 +1,5 @@
 // Copying rectangles of cells off the grid and back.
-#include "console/window.h"
+#include "console/save_area.h"
 
 namespace tarv::console {
 

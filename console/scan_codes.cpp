@@ -1,5 +1,5 @@
 // Extended keys' scan codes to key codes.
-#include "console/keyboard.h"
+#include "console/scan_codes.h"
 
 namespace tarv::console {
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "console/colour.h"
 #include "console/short_string.h"
 
 namespace tarv::console {
@@ -18,30 +19,12 @@ struct Cell {
     uint8_t Attr;
 };
 
-// The sixteen text colours.
-enum Colour : uint8_t {
-    Black = 0,
-    Blue,
-    Green,
-    Cyan,
-    Red,
-    Magenta,
-    Brown,
-    LightGrey,
-    DarkGrey,
-    LightBlue,
-    LightGreen,
-    LightCyan,
-    LightRed,
-    LightMagenta,
-    Yellow,
-    White
-};
-
-// The grid itself, in reading order; index with CellIndex.
+// The grid itself, in reading order; index with CellIndex. One grid for the
+// one terminal, like PC text memory: it stays module-wide on purpose.
 extern Cell ScreenGrid[GridCells];
 
-// True when the screen is drawn without colour (decided at start-up).
+// True when the screen is drawn without colour (decided at start-up); a
+// property of the one terminal, module-wide like the grid.
 extern bool Monochrome;
 
 // Reading-order index of (column, row); row 0 counts as row 256, so it and
@@ -65,23 +48,6 @@ void PutCenteredBetween(uint8_t left, uint8_t right, uint8_t row, uint8_t fg, ui
                         const ShortString& text);
 void ClearArea(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t fg, uint8_t bg);
 void ClearRow(uint8_t row, uint8_t fg, uint8_t bg);
-void DrawBox(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t fg, uint8_t bg,
-             int16_t style);
-
-// True when standard input and output are both terminals.
-bool HaveTerminal();
-
-// Screen start-up: decides Monochrome and, when standard output is a
-// terminal, takes it over (size check, raw mode). Leaves the grid as it is.
-void StartScreen();
-
-// Blanks the whole screen in the terminal's own colours and puts the cursor
-// at column 1, row 1.
-void ClearScreenStartColours();
-
-// Shows every changed cell and the cursor on the terminal. Called before
-// every wait; callers rarely need it themselves.
-void FlushScreen();
 
 // True for cells last written by console text output or the start-colour
 // clear; they are shown in the terminal's own colours.

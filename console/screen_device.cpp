@@ -1,4 +1,6 @@
 // The screen's start-up and how the grid reaches the terminal.
+#include "console/screen_device.h"
+
 #include "console/cursor.h"
 #include "console/grid_internal.h"
 #include "console/screen.h"

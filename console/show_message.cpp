@@ -1,6 +1,9 @@
 // One-line messages that wait for a key and leave no trace.
+#include "console/show_message.h"
+
 #include "console/keyboard.h"
-#include "console/window.h"
+#include "console/save_area.h"
+#include "console/screen.h"
 
 namespace tarv::console {
 

@@ -3,8 +3,10 @@
 
 #include <new>
 
+#include "console/box.h"
 #include "console/cursor.h"
 #include "console/grow_box.h"
+#include "console/save_area.h"
 
 namespace tarv::console {
 
@@ -13,7 +15,7 @@ uint8_t ScreenRows = GridRows;
 
 namespace {
 
-// Entries 1..MaxWindows; entry 0 is unused.
+// The one screen's window stack. Entries 1..MaxWindows; entry 0 is unused.
 WindowRecord Stack[MaxWindows + 1];
 
 // Opens refused while WindowCount had each value, so that their closes are

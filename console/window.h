@@ -25,22 +25,15 @@ struct WindowRecord {
     uint8_t CursorEnd = 0;
 };
 
-// Number of open windows; entry WindowCount (1-based) is the newest.
+// Number of open windows; entry WindowCount (1-based) is the newest. The
+// window stack belongs to the one screen, so it stays module-wide.
 extern int WindowCount;
 
-// Text rows of the screen.
+// Text rows of the screen; module-wide like the grid it describes.
 extern uint8_t ScreenRows;
 
 // Window start-up: no window open, ScreenRows from the screen.
 void StartWindows();
-
-// Copies the cells of a rectangle, row by row in reading order, into buffer,
-// which holds (right - left + 1) x (bottom - top + 1) cells. Cells off the
-// grid are not read.
-void SaveArea(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, Cell* buffer);
-
-// Puts back what SaveArea copied; cells off the grid are not written.
-void RestoreArea(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, const Cell* buffer);
 
 // DrawBox grown out of the box's centre in steps (see ForEachGrowStep).
 void GrowBox(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t fg, uint8_t bg,
@@ -53,10 +46,5 @@ void OpenWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_
 
 // Removes the newest window: its cells, the cursor's position and shape.
 void CloseWindow();
-
-// Shows up to 80 characters of text at (column, row), waits for a key,
-// puts the cells back and hands the key over.
-void ShowMessage(uint8_t column, uint8_t row, uint8_t fg, uint8_t bg, const ShortString& text,
-                 uint8_t& key);
 
 }  // namespace tarv::console

@@ -13,8 +13,9 @@ namespace tarv::editor {
 
 void ShowAreaLimit() {
     TwoToneBeep();
-    console::OpenWindow(10, 15, 70, 17, 15, 4, 2);
-    console::PutCenteredBetween(10, 70, 16, 15, 4, "You Can Not Add More File Areas!");
+    console::OpenWindow(10, 15, 70, 17, console::White, console::Red, 2);
+    console::PutCenteredBetween(10, 70, 16, console::White, console::Red,
+                                "You Can Not Add More File Areas!");
     console::WaitKeyOrTime(3000);
     console::CloseWindow();
 }
@@ -48,9 +49,10 @@ void InsertArea() {
         ShowAreaLimit();
         return;
     }
-    SetPromptColours(13, 0, 12, 2);
-    int16_t value =
-        AskPromptNumber("Insert Before Which Area? ", 2, static_cast<int16_t>(AreaCount));
+    int16_t value = AskPromptNumber(
+        "Insert Before Which Area? ",
+        PromptColours(console::LightMagenta, console::Black, console::LightRed, console::Green), 2,
+        static_cast<int16_t>(AreaCount));
     if (value == 0)
         return;
 

@@ -1,5 +1,6 @@
 #include "editor/banner.h"
 
+#include "console/box.h"
 #include "console/screen.h"
 #include "console/text.h"
 #include "editor/clock_display.h"

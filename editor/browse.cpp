@@ -19,14 +19,14 @@ void WrapCurrentArea() {
         CurrentArea = static_cast<int16_t>(AreaCount - 1);
 }
 
-// Waits, with the clock running, until a command key comes.
+// The browse screen's clock: bottom right, light cyan on black.
+constexpr ClockPlace BrowseClock{66, 25, console::LightCyan, console::Black};
+
+// Waits, with the clock running, until a command key comes. The clock stays
+// on through the commands' own questions.
 const BrowseCommand& FetchBrowseCommand() {
+    console::SetIdleHook(ClockHook(BrowseClock));
     for (;;) {
-        ClockColumn = 66;
-        ClockRow = 25;
-        ClockFore = 11;
-        ClockBack = 0;
-        console::SetIdleHook(ShowClock);
         if (const BrowseCommand* command = FindBrowseCommand(console::FetchKey()))
             return *command;
     }

@@ -7,8 +7,8 @@ namespace tarv::editor {
 
 // True when path, a drive letter and a colon first (and no colon later),
 // names a directory that exists or has just been made (only its last level
-// is made). A refused path has been reported with the pop-up "Invalid Path
-// Specified!". Either way the current directory is the one it was before.
+// is made). Nothing is shown either way, and the current directory is the
+// one it was before.
 bool CheckPath(const console::ShortString& path);
 
 }  // namespace tarv::editor

@@ -6,25 +6,6 @@
 
 namespace tarv::editor {
 
-uint8_t ClockColumn = 67;
-uint8_t ClockRow = 1;
-uint8_t ClockFore = 15;
-uint8_t ClockBack = 0;
-
-const char* const DayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                 "Thursday", "Friday", "Saturday"};
-const char* const MonthNames[12] = {"January",   "February", "March",    "April",
-                                    "May",       "June",     "July",     "August",
-                                    "September", "October",  "November", "December"};
-
-// Puts the clock settings back to their start values.
-void StartClockSettings() {
-    ClockColumn = 67;
-    ClockRow = 1;
-    ClockFore = 15;
-    ClockBack = 0;
-}
-
 namespace {
 
 // Two digits with a leading zero below 10.
@@ -55,9 +36,13 @@ console::ShortString ClockText() {
 }
 
 // Paints the time with no blanks around it.
-void ShowClock() {
-    console::PutTextAttr(ClockColumn, ClockRow, console::MakeAttr(ClockFore, ClockBack),
+void ShowClock(const ClockPlace& place) {
+    console::PutTextAttr(place.Column, place.Row, console::MakeAttr(place.Fore, place.Back),
                          ClockText());
+}
+
+console::IdleProc ClockHook(ClockPlace place) {
+    return [place] { ShowClock(place); };
 }
 
 }  // namespace tarv::editor

@@ -4,28 +4,36 @@
 
 #include <cstdint>
 
+#include "console/colour.h"
+#include "console/keyboard.h"
 #include "console/short_string.h"
 
 namespace tarv::editor {
 
-// Where and in which colours ShowClock paints; assigned by callers.
-extern uint8_t ClockColumn;
-extern uint8_t ClockRow;
-extern uint8_t ClockFore;
-extern uint8_t ClockBack;
+// Where and in which colours the clock is painted; by default at the top
+// right, white on black.
+struct ClockPlace {
+    uint8_t Column = 67;
+    uint8_t Row = 1;
+    console::Colour Fore = console::White;
+    console::Colour Back = console::Black;
+};
 
 // Day names by day of week, 0 = Sunday.
-extern const char* const DayNames[7];
+inline constexpr const char* DayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                            "Thursday", "Friday", "Saturday"};
 // Month names, MonthNames[0] = January.
-extern const char* const MonthNames[12];
-
-// The clock settings' start values.
-void StartClockSettings();
+inline constexpr const char* MonthNames[12] = {"January",   "February", "March",    "April",
+                                               "May",       "June",     "July",     "August",
+                                               "September", "October",  "November", "December"};
 
 // The time of day as the clock shows it, e.g. "9:30:00 a.m.".
 console::ShortString ClockText();
 
-// Idle hook: paints ClockText at the clock position.
-void ShowClock();
+// Paints ClockText at place.
+void ShowClock(const ClockPlace& place);
+
+// The idle hook that paints the clock at place on every pass.
+console::IdleProc ClockHook(ClockPlace place);
 
 }  // namespace tarv::editor

@@ -16,9 +16,10 @@ namespace {
 using console::ShortString;
 
 // Asks for a path; one that passes the check is stored and written.
-void EditPath(const char* prompt, void (*store)(AreaRecord&, const ShortString&)) {
+void EditPath(const char* prompt, const console::PromptStyle& style,
+              void (*store)(AreaRecord&, const ShortString&)) {
     ShortString path;
-    if (AskPath(prompt, path) != PathAnswer::Accepted)
+    if (AskPath(prompt, style, path) != PathAnswer::Accepted)
         return;
     store(AreaBuffer, path);
     WriteArea(CurrentArea);
@@ -36,25 +37,29 @@ uint8_t Toggled(uint8_t flag) {
 void EditDownloadPath() {
     if (!AreaBufferFilled())
         return;
-    SetPromptColours(console::Magenta, console::Black, console::Magenta, console::Cyan);
-    EditPath("New Download Path? ", SetDownloadPath);
+    EditPath("New Download Path? ",
+             PromptColours(console::Magenta, console::Black, console::Magenta, console::Cyan),
+             SetDownloadPath);
 }
 
 void EditUploadPath() {
     if (!AreaBufferFilled())
         return;
-    SetPromptColours(console::LightCyan, console::Black, console::LightCyan, console::Magenta);
-    EditPath("New Upload Path? ", SetUploadPath);
+    EditPath(
+        "New Upload Path? ",
+        PromptColours(console::LightCyan, console::Black, console::LightCyan, console::Magenta),
+        SetUploadPath);
 }
 
 // A text of blanks only is a description too.
 void EditDescription() {
     if (!AreaBufferFilled())
         return;
-    SetPromptColours(console::LightGreen, console::Black, console::LightGreen, console::Blue);
+    const console::PromptStyle style =
+        PromptColours(console::LightGreen, console::Black, console::LightGreen, console::Blue);
     ShortString entry;
     ClearPromptRow();
-    console::AskText(1, PromptRow, 40, "New Area Description? ", 0, entry);
+    console::AskText(1, PromptRow, 40, "New Area Description? ", style, entry);
     if (!entry.empty()) {
         SetDescription(AreaBuffer, entry);
         WriteArea(CurrentArea);
@@ -66,10 +71,11 @@ void EditDescription() {
 void EditSecurity() {
     if (!AreaBufferFilled())
         return;
-    SetPromptColours(console::LightBlue, console::Black, console::LightBlue, console::Green);
+    const console::PromptStyle style =
+        PromptColours(console::LightBlue, console::Black, console::LightBlue, console::Green);
     int16_t value = 0;
     ClearPromptRow();
-    console::AskNumber(1, PromptRow, 3, "New Security Level for Area? ", 0, value, 0, 999);
+    console::AskNumber(1, PromptRow, 3, "New Security Level for Area? ", style, value, 0, 999);
     if (value != 0) {
         SetSecurity(AreaBuffer, value);
         WriteArea(CurrentArea);

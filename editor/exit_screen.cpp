@@ -1,7 +1,9 @@
 #include "editor/exit_screen.h"
 
+#include "console/box.h"
 #include "console/cursor.h"
 #include "console/screen.h"
+#include "console/screen_device.h"
 
 namespace tarv::editor {
 

@@ -15,10 +15,10 @@ namespace {
 using console::ShortString;
 
 // Asks for a path until one is accepted; an empty answer gives up (false).
-bool AskAcceptedPath(const char* prompt, uint8_t fg, uint8_t fieldBg, ShortString& path) {
+bool AskAcceptedPath(const char* prompt, console::Colour fg, console::Colour fieldBg,
+                     ShortString& path) {
     for (;;) {
-        SetPromptColours(fg, 0, fg, fieldBg);
-        PathAnswer answer = AskPath(prompt, path);
+        PathAnswer answer = AskPath(prompt, PromptColours(fg, console::Black, fg, fieldBg), path);
         if (answer != PathAnswer::Refused)
             return answer == PathAnswer::Accepted;
     }
@@ -26,8 +26,8 @@ bool AskAcceptedPath(const char* prompt, uint8_t fg, uint8_t fieldBg, ShortStrin
 
 // Repaints one line of the area on the screen.
 void ShowLine(uint8_t row, const ShortString& text) {
-    console::ClearRow(row, 15, 0);
-    console::PutText(1, row, 15, 0, text);
+    console::ClearRow(row, console::White, console::Black);
+    console::PutText(1, row, console::White, console::Black, text);
 }
 
 }  // namespace
@@ -40,34 +40,38 @@ bool NewAreaDialogue(int n) {
     SetPreviewArea(AreaBuffer, 1);
     SetAccessEqual(AreaBuffer, 0);
     ShowArea();
-    console::ClearRow(7, 14, 0);
+    console::ClearRow(7, console::Yellow, console::Black);
     console::PutText(
-        1, 7, 10, 0,
+        1, 7, console::LightGreen, console::Black,
         "Record No. " + console::NumberText(n) + " of " + console::NumberText(AreaCount + 1));
 
     ShortString path;
-    if (!AskAcceptedPath("Download Path for New Area? ", 5, 3, path))
+    if (!AskAcceptedPath("Download Path for New Area? ", console::Magenta, console::Cyan, path))
         return false;
     SetDownloadPath(AreaBuffer, path);
     ShowLine(9, "Download Path..... : " + TidyPath(DownloadPath(AreaBuffer)));
 
-    if (!AskAcceptedPath("Upload Path for New Area? ", 11, 5, path))
+    if (!AskAcceptedPath("Upload Path for New Area? ", console::LightCyan, console::Magenta, path))
         return false;
     SetUploadPath(AreaBuffer, path);
     ShowLine(10, "Upload Path....... : " + TidyPath(UploadPath(AreaBuffer)));
 
     ShortString description;
-    SetPromptColours(10, 0, 10, 1);
     ClearPromptRow();
-    console::AskText(1, PromptRow, 40, "Description for New Area? ", 0, description);
+    console::AskText(
+        1, PromptRow, 40, "Description for New Area? ",
+        PromptColours(console::LightGreen, console::Black, console::LightGreen, console::Blue),
+        description);
     ClearPromptRow();
     if (description.empty())
         return false;
     SetDescription(AreaBuffer, description);
     ShowLine(11, "Area Description.. : " + Description(AreaBuffer));
 
-    SetPromptColours(9, 0, 9, 2);
-    int16_t level = AskPromptNumber("Security Level for New Area? ", 3, 999);
+    int16_t level = AskPromptNumber(
+        "Security Level for New Area? ",
+        PromptColours(console::LightBlue, console::Black, console::LightBlue, console::Green), 3,
+        999);
     if (level == 0)
         return false;
     SetSecurity(AreaBuffer, level);

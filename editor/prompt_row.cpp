@@ -1,41 +1,71 @@
 #include "editor/prompt_row.h"
 
 #include "console/field_input.h"
+#include "console/keyboard.h"
 #include "console/screen.h"
+#include "console/window.h"
 #include "editor/check_path.h"
 #include "editor/tidy_path.h"
+#include "editor/two_tone_beep.h"
 
 namespace tarv::editor {
+
+namespace {
+
+// The pop-up over the prompt row; a key ends it early and is used up.
+void ShowInvalidPath() {
+    using namespace console;
+    ClearPromptRow();
+    TwoToneBeep();
+    OpenWindow(25, 15, 55, 17, LightGreen, LightRed, 2);
+    PutCenteredBetween(25, 55, PromptRow, LightMagenta, Red, "Invalid Path Specified!");
+    WaitKeyOrTime(3000);
+    CloseWindow();
+}
+
+}  // namespace
 
 void ClearPromptRow() {
     console::ClearRow(PromptRow, console::Magenta, console::Black);
 }
 
-void SetPromptColours(uint8_t promptFg, uint8_t promptBg, uint8_t fieldFg, uint8_t fieldBg) {
-    console::PromptFg = promptFg;
-    console::PromptBg = promptBg;
-    console::FieldFg = fieldFg;
-    console::FieldBg = fieldBg;
+console::PromptStyle PromptColours(console::Colour promptFg, console::Colour promptBg,
+                                   console::Colour fieldFg, console::Colour fieldBg) {
+    console::PromptStyle style = console::DefaultPromptStyle();
+    style.PromptFg = promptFg;
+    style.PromptBg = promptBg;
+    style.FieldFg = fieldFg;
+    style.FieldBg = fieldBg;
+    return style;
 }
 
-PathAnswer AskPath(const char* prompt, console::ShortString& path) {
+bool CheckEnteredPath(const console::ShortString& path) {
+    bool accepted = CheckPath(path);
+    if (!accepted)
+        ShowInvalidPath();
+    return accepted;
+}
+
+PathAnswer AskPath(const char* prompt, const console::PromptStyle& style,
+                   console::ShortString& path) {
     console::ShortString entry;
     ClearPromptRow();
-    console::AskUpperText(1, PromptRow, 50, prompt, 0, entry);
+    console::AskUpperText(1, PromptRow, 50, prompt, style, entry);
     ClearPromptRow();
     entry = TidyPath(entry);
     if (entry.empty())
         return PathAnswer::Empty;
-    if (!CheckPath(entry))
+    if (!CheckEnteredPath(entry))
         return PathAnswer::Refused;
     path = entry + "\\";
     return PathAnswer::Accepted;
 }
 
-int16_t AskPromptNumber(const char* prompt, uint8_t width, int16_t max) {
+int16_t AskPromptNumber(const char* prompt, const console::PromptStyle& style, uint8_t width,
+                        int16_t max) {
     int16_t value = 0;
     ClearPromptRow();
-    console::AskNumber(1, PromptRow, width, prompt, 0, value, 0, max);
+    console::AskNumber(1, PromptRow, width, prompt, style, value, 0, max);
     ClearPromptRow();
     return value;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "console/colour.h"
+#include "console/prompt_style.h"
 #include "console/short_string.h"
 
 namespace tarv::editor {
@@ -14,19 +16,27 @@ inline constexpr uint8_t PromptRow = 16;
 // command key is read.
 void ClearPromptRow();
 
-// The colours of the next question: prompt and field.
-void SetPromptColours(uint8_t promptFg, uint8_t promptBg, uint8_t fieldFg, uint8_t fieldBg);
+// The request defaults with a question's own prompt and field colours.
+console::PromptStyle PromptColours(console::Colour promptFg, console::Colour promptBg,
+                                   console::Colour fieldFg, console::Colour fieldBg);
 
 enum class PathAnswer : uint8_t { Empty, Refused, Accepted };
+
+// CheckPath for a path given at the prompt row; a refused one is reported
+// with the pop-up "Invalid Path Specified!" over the row, which a key ends
+// early (the key is used up).
+bool CheckEnteredPath(const console::ShortString& path);
 
 // Asks for a path at column 1 (50 characters, upper case), the row blanked
 // before and after. Empty: nothing but blanks and backslashes was given.
 // Refused: the path check said no (its pop-up has been shown). Accepted:
 // path is the tidied entry with one backslash at its end.
-PathAnswer AskPath(const char* prompt, console::ShortString& path);
+PathAnswer AskPath(const char* prompt, const console::PromptStyle& style,
+                   console::ShortString& path);
 
 // Asks for a whole number of at most width digits from 0 to max at column
 // 1, the row blanked before and after; 0 when none is given.
-int16_t AskPromptNumber(const char* prompt, uint8_t width, int16_t max);
+int16_t AskPromptNumber(const char* prompt, const console::PromptStyle& style, uint8_t width,
+                        int16_t max);
 
 }  // namespace tarv::editor

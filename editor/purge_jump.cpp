@@ -16,23 +16,28 @@ namespace {
 constexpr uint8_t ConfirmBox = 206;
 
 // An area number of at most two digits, 0 when none is given.
-int16_t AskAreaNumber(const char* prompt, uint8_t promptFg, uint8_t promptBg, uint8_t fieldFg,
-                      uint8_t fieldBg) {
-    SetPromptColours(promptFg, promptBg, fieldFg, fieldBg);
-    return AskPromptNumber(prompt, 2, 999);
+int16_t AskAreaNumber(const char* prompt, const console::PromptStyle& style) {
+    return AskPromptNumber(prompt, style, 2, 999);
+}
+
+// The confirmation's look: its frame in light cyan on light red.
+console::PromptStyle ConfirmStyle() {
+    console::PromptStyle style =
+        PromptColours(console::Yellow, console::Red, console::Yellow, console::LightRed);
+    style.BoxFg = console::LightCyan;
+    style.BoxBg = console::LightRed;
+    style.Box = ConfirmBox;
+    return style;
 }
 
 // The question under its frame, which is blanked again afterwards.
 bool ConfirmDelete() {
     bool answer = false;
     ClearPromptRow();
-    SetPromptColours(14, 4, 14, 12);
-    console::BoxFg = 11;
-    console::BoxBg = 12;
     TwoToneBeep();
     TwoToneBeep();
-    console::AskYesNo(30, PromptRow, "DELETE THIS AREA? ", ConfirmBox, answer);
-    console::ClearArea(1, 15, 80, 17, 15, 0);
+    console::AskYesNo(30, PromptRow, "DELETE THIS AREA? ", ConfirmStyle(), answer);
+    console::ClearArea(1, 15, 80, 17, console::White, console::Black);
     return answer;
 }
 
@@ -42,7 +47,8 @@ bool ConfirmDelete() {
 // over the area that was there, and a yes rebuilds the file whole. The
 // rebuild copies every whole record of the scratch copy it has just made.
 void PurgeArea() {
-    int16_t value = AskAreaNumber("Area to Delete? ", 15, 4, 4, 15);
+    int16_t value = AskAreaNumber("Area to Delete? ", PromptColours(console::White, console::Red,
+                                                                    console::Red, console::White));
     if (value == 0)
         return;
     CurrentArea = static_cast<int16_t>(value - 1);
@@ -74,7 +80,9 @@ void PurgeArea() {
 // A number past the last area reads nothing, and the browse loop then shows
 // area 1.
 void JumpToArea() {
-    int16_t value = AskAreaNumber("Find Area Number? ", 1, 0, 1, 14);
+    int16_t value =
+        AskAreaNumber("Find Area Number? ",
+                      PromptColours(console::Blue, console::Black, console::Blue, console::Yellow));
     if (value == 0)
         return;
     CurrentArea = static_cast<int16_t>(value - 1);

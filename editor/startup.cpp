@@ -9,6 +9,7 @@
 #include "console/field_input.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "console/screen_device.h"
 #include "console/window.h"
 #include "editor/area_file.h"
 #include "editor/area_list.h"
@@ -38,8 +39,6 @@ void StartModules(int argc, char** argv) {
     console::StartScreen();
     console::StartKeyboard();
     console::StartWindows();
-    console::ResetFieldSettings();
-    StartClockSettings();
 }
 
 // A plain file named TARVREA.DAT, in any case, in the current directory.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "console/keyboard.h"
+#include "console/scan_codes.h"
 #include "platform/key_decoder.h"
 #include "platform/key_queue.h"
 

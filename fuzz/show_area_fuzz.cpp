@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/screen.h"
+#include "console/screen_device.h"
 #include "editor/area_file.h"
 #include "editor/area_record.h"
 #include "editor/show_area.h"

@@ -1,5 +1,7 @@
 // Files found by name: matched the way the PC matched them, without regard
 // to case, and sized and judged from their directory entry.
+#include "platform/file_lookup.h"
+
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -7,8 +9,6 @@
 #include <unistd.h>
 
 #include <cstring>
-
-#include "platform/files.h"
 
 namespace tarv::platform {
 

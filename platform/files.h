@@ -1,43 +1,17 @@
 // Files as the PC saw them: opens under an open-mode byte with sharing,
 // transfers, sizes, byte-range locks and case-blind names, every operation
-// answering with a PC result code (0 = success).
+// answering with a PC result code (0 = success). The codes, the open-mode
+// byte and the case-blind lookup have headers of their own, included here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <string>
-#include <string_view>
+
+#include "platform/file_lookup.h"
+#include "platform/open_mode.h"
+#include "platform/result_codes.h"
 
 namespace tarv::platform {
-
-// Result codes.
-inline constexpr int FileOk = 0;
-inline constexpr int FileNotFound = 2;
-inline constexpr int PathNotFound = 3;
-inline constexpr int TooManyOpenFiles = 4;
-inline constexpr int AccessDenied = 5;  // also a sharing conflict, the read-only attribute
-inline constexpr int InvalidAccessCode = 12;
-inline constexpr int LockViolation = 33;
-inline constexpr int DiskReadError = 100;   // a short record read
-inline constexpr int DiskWriteError = 101;  // a short write, a full disk
-inline constexpr int FileNotOpen = 103;
-inline constexpr int WriteProtected = 150;
-inline constexpr int DriveNotReady = 152;
-inline constexpr int HardwareFailure = 162;
-
-// The open-mode byte: access in bits 0-2, sharing in bits 4-6.
-inline constexpr uint8_t AccessRead = 0x00;
-inline constexpr uint8_t AccessWrite = 0x01;
-inline constexpr uint8_t AccessReadWrite = 0x02;
-inline constexpr uint8_t ShareCompat = 0x00;
-inline constexpr uint8_t ShareDenyAll = 0x10;
-inline constexpr uint8_t ShareDenyWrite = 0x20;
-inline constexpr uint8_t ShareDenyRead = 0x30;
-inline constexpr uint8_t ShareDenyNone = 0x40;
-
-// The result code for an errno value.
-int ResultFromErrno(int err);
 
 // Opens an existing file (never creates one) under openMode and claims its
 // sharing mode; fd is -1 on failure. A file without any write permission
@@ -93,39 +67,5 @@ int FlushDirectoryOf(const char* name);
 // Locks (lock true) or unlocks length bytes from offset, exclusively for
 // this handle. A conflict with another holder gives 33.
 int LockBytes(int fd, int64_t offset, int64_t length, bool lock);
-
-// The entry of folder whose name equals name without regard to case (a to z)
-// and for which fits(entry name) holds: the first in byte order, so that the
-// choice does not depend on the directory's order. The exact spelling is
-// the caller's to try first.
-bool FindEntryCaseBlind(const std::string& folder, std::string_view name,
-                        const std::function<bool(const char*)>& fits, std::string& found);
-
-// The same in the folder open on descriptor folder (AT_FDCWD for the
-// current directory); fits then takes names relative to that folder.
-bool FindEntryCaseBlind(int folder, std::string_view name,
-                        const std::function<bool(const char*)>& fits, std::string& found);
-
-// The regular file in the current directory whose name equals name without
-// regard to case, the exact spelling first. Directories and devices are not
-// found.
-bool FindFileCaseBlind(const char* name, std::string& found);
-
-// What the directory entry of name says about using it: whether it is
-// there, whether its permission bits grant anyone write (none is the PC's
-// read-only attribute), and whether this process may read and write it.
-struct FileStanding {
-    bool Exists = false;
-    bool AnyWrite = false;
-    bool MayRead = false;
-    bool MayWrite = false;
-    unsigned Mode = 0;  // the permission bits
-    unsigned Owner = 0;
-};
-FileStanding StandingOf(const char* name);
-
-// The size in bytes of the file name names, from its directory entry alone
-// (nothing opened, so no other program's hold is met).
-int SizeOfNamedFile(const char* name, int64_t& size);
 
 }  // namespace tarv::platform

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/key_press.h"
+#include "platform/pointer_track.h"
 
 namespace tarv::platform {
 
@@ -23,15 +24,6 @@ KeyPress ReadKey();
 // Sleeps in poll until input arrives or timeoutMs pass, and reads what
 // arrived; Ctrl-Break, a repaint or a held end cut it short.
 void WaitForInput(int timeoutMs);
-
-// The pointer: which buttons are down (or went down since the last
-// reading) and the cell it stands on, counted from 0.
-struct PointerState {
-    bool Left = false;
-    bool Right = false;
-    int Column = 0;
-    int Row = 0;
-};
 
 // True when TARV_MOUSE=1 asks for the pointer and the terminal is ours; the
 // first such call turns the terminal's pointer reports on.

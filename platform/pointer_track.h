@@ -3,9 +3,17 @@
 #pragma once
 
 #include "platform/key_decoder.h"
-#include "platform/keyboard.h"
 
 namespace tarv::platform {
+
+// The pointer: which buttons are down (or went down since the last
+// reading) and the cell it stands on, counted from 0.
+struct PointerState {
+    bool Left = false;
+    bool Right = false;
+    int Column = 0;
+    int Row = 0;
+};
 
 struct PointerTrack {
     bool On = false;  // reports are applied only while the pointer is in use

@@ -1,7 +1,7 @@
 // errno values as the PC's result codes.
-#include <cerrno>
+#include "platform/result_codes.h"
 
-#include "platform/files.h"
+#include <cerrno>
 
 namespace tarv::platform {
 

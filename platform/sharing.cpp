@@ -7,7 +7,8 @@
 
 #include <cerrno>
 
-#include "platform/files.h"
+#include "platform/open_mode.h"
+#include "platform/result_codes.h"
 
 namespace tarv::platform {
 

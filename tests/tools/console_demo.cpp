@@ -21,12 +21,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/box.h"
 #include "console/console_output.h"
 #include "console/cursor.h"
 #include "console/exit_guard.h"
 #include "console/field_input.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "console/screen_device.h"
 #include "console/short_string.h"
 #include "console/text.h"
 
@@ -159,12 +161,11 @@ void ShowMode(const char* mode) {
 
 // One text field over "abc"; the cursor is hidden before and after it.
 [[noreturn]] void RunField() {
-    ResetFieldSettings();
     ClearArea(1, 1, 80, 25, LightGrey, Black);
     PlaceCursor(1, 24);
     HideCursor();
     ShortString value = "abc";
-    AskText(10, 16, 20, "Name? ", 0, value);
+    AskText(10, 16, 20, "Name? ", DefaultPromptStyle(), value);
     PutText(1, 20, LightGrey, Black, ShortString("RESULT [") + value + "]");
     FetchKey();
     EndProgram(0);

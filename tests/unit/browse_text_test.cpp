@@ -83,19 +83,16 @@ TEST(ShowClock, PaintsAtTheClockSettingsWithNoBlanksAround) {
     fake::SetClock(0, 0, 0);
     console::ClearArea(1, 1, 80, 25, 15, 0);
     console::PutText(60, 3, 15, 0, "##################");
-    editor::ClockColumn = 62;
-    editor::ClockRow = 3;
-    editor::ClockFore = 11;
-    editor::ClockBack = 1;
-    editor::ShowClock();
+    const console::IdleProc paint = editor::ClockHook({62, 3, console::LightCyan, console::Blue});
+    paint();
     EXPECT_EQ(RowText(3, 60, 77), "##0:00:00 a.m.####");
     EXPECT_EQ(AttrAt(62, 3), console::MakeAttr(11, 1));
     EXPECT_EQ(AttrAt(61, 3), console::MakeAttr(15, 0));
-    editor::StartClockSettings();
-    EXPECT_EQ(editor::ClockColumn, 67);
-    EXPECT_EQ(editor::ClockRow, 1);
-    EXPECT_EQ(editor::ClockFore, 15);
-    EXPECT_EQ(editor::ClockBack, 0);
+    const editor::ClockPlace start;
+    EXPECT_EQ(start.Column, 67);
+    EXPECT_EQ(start.Row, 1);
+    EXPECT_EQ(start.Fore, 15);
+    EXPECT_EQ(start.Back, 0);
 }
 
 TEST(DateText, DayMonthDayOfMonthAndYear) {

@@ -12,6 +12,7 @@
 
 #include "console/screen.h"
 #include "console/window.h"
+#include "editor/prompt_row.h"
 #include "editor/two_tone_beep.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/unit/console_test_support.h"
@@ -23,7 +24,9 @@ namespace fs = std::filesystem;
 namespace fake = tarv::fake;
 using namespace tarv::console;
 using namespace tarv::console::testing;
-using tarv::editor::CheckPath;
+// The check as a path given at the prompt row meets it: a refusal also
+// shows the pop-up.
+constexpr auto CheckPath = tarv::editor::CheckEnteredPath;
 
 const std::vector<std::pair<int, int>> TwoTones = {{800, 150}, {600, 100}};
 
@@ -97,6 +100,16 @@ TEST_F(CheckPathTest, AKeyEndsThePopUpAndIsUsedUp) {
     EXPECT_EQ(fake::KeysLeft(), 0);
     EXPECT_EQ(fake::TotalSleptMs(), 500);  // to the end of the running step
     EXPECT_EQ(WindowCount, 0);
+}
+
+// The check itself shows nothing and waits for nothing, refusing or not.
+TEST_F(CheckPathTest, TheCheckAloneIsSilent) {
+    EXPECT_FALSE(tarv::editor::CheckPath("FILES"));
+    EXPECT_TRUE(tarv::editor::CheckPath("C:\\BBS"));
+    EXPECT_TRUE(fake::Tones().empty());
+    EXPECT_EQ(fake::TotalSleptMs(), 0);
+    EXPECT_EQ(WindowCount, 0);
+    EXPECT_EQ(RowText(16), std::string(80, Marker));
 }
 
 TEST(TwoToneBeep, HighThenLow) {

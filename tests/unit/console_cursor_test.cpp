@@ -3,6 +3,7 @@
 
 #include "console/cursor.h"
 #include "console/screen.h"
+#include "console/screen_device.h"
 #include "tests/unit/console_test_support.h"
 
 namespace {

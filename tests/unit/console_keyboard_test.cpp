@@ -5,6 +5,7 @@
 
 #include "console/exit_guard.h"
 #include "console/keyboard.h"
+#include "console/scan_codes.h"
 #include "console/screen.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/unit/console_test_support.h"

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "console/box.h"
 #include "console/screen.h"
+#include "console/screen_device.h"
 #include "tests/unit/console_test_support.h"
 
 namespace {

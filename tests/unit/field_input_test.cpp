@@ -10,6 +10,7 @@
 
 #include "console/cursor.h"
 #include "console/keyboard.h"
+#include "console/layout_prompt.h"
 #include "console/screen.h"
 #include "console/window.h"
 #include "tests/fakes/fake_platform.h"
@@ -39,6 +40,9 @@ struct Seen {
 std::vector<Seen> seen;
 int watchedRow = 17;
 const int16_t* watchedValue = nullptr;
+
+// The key that ended the latest request, as its outcome said.
+uint8_t LastKey = 0;
 
 void Watch() {
     seen.push_back(Seen{Cursor(), RowText(watchedRow), RowAttrs(watchedRow, 1, 80),
@@ -97,7 +101,8 @@ class FieldTest : public ::testing::Test {
         fake::Reset();
         Monochrome = false;
         StartWindows();
-        ResetFieldSettings();
+        style = DefaultPromptStyle();
+        LastKey = 0;
         for (int i = 0; i < GridCells; ++i) {
             ScreenGrid[i] = Cell{static_cast<uint8_t>('a' + i % 26), static_cast<uint8_t>(i % 127)};
         }
@@ -112,18 +117,30 @@ class FieldTest : public ::testing::Test {
         SetIdleHook(nullptr);
         EXPECT_EQ(fake::KeysLeft(), 0);
     }
+
+    // The style with other field colours.
+    PromptStyle Look(Colour fg, Colour bg) const {
+        PromptStyle look = style;
+        look.FieldFg = fg;
+        look.FieldBg = bg;
+        return look;
+    }
+
+    PromptStyle style;
 };
 
 TEST_F(FieldTest, DefaultSettings) {
-    PadChar = 1;
-    FieldFg = FieldBg = PromptFg = PromptBg = BoxFg = BoxBg = MessageFg = MessageBg = 9;
-    ResetFieldSettings();
+    PromptStyle FieldSettings{1,         LightBlue, LightBlue, LightBlue, LightBlue,
+                              LightBlue, LightBlue, LightBlue, LightBlue, 9};
+    [[maybe_unused]] auto& [PadChar, FieldFg, FieldBg, PromptFg, PromptBg, BoxFg, BoxBg, MessageFg,
+                            MessageBg, Box] = FieldSettings;
+    FieldSettings = DefaultPromptStyle();
     EXPECT_EQ(std::vector<int>({PadChar, FieldFg, FieldBg, PromptFg, PromptBg, BoxFg, BoxBg,
                                 MessageFg, MessageBg}),
               std::vector<int>({250, 0, 7, 15, 0, 15, 0, 12, 0}));
     EXPECT_EQ(FieldSettings.PromptFg, 15);
     Monochrome = true;
-    ResetFieldSettings();
+    FieldSettings = DefaultPromptStyle();
     EXPECT_EQ(MessageFg, 15);
     EXPECT_EQ(MessageBg, 0);
 }
@@ -202,11 +219,11 @@ TEST_F(FieldTest, EditorKeysByKind) {
         for (int i = 0; i < GridCells; ++i) {
             ScreenGrid[i] = Cell{static_cast<uint8_t>('a' + i % 26), 3};
         }
-        PadChar = '.';
+        style.PadChar = '.';
         Push(c.keys);
         ShortString text = c.start;
         const int width = c.kind == FieldKind::YesNo ? 1 : 5;
-        EditField(10, 5, width, 14, 1, c.kind, text);
+        LastKey = EditField(10, 5, width, Look(Yellow, Blue), c.kind, text).Key;
 
         EXPECT_EQ(text.str(), c.result);
         EXPECT_EQ(LastKey, c.lastKey);
@@ -233,7 +250,7 @@ TEST_F(FieldTest, FieldShowsTextPaddedWithTheDefaultPadChar) {
     watchedRow = 5;
     fake::PushChar(Enter);
     ShortString text = "ab";
-    EditField(10, 5, 4, 0, 7, FieldKind::Text, text);
+    EditField(10, 5, 4, Look(Black, LightGrey), FieldKind::Text, text);
     EXPECT_EQ(seen[0].row.substr(9, 4), "ab\xFA\xFA");
     EXPECT_EQ(seen[0].attrs[11], MakeAttr(0, 7));
 }
@@ -247,7 +264,7 @@ TEST_F(FieldTest, EditorMovesFieldsBackOntoTheScreen) {
         seen.clear();
         fake::PushChar(Enter);
         ShortString text;
-        EditField(g.col, g.row, g.width, 0, 7, FieldKind::Text, text);
+        EditField(g.col, g.row, g.width, Look(Black, LightGrey), FieldKind::Text, text);
         EXPECT_EQ(seen[0].cursor.column, g.column) << int(g.col);
         EXPECT_EQ(seen[0].cursor.row, g.rowSeen) << int(g.row);
     }
@@ -261,14 +278,16 @@ TEST_F(FieldTest, CallerCursorComesBackHiddenOrShown) {
         seen.clear();
         Push(K("-5", Enter, "x", Esc));
         int16_t value = 0;
-        AskNumber(10, 16, 3, "N? ", 0, value, 0, 999);
+        AskNumber(10, 16, 3, "N? ", style, value, 0, 999);
         EXPECT_EQ(Cursor(), b);
         // The field showed its own cursor while it ran.
         EXPECT_EQ(seen[0].cursor, (CursorState{13, 16, 6, 7}));
 
         Push(K("ab", Esc));
         ShortString text;
-        AskText(10, 16, 5, "Name: ", 1, text);
+        PromptStyle boxed = style;
+        boxed.Box = 1;
+        AskText(10, 16, 5, "Name: ", boxed, text);
         EXPECT_EQ(Cursor(), b);
     }
 }
@@ -277,7 +296,7 @@ TEST_F(FieldTest, MonochromeShapes) {
     Monochrome = true;
     Push(K(Ins, Enter));
     ShortString text;
-    EditField(10, 5, 5, 0, 7, FieldKind::Text, text);
+    EditField(10, 5, 5, Look(Black, LightGrey), FieldKind::Text, text);
     EXPECT_EQ(seen[0].cursor.start, 12);
     EXPECT_EQ(seen[0].cursor.end, 13);
     EXPECT_EQ(seen[1].cursor.start, 8);
@@ -285,16 +304,17 @@ TEST_F(FieldTest, MonochromeShapes) {
 }
 
 TEST_F(FieldTest, DeleteThisAreaQuestion) {
-    BoxFg = 14;
-    BoxBg = 4;
-    PromptFg = 15;
-    PromptBg = 4;
-    FieldFg = 0;
-    FieldBg = 7;
+    style.BoxFg = Yellow;
+    style.BoxBg = Red;
+    style.PromptFg = White;
+    style.PromptBg = Red;
+    style.FieldFg = Black;
+    style.FieldBg = LightGrey;
+    style.Box = 206;
     watchedRow = 16;
     fake::PushChar(Enter);
     bool answer = true;
-    AskYesNo(30, 16, "DELETE THIS AREA? ", 206, answer);
+    AskYesNo(30, 16, "DELETE THIS AREA? ", style, answer);
     EXPECT_TRUE(answer);
 
     for (auto [col, row] : {std::pair{30, 15},
@@ -333,13 +353,13 @@ TEST_F(FieldTest, YesNoAnswers) {
         {true, K(Del, Enter), false, 0, "."}, {true, K(AltD, LeftButton), false, 0, "."},
         {true, K("7q", Enter), true, 2, "Y"}, {true, K(Ins, Enter), true, 0, "Y"},
     };
-    PadChar = '.';
+    style.PadChar = '.';
     for (const Case& c : cases) {
         fake::Reset();
         seen.clear();
         Push(c.keys);
         bool answer = c.start;
-        AskYesNo(1, 10, "Sure? ", 0, answer);
+        AskYesNo(1, 10, "Sure? ", style, answer);
         EXPECT_EQ(answer, c.answer) << c.keys.size() << " keys, first " << c.keys[0];
         EXPECT_EQ(Beeps(), c.beeps) << c.keys[0];
         EXPECT_EQ(RowText(10, 1, 7), std::string("Sure? ") + c.shown);
@@ -351,20 +371,20 @@ TEST_F(FieldTest, YesNoAnswers) {
 TEST_F(FieldTest, UpperTextUpperCasesEvenOnEsc) {
     ShortString value = "ab1c";
     Push(K(Esc));
-    AskUpperText(5, 8, 8, "Dir: ", 0, value);
+    AskUpperText(5, 8, 8, "Dir: ", style, value);
     EXPECT_EQ(value.str(), "AB1C");
     EXPECT_EQ(RowText(8, 10, 13), "AB1C");
 
     Push(K("xy", Enter));
-    AskUpperText(5, 8, 8, "Dir: ", 0, value);
+    AskUpperText(5, 8, 8, "Dir: ", style, value);
     EXPECT_EQ(value.str(), "AB1CXY");
 }
 
 TEST_F(FieldTest, TextEscRewritesTheOldText) {
-    PadChar = '.';
+    style.PadChar = '.';
     ShortString value = "old";
     Push(K(AltD, "new", Esc));
-    AskText(1, 16, 6, "Path? ", 0, value);
+    LastKey = AskText(1, 16, 6, "Path? ", style, value).Key;
     EXPECT_EQ(value.str(), "old");
     EXPECT_EQ(RowText(16, 1, 12), "Path? old...");
     EXPECT_EQ(LastKey, 27);
@@ -403,11 +423,12 @@ TEST_F(FieldTest, PromptLayout) {
             ScreenGrid[i] = Cell{'#', 3};
         uint8_t col = c.col;
         uint8_t row = c.row;
-        BoxFg = 10;
-        BoxBg = 1;
-        PromptFg = 14;
-        PromptBg = 2;
-        LayoutPrompt(col, row, c.box, c.prompt, c.width);
+        style.BoxFg = LightGreen;
+        style.BoxBg = Blue;
+        style.PromptFg = Yellow;
+        style.PromptBg = Green;
+        style.Box = c.box;
+        LayoutPrompt(col, row, style, c.prompt, c.width);
         EXPECT_EQ(col, c.fieldCol);
         EXPECT_EQ(row, c.fieldRow);
         const int length = static_cast<int>(strlen(c.promptShown));
@@ -454,12 +475,13 @@ class NumberTest : public FieldTest {
   protected:
     void Ask(int16_t& value, int16_t min, int16_t max, uint8_t row = 16, uint8_t width = 3) {
         watchedValue = &value;
-        AskNumber(10, row, width, "New Security Level for Area? ", 0, value, min, max);
+        LastKey =
+            AskNumber(10, row, width, "New Security Level for Area? ", style, value, min, max).Key;
     }
 };
 
 TEST_F(NumberTest, EmptyFieldReturnsAtOnce) {
-    PadChar = '.';
+    style.PadChar = '.';
     const std::string row17 = RowText(17);
     Push(K(Enter));
     int16_t value = 0;
@@ -472,7 +494,7 @@ TEST_F(NumberTest, EmptyFieldReturnsAtOnce) {
 
 TEST_F(NumberTest, RangeMessageKeepsTheWrongTextUnlessEsc) {
     ASSERT_EQ(RangeMessage.size(), 67u);
-    PadChar = '.';
+    style.PadChar = '.';
     const std::string row17 = RowText(17);
     const std::vector<uint8_t> attrs17 = RowAttrs(17, 1, 80);
     // -5, a key at the message, then Esc in the field again showing -5.
@@ -493,7 +515,7 @@ TEST_F(NumberTest, RangeMessageKeepsTheWrongTextUnlessEsc) {
 }
 
 TEST_F(NumberTest, EscAtTheMessageRestoresTheValue) {
-    PadChar = '.';
+    style.PadChar = '.';
     Push(K("-5", Enter, Esc, Esc));
     int16_t value = 0;
     Ask(value, 0, 999);
@@ -570,7 +592,7 @@ TEST_F(NumberTest, LongDigitRunsAreOutOfRange) {
 }
 
 TEST_F(NumberTest, StartValueIsBroughtIntoRangeAtOnce) {
-    PadChar = '.';
+    style.PadChar = '.';
     watchedRow = 16;
     Push(K(Esc));
     int16_t value = 2000;
@@ -605,16 +627,87 @@ TEST_F(NumberTest, RightButtonConvertsTheTextTheRunStartedWith) {
 }
 
 TEST_F(NumberTest, AcceptedNumberWithBoxAndMessageColours) {
-    MessageFg = 14;
-    MessageBg = 1;
+    style.MessageFg = Yellow;
+    style.MessageBg = Blue;
+    style.Box = 2;
     Push(K("1000", Enter, "x", Backspace, Enter));
     int16_t value = 0;
-    AskNumber(10, 16, 4, "^Level", 2, value, 0, 999);
+    AskNumber(10, 16, 4, "^Level", style, value, 0, 999);
     EXPECT_EQ(value, 100);
     const int at = MessageWait(RangeMessage);
     ASSERT_GE(at, 0);
     EXPECT_EQ(seen[at].attrs[40], MakeAttr(14, 1));
     EXPECT_EQ(RowText(15, 11, 15), "Level");
+}
+
+}  // namespace
+
+namespace {
+
+// How each request reports its end: the key, and whether what was typed was
+// taken.
+TEST_F(FieldTest, RequestsReturnTheirEndingKeyAndWhetherTheyAccepted) {
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        FieldKind kind;
+        uint8_t key;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"text enter", K("ab", Enter), FieldKind::Text, 13, true},
+        {"text esc", K("ab", Esc), FieldKind::Text, 27, false},
+        {"text left button", K(LeftButton), FieldKind::Text, 133, true},
+        {"text right button", K("x", RightButton), FieldKind::Text, 132, false},
+        {"yes/no letter", K("y"), FieldKind::YesNo, 'Y', true},
+        {"yes/no esc", K(Esc), FieldKind::YesNo, 27, false},
+        {"number in range", K("12", Enter), FieldKind::Integer, 13, true},
+        {"number empty", K(Enter), FieldKind::Integer, 13, false},
+        {"number esc", K("5", Esc), FieldKind::Integer, 27, false},
+        {"number after a message", K("-5", Enter, "x", AltD, "7", Enter), FieldKind::Integer, 13,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::Reset();
+        Push(c.keys);
+        FieldOutcome outcome;
+        if (c.kind == FieldKind::Text) {
+            ShortString text;
+            outcome = AskText(10, 16, 5, "T? ", style, text);
+        } else if (c.kind == FieldKind::YesNo) {
+            bool answer = false;
+            outcome = AskYesNo(10, 16, "Y? ", style, answer);
+        } else {
+            int16_t value = 0;
+            outcome = AskNumber(10, 16, 3, "N? ", style, value, 0, 999);
+        }
+        EXPECT_EQ(outcome.Key, c.key);
+        EXPECT_EQ(outcome.Accepted, c.accepted);
+    }
+}
+
+// Each request draws in the style it is given and keeps none of it.
+TEST_F(FieldTest, NoStyleOutlivesItsRequest) {
+    PromptStyle framed = style;
+    framed.PromptFg = Yellow;
+    framed.PromptBg = Red;
+    framed.FieldFg = White;
+    framed.FieldBg = Green;
+    framed.Box = 2;
+    framed.PadChar = '_';
+    Push(K(Enter, Enter));
+    ShortString text;
+    AskText(10, 10, 4, "A? ", framed, text);
+    EXPECT_EQ(CellAt(11, 10).Attr, MakeAttr(Yellow, Red));
+    EXPECT_EQ(CellAt(14, 10).Attr, MakeAttr(White, Green));
+    EXPECT_EQ(CellAt(9 + 1, 9).Char, 201);
+
+    AskText(10, 20, 4, "B? ", style, text);
+    EXPECT_EQ(RowText(20, 10, 16), "B? \xFA\xFA\xFA\xFA");
+    EXPECT_EQ(CellAt(10, 20).Attr, MakeAttr(White, Black));
+    EXPECT_EQ(CellAt(13, 20).Attr, MakeAttr(Black, LightGrey));
+    EXPECT_NE(CellAt(10, 19).Char, 201) << "no frame";
 }
 
 }  // namespace

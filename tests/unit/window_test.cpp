@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "console/box.h"
 #include "console/cursor.h"
 #include "console/grow_box.h"
 #include "console/keyboard.h"
+#include "console/save_area.h"
 #include "console/screen.h"
+#include "console/show_message.h"
 #include "console/text.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/unit/console_test_support.h"

@@ -1,0 +1,114 @@
+// The source tree findable by name: every source file beside its header,
+// and no two files that reach each other through their includes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path Root = TARV_SOURCE_ROOT;
+const char* const Layers[] = {"editor", "console", "platform"};
+
+// A file of the tree by its folder and stem: "console/box" for box.h and box.cpp.
+using Unit = std::string;
+
+std::vector<fs::path> SourcesIn(const char* folder) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(Root / folder)) {
+        const auto ext = entry.path().extension();
+        if (ext == ".cpp" || ext == ".h")
+            files.push_back(entry.path());
+    }
+    return files;
+}
+
+Unit UnitOf(const fs::path& file) {
+    return (file.parent_path().filename() / file.stem()).string();
+}
+
+// Which units each unit's header and source include.
+std::map<Unit, std::set<Unit>> IncludeGraph() {
+    static const std::regex include(R"re(#include "((editor|console|platform)/[^"]+)\.(h|cpp)")re");
+    std::map<Unit, std::set<Unit>> graph;
+    for (const char* folder : Layers) {
+        for (const fs::path& file : SourcesIn(folder)) {
+            const Unit unit = UnitOf(file);
+            auto& reached = graph[unit];
+            std::ifstream in(file);
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string s = text.str();
+            for (std::sregex_iterator it(s.begin(), s.end(), include), end; it != end; ++it) {
+                if ((*it)[1] != unit)
+                    reached.insert((*it)[1]);
+            }
+        }
+    }
+    return graph;
+}
+
+// A unit on a path back to itself, with that path; empty when there is none.
+std::vector<Unit> FindLoop(const std::map<Unit, std::set<Unit>>& graph) {
+    std::map<Unit, int> state;  // 1 on the current path, 2 done
+    std::vector<Unit> path;
+    std::vector<Unit> loop;
+    std::function<bool(const Unit&)> visit = [&](const Unit& u) {
+        state[u] = 1;
+        path.push_back(u);
+        auto found = graph.find(u);
+        if (found != graph.end()) {
+            for (const Unit& next : found->second) {
+                if (state[next] == 1) {
+                    loop.assign(std::find(path.begin(), path.end(), next), path.end());
+                    loop.push_back(next);
+                    return true;
+                }
+                if (state[next] == 0 && visit(next))
+                    return true;
+            }
+        }
+        path.pop_back();
+        state[u] = 2;
+        return false;
+    };
+    for (const auto& [unit, reached] : graph) {
+        if (state[unit] == 0 && visit(unit))
+            break;
+    }
+    return loop;
+}
+
+TEST(SourceLayout, EveryConsoleAndPlatformSourceHasItsHeader) {
+    for (const char* folder : {"console", "platform"}) {
+        for (const fs::path& file : SourcesIn(folder)) {
+            if (file.extension() != ".cpp")
+                continue;
+            fs::path header = file;
+            header.replace_extension(".h");
+            EXPECT_TRUE(fs::exists(header)) << file.lexically_relative(Root) << " has no header";
+        }
+    }
+}
+
+TEST(SourceLayout, NoFilesIncludeEachOtherRoundALoop) {
+    const auto graph = IncludeGraph();
+    ASSERT_GT(graph.count("console/screen"), 0u) << "the tree was read";
+    const std::vector<Unit> loop = FindLoop(graph);
+    std::string shown;
+    for (const Unit& u : loop)
+        shown += (shown.empty() ? "" : " -> ") + u;
+    EXPECT_TRUE(loop.empty()) << shown;
+}
+
+}  // namespace
