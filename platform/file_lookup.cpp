@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+#include "platform/result_codes.h"
+
 namespace tarv::platform {
 
 namespace {

@@ -4,7 +4,8 @@
 #include <sys/file.h>
 #include <sys/vfs.h>
 
-#include "platform/files.h"
+#include "platform/open_mode.h"
+#include "platform/result_codes.h"
 
 namespace tarv::platform {
 
