@@ -27,6 +27,9 @@ inline constexpr uint8_t LockRegion = 0;
 inline constexpr uint8_t UnlockRegion = 1;
 
 extern AreaRecord AreaBuffer;
+// AreaBuffer as the latest ReadArea found it on the disk, for the write of a
+// change to compare against.
+extern AreaRecord AreaAsRead;
 extern uint16_t AreaCount;
 extern int16_t CurrentArea;
 extern uint8_t OpenMode;
@@ -45,8 +48,9 @@ void OpenScratchFile(ShareMode mode);
 void CloseAreaFile();
 void CloseScratchFile();
 // Record transfers. Each answers 0 when the whole record moved, else the
-// failing result code (the callers that follow the design ignore it; a
-// failure other than a sharing conflict is dropped without a message).
+// failing result code. WriteArea is the plain write beneath the editor's
+// own (record_write.h), which compare before they write: AreaBuffer as
+// record index, which the file holds or is the one just past its end.
 int ReadArea(int16_t index);
 int ReadScratchArea(int16_t index);
 int WriteArea(int16_t index);
@@ -59,6 +63,9 @@ bool AreaBufferFilled();
 // the file open.
 void CountAreas(ShareMode mode);
 
+// Whole records of the area file, however many (opened and closed again).
+int64_t CountAllAreas();
+
 // Whole records of the scratch file, however many (opened under
 // ReadDenyNone and closed again; a file that cannot be opened ends the
 // program through IoCheck).
@@ -70,6 +77,10 @@ inline constexpr int64_t MostRecords = 32767;
 // Locks (LockRegion) or unlocks (UnlockRegion) length bytes from offset of
 // an open file; a failure is not reported.
 void LockFileRegion(int handle, uint8_t code, int32_t offset, int32_t length);
+
+// How many times an open of the area file met another program's rebuild
+// (or a dead one, mended) so far.
+uint32_t RebuildsMet();
 
 // Whether the area file, or the scratch file, is open now.
 bool AreaFileOpen();

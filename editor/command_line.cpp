@@ -5,6 +5,7 @@
 
 #include "console/text.h"
 #include "editor/io_check.h"
+#include "editor/io_places.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
 
@@ -20,10 +21,6 @@ namespace {
 constexpr int TailLimit = 127;
 // The most of one response file line that is taken.
 constexpr size_t LineLimit = 255;
-
-constexpr uint16_t ResponseEndPlace = 0x0201;
-constexpr uint16_t ResponseLinePlace = 0x0202;
-constexpr uint16_t ResponseClosePlace = 0x0203;
 
 bool EndsValue(char ch) {
     return ch == ' ' || ch == '-' || ch == '/';

@@ -32,7 +32,7 @@ void ShowLine(uint8_t row, const ShortString& text) {
 
 }  // namespace
 
-bool NewAreaDialogue(int n) {
+bool NewAreaDialogue(int n, int total) {
     SetDownloadPath(AreaBuffer, "");
     SetUploadPath(AreaBuffer, "");
     SetDescription(AreaBuffer, "");
@@ -43,7 +43,7 @@ bool NewAreaDialogue(int n) {
     console::ClearRow(7, 14, 0);
     console::PutText(
         1, 7, 10, 0,
-        "Record No. " + console::NumberText(n) + " of " + console::NumberText(AreaCount + 1));
+        "Record No. " + console::NumberText(n) + " of " + console::NumberText(total));
 
     ShortString path;
     if (!AskAcceptedPath("Download Path for New Area? ", 5, 3, path))

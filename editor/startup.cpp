@@ -18,7 +18,10 @@
 #include "editor/command_update.h"
 #include "editor/exit_screen.h"
 #include "editor/fatal_error.h"
+#include "editor/notice.h"
+#include "editor/rebuild_marker.h"
 #include "platform/files.h"
+#include "platform/standard_output.h"
 
 namespace tarv::editor {
 
@@ -46,18 +49,38 @@ bool AreaFileExists() {
     return platform::FindFileCaseBlind(AreaFileName, found);
 }
 
+// A rebuild that died is mended before anything else; a live one is waited
+// out like a held file, then the program ends.
+void MendAtStart(void (*report)(const MendOutcome&)) {
+    MendOutcome outcome = MendUnfinishedRebuild();
+    if (outcome.Found == MarkerState::Live)
+        EndWithPlainLine(outcome.Text(), platform::FileNotOpen);
+    if (!outcome.First.empty())
+        report(outcome);
+    SetMendReporter(report);
+}
+
+void SayMendLine(const MendOutcome& outcome) {
+    platform::WriteStandardError(outcome.Text() + "\n");
+}
+
+void ShowMendNotice(const MendOutcome& outcome) {
+    ShowNotice(outcome.First, outcome.Second);
+}
+
 // The area file counted, or the program ended when it is not there.
-void CountTheAreaFile() {
+void CountTheAreaFile(void (*report)(const MendOutcome&)) {
     if (!AreaFileExists())
         FatalFileError(8);
     BindAreaFile();
+    MendAtStart(report);
     CountAreas(ReadDenyNone);
     CurrentArea = 0;
 }
 
 // The table as plain text for scripts: no banner, no exit screen.
 [[noreturn]] void RunListing() {
-    CountTheAreaFile();
+    CountTheAreaFile(SayMendLine);
     int code = ListAreas();
     CloseAreaFile();
     console::EndProgram(code);
@@ -80,7 +103,7 @@ void RunProgram(int argc, char** argv) {
     console::ClearArea(1, 1, 80, 25, console::White, console::Black);
     console::ClearScreenStartColours();
     ShowBanner();
-    CountTheAreaFile();
+    CountTheAreaFile(HasParameters() ? SayMendLine : ShowMendNotice);
     UpdateOutcome outcome;
     if (HasParameters()) {
         outcome = UpdateFromCommandLine();
@@ -89,7 +112,9 @@ void RunProgram(int argc, char** argv) {
     }
     CloseAreaFile();
     ShowExitScreen();
-    if (!outcome.Message.empty())
+    if (!outcome.Message.empty() && outcome.OnStandardError)
+        SayPlainLine(outcome.Message.view());
+    else if (!outcome.Message.empty())
         console::WriteConsoleLine(outcome.Message.view());
     console::EndProgram(outcome.ExitCode);
 }

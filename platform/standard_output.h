@@ -10,4 +10,7 @@ namespace tarv::platform {
 // result code of the write that failed (101 for a full disk).
 int WriteStandardOutput(std::string_view bytes);
 
+// The same on standard error, for the plain lines of a run without a screen.
+int WriteStandardError(std::string_view bytes);
+
 }  // namespace tarv::platform
