@@ -44,8 +44,7 @@ void AddArea() {
 
 // The rebuild copies every whole record of the backup it has just made. The
 // new area takes the unused bytes of the area before it, as the copy just
-// read it (of the area on the screen when it goes first); a number past the
-// records the backup holds puts it last.
+// read it (of the area on the screen when it goes first).
 void InsertArea() {
     if (CountAllAreas() > MostRecords) {
         ShowTooManyAreas();
@@ -72,18 +71,19 @@ void InsertArea() {
     OpenAreaFile(WriteDenyAll);
     EmptyAreaFile();
     CurrentArea = 0;
-    const int16_t at = static_cast<int16_t>(value - 1 < records ? value - 1 : records);
+    const int16_t at = static_cast<int16_t>(value - 1);
     int16_t out = 0;
-    for (int16_t i = 0; i <= records; ++i) {
-        if (i == at) {
-            if (!NewAreaDialogue(at + 1, static_cast<int>(records) + 1)) {
-                RestoreFromScratch();
-                return;
-            }
-            WriteRebuiltRecord(out++);
-        }
-        if (i < records)
+    for (int16_t i = 0; i < records; ++i) {
+        if (i != at) {
             CopyScratchRecord(i, out++);
+            continue;
+        }
+        if (!NewAreaDialogue(value, static_cast<int>(records) + 1)) {
+            RestoreFromScratch();
+            return;
+        }
+        WriteRebuiltRecord(out++);
+        CopyScratchRecord(i, out++);
     }
     EndRebuild(out);
     CloseScratchFile();

@@ -26,6 +26,7 @@ std::string scratchPath = ScratchFileName;
 int areaHandle = -1;
 int scratchHandle = -1;
 uint32_t rebuildsMet = 0;
+bool scratchRefused = false;
 
 // Sharing is always available here, so each mode takes its sharing column.
 constexpr uint8_t OpenModeFor[] = {0x20, 0x11, 0x02, 0x40, 0x41};
@@ -56,7 +57,8 @@ int OpenTableOnce(int& handle) {
 // not opened.
 int OpenScratchOnce(int& handle) {
     int result = platform::OpenFile(scratchPath.c_str(), OpenMode, handle);
-    if (result == platform::FileOk && !IsRebuildBackup(handle)) {
+    scratchRefused = result == platform::FileOk && !IsRebuildBackup(handle);
+    if (scratchRefused) {
         platform::CloseFile(handle);
         return platform::FileNotFound;
     }
@@ -146,6 +148,10 @@ int64_t CountScratchAreas() {
     IoCheck(platform::FileSize(scratchHandle, size), CountScratchPlace);
     CloseScratchFile();
     return size / RecordSize;
+}
+
+bool ScratchRefused() {
+    return scratchRefused;
 }
 
 uint32_t RebuildsMet() {

@@ -78,6 +78,10 @@ inline constexpr int64_t MostRecords = 32767;
 // an open file; a failure is not reported.
 void LockFileRegion(int handle, uint8_t code, int32_t offset, int32_t length);
 
+// Whether the latest open of the scratch file found a file there that is
+// not the backup the rebuild under way made (and left it closed).
+bool ScratchRefused();
+
 // How many times an open of the area file met another program's rebuild
 // (or a dead one, mended) so far.
 uint32_t RebuildsMet();

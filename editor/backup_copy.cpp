@@ -35,12 +35,13 @@ bool CopyInto(int table, Backup& made) {
     int64_t size = 0;
     bool whole = CopyBetween(table, out, &crc) && platform::FileSize(out, size) == platform::FileOk &&
                  platform::RenameFile(FreshBackupName, ScratchFilePath().c_str()) == platform::FileOk;
-    if (!whole) {
-        platform::CloseFile(out);
+    if (!whole)
         platform::RemoveFile(FreshBackupName);
+    // The name counts only once the folder that holds it is on the disk.
+    if (!whole || platform::FlushDirectoryOf(ScratchFilePath().c_str()) != platform::FileOk) {
+        platform::CloseFile(out);
         return false;
     }
-    platform::FlushDirectoryOf(ScratchFilePath().c_str());
     made = {out, platform::IdentityOf(out), size, crc};
     return true;
 }

@@ -66,9 +66,8 @@ int ReadRecordOf(const RecordFile& file, int16_t index) {
         return platform::DiskReadError;
     }
     file.Open(ReadDenyNone);
-    // An open refused (a scratch copy that is not the one made) is a
-    // failed read, not a halt.
-    if (file.Handle() < 0)
+    // A scratch copy that is not the one made is a failed read, not a halt.
+    if (file.Handle() < 0 && file.Place == ReadScratchPlace && ScratchRefused())
         return platform::FileNotOpen;
     int result = ReadFrom(file.Handle(), index, file.Place);
     file.Close();
