@@ -8,6 +8,7 @@
 #include "editor/copy_file.h"
 #include "editor/fatal_error.h"
 #include "editor/notice.h"
+#include "platform/durable_files.h"
 #include "editor/record_write.h"
 #include "platform/files.h"
 
@@ -57,6 +58,13 @@ void RebuildStepFailed(uint8_t error) {
 
 }  // namespace
 
+// A copy broken off by an end of the program leaves neither its part nor
+// the marker behind; the previous backup was never touched.
+void DropUnfinishedBackup() {
+    platform::RemoveFile(FreshBackupName);
+    ReleaseRebuildMarker();
+}
+
 // The marker is taken before the copy, so no two rebuilds ever copy at once
 // and no other program reads the table while it is short.
 int64_t BeginRebuild(RebuildCommand command) {
@@ -65,7 +73,10 @@ int64_t BeginRebuild(RebuildCommand command) {
         ShowNotice(found.First, found.Second);
         return -1;
     }
-    if (!MakeFreshBackup(backup)) {
+    console::SetExitGuard(DropUnfinishedBackup);
+    bool made = MakeFreshBackup(backup);
+    console::SetExitGuard(nullptr);
+    if (!made) {
         ReleaseRebuildMarker();
         FatalFileError(BackupFailed);
     }

@@ -29,6 +29,8 @@ namespace {
 
 // Exit code when the program cannot start at all.
 constexpr int CannotStart = 2;
+// Exit code of a listing refused for an unfinished rebuild left as it was.
+constexpr int UnfinishedRebuildLeft = 10;
 
 // The module start-ups, in the order they depend on each other. The command
 // line comes first: it decides whether the screen is drawn at all.
@@ -78,9 +80,16 @@ void CountTheAreaFile(void (*report)(const MendOutcome&)) {
     CurrentArea = 0;
 }
 
-// The table as plain text for scripts: no banner, no exit screen.
+// The table as plain text for scripts: no banner, no exit screen. A rebuild
+// that died and could not be mended may have left the table short: no list
+// then, which a script would take for the whole table.
 [[noreturn]] void RunListing() {
     CountTheAreaFile(SayMendLine);
+    MendOutcome found;
+    if (ExamineRebuildMarker(&found) == MarkerState::DeadNotMatching) {
+        CloseAreaFile();
+        console::EndProgram(UnfinishedRebuildLeft);
+    }
     int code = ListAreas();
     CloseAreaFile();
     console::EndProgram(code);
