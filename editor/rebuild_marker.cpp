@@ -144,6 +144,9 @@ bool ParseRebuildNote(std::string_view text, RebuildNote& note) {
     long long size = -1;
     unsigned crc = 0;
     int used = 0;
+    // The last line is whole only with its line end.
+    if (!text.ends_with("\nend\n"))
+        return false;
     std::string copy(text);
     if (std::sscanf(copy.c_str(), "tarv rebuild\ncommand %15s\nsize %lld\nchecksum %8x\nend\n%n",
                     word, &size, &crc, &used) != 3 ||
