@@ -20,7 +20,13 @@ FileIdentity FromStat(const struct stat& st) {
 
 }  // namespace
 
+// A handle this layer opened knows its identity from the open itself.
 FileIdentity IdentityOf(int fd) {
+    FileIdentity known;
+    if (OpenedIdentity(fd, known.Device, known.Inode)) {
+        known.Known = true;
+        return known;
+    }
     struct stat st;
     return fd >= 0 && ::fstat(fd, &st) == 0 ? FromStat(st) : FileIdentity{};
 }

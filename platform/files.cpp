@@ -26,6 +26,9 @@ struct Handle {
     bool Open = false;
     bool Writable = false;
     int64_t Position = 0;
+    // The file's device and inode, from the open's own fstat.
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
 };
 
 constexpr int TrackedHandles = 1024;
@@ -37,8 +40,18 @@ Handle* Tracked(int fd) {
 }
 
 void Track(int fd, bool writable) {
-    if (fd >= 0 && fd < TrackedHandles)
-        handles[fd] = Handle{true, writable, 0};
+    if (fd >= 0 && fd < TrackedHandles) {
+        const Handle seen = handles[fd];
+        handles[fd] = Handle{true, writable, 0, seen.Device, seen.Inode};
+    }
+}
+
+// Kept from the check of an open, for the handle Track makes next.
+void NoteIdentity(int fd, const struct stat& st) {
+    if (fd >= 0 && fd < TrackedHandles) {
+        handles[fd].Device = static_cast<uint64_t>(st.st_dev);
+        handles[fd].Inode = static_cast<uint64_t>(st.st_ino);
+    }
 }
 
 bool ReadOnlyDescriptor(int fd) {
@@ -67,6 +80,7 @@ int Admit(int fd, uint8_t openMode, bool checkAttribute, bool writable) {
     struct stat st;
     if (fstat(fd, &st) != 0)
         return ResultFromErrno(errno);
+    NoteIdentity(fd, st);
     if (S_ISDIR(st.st_mode))
         return AccessDenied;
     bool writes = (openMode & 0x07) != AccessRead;
@@ -134,6 +148,15 @@ int CreateFile(const char* name, int& fd, bool throughLink) {
     Track(d, true);
     fd = d;
     return FileOk;
+}
+
+bool OpenedIdentity(int fd, uint64_t& device, uint64_t& inode) {
+    const Handle* h = Tracked(fd);
+    if (h == nullptr)
+        return false;
+    device = h->Device;
+    inode = h->Inode;
+    return true;
 }
 
 int CloseFile(int& fd) {

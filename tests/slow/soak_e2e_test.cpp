@@ -79,6 +79,12 @@ int ShownCount(const Session& s) {
     return of == std::string::npos ? 0 : std::atoi(line.c_str() + of + 4);
 }
 
+// The number of the area on the screen.
+int ShownNumber(const Session& s) {
+    const std::string line = Row(s, 7);
+    return line.rfind("Record No. ", 0) == 0 ? std::atoi(line.c_str() + 11) : 0;
+}
+
 bool BrowseScreen(const Session& s) {
     return Row(s, 7).rfind("Record No. ", 0) == 0 && Row(s, 15).empty() && Row(s, 16).empty() &&
            Row(s, 17).empty();
@@ -120,6 +126,7 @@ bool Settle(Session& s, size_t outputBefore, bool& ok) {
 struct Driver {
     Session* S;
     Ledger* L;
+    const TempDir* Dir;
     std::mt19937 Rng;
     int NextLevel;
     int LastLevel;
@@ -228,6 +235,25 @@ struct Driver {
         return ok;
     }
 
+    // A number past the end of a table another tarv shortened shows the
+    // fields of the area before, and the editing keys do nothing there:
+    // page on to one the file holds.
+    bool OntoARecord() {
+        for (int tries = 0; tries < 2 * Areas; ++tries) {
+            std::error_code error;
+            const auto size = std::filesystem::file_size(Dir->File(AreaFile), error);
+            if (!error && ShownNumber(*S) >= 1 &&
+                static_cast<uintmax_t>(ShownNumber(*S)) * RecordSize <= size)
+                return true;
+            S->SendChar('+');
+            bool ok = false;
+            Settle(*S, S->Output().size(), ok);
+            if (!ok)
+                return false;
+        }
+        return true;
+    }
+
     void Run(Clock::time_point end) {
         Clock::time_point nextRebuild = Clock::now() + std::chrono::seconds(4);
         bool purgeNext = true;
@@ -239,7 +265,7 @@ struct Driver {
                 nextRebuild = Clock::now() + std::chrono::milliseconds(Between(3000, 7000));
             } else {
                 const int what = Between(0, 9);
-                ok = what < 4 ? Page() : what < 7 ? Toggle() : EditLevel();
+                ok = what < 4 ? Page() : !OntoARecord() ? false : what < 7 ? Toggle() : EditLevel();
             }
             if (!ok) {
                 Fail("a screen did not come");
@@ -283,8 +309,8 @@ TEST(Soak, TwoEditorsARebuilderAndAnUpdateLoopLoseNothingAndUndoNothingSilently)
     ASSERT_TRUE(a.WaitFor([&] { return BrowseScreen(a); }, ScreenWait)) << a.ScreenText();
     ASSERT_TRUE(b.WaitFor([&] { return BrowseScreen(b); }, ScreenWait)) << b.ScreenText();
 
-    Driver editor{&a, &ledger, std::mt19937(seed), 100, 499, false, 0, "editor"};
-    Driver rebuilder{&b, &ledger, std::mt19937(seed + 1), 500, 899, true, 0, "rebuilder"};
+    Driver editor{&a, &ledger, &dir, std::mt19937(seed), 100, 499, false, 0, "editor"};
+    Driver rebuilder{&b, &ledger, &dir, std::mt19937(seed + 1), 500, 899, true, 0, "rebuilder"};
     std::thread first([&] { editor.Run(end); });
     std::thread second([&] { rebuilder.Run(end); });
     std::thread updates([&] {
