@@ -8,11 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -188,53 +190,72 @@ TEST(ComparedWrite, AToggleBesideAPurgeInAnotherTarvWritesNothingAndSaysSo) {
     Quit(a);
 }
 
-// Case 1 with the command line: updates in a loop beside a purge. Every
-// update either lands on a record it read or ends with a code; no area is
-// lost or doubled, and every level in the end is an original one or one an
-// update that ended well wrote.
-TEST(ComparedWrite, UpdatesInALoopBesideAPurgeLoseAndDoubleNoArea) {
+// Case 1 with the command line: update loops beside purges. Every update
+// either lands on a record it read or ends with a code; no area is lost or
+// doubled, and every level in the end is an original one or one an update
+// that ended well wrote.
+TEST(ComparedWrite, UpdatesInALoopBesidePurgesLoseAndDoubleNoArea) {
     const std::vector<std::string> records = Pattern(59);
+    // The purges confirm areas no update touches, so none is refused; the
+    // updates work on the areas that move.
+    const int purged[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
     Board board(records);
     Session s;
     ASSERT_TRUE(board.Start(s)) << s.Error();
     ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 59")) << s.ScreenText();
-    s.SendChar('p');
-    ASSERT_TRUE(WaitForPrompt(s, "Area to Delete? ")) << s.ScreenText();
-    s.Send("5\r");
-    ASSERT_TRUE(s.WaitForScreenText("DELETE THIS AREA?", Wait)) << s.ScreenText();
 
     std::atomic<bool> stop{false};
+    std::mutex lock;
     std::set<int> landed;
     std::vector<int> codes;
-    std::thread updates([&] {
-        for (int i = 0; !stop || i < 10; ++i) {
-            const int level = 2000 + i;
-            PlainRun run = board.Run({"/a:" + std::to_string(6 + i % 50), "/s:" + std::to_string(level)});
-            codes.push_back(run.Code);
-            if (run.Code == 0)
-                landed.insert(level);
-        }
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    s.SendChar('y');
-    EXPECT_TRUE(WaitForRecordLine(s, "Record No. 1 of 58")) << s.ScreenText();
+    std::vector<std::thread> loops;
+    for (int t = 0; t < 6; ++t) {
+        loops.emplace_back([&, t] {
+            for (int i = 0; !stop; ++i) {
+                const int level = 2000 + t * 5000 + i;
+                PlainRun run =
+                    board.Run({"/a:" + std::to_string(16 + t * 5 + i % 5), "/s:" + std::to_string(level)});
+                std::lock_guard<std::mutex> hold(lock);
+                codes.push_back(run.Code);
+                if (run.Code == 0)
+                    landed.insert(level);
+                // A loop of a script's, not a flood that keeps every other
+                // program out of the file.
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+    int count = 59;
+    bool purging = true;
+    for (int area : purged) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        purging = purging && PurgeArea(s, area - (59 - count), count - 1);
+        --count;
+    }
     stop = true;
-    updates.join();
+    for (std::thread& loop : loops)
+        loop.join();
+    ASSERT_TRUE(purging) << s.ScreenText();
     Quit(s);
 
+    std::vector<std::string> kept = records;
+    for (int n = static_cast<int>(std::size(purged)) - 1; n >= 0; --n)
+        kept.erase(kept.begin() + (purged[n] - 1));
     const std::string table = board.Table();
+    ASSERT_EQ(table.size(), kept.size() * RecordSize);
     std::vector<int> times = tarv_e2e::TimesPresent(table, records);
-    ASSERT_EQ(table.size(), 58u * RecordSize);
-    for (int k = 0; k < 59; ++k)
-        EXPECT_EQ(times[static_cast<size_t>(k)], k == 4 ? 0 : 1) << "area " << k + 1;
-    std::vector<int> census = tarv_e2e::Census(table, records);
-    for (size_t r = 0; r < census.size(); ++r) {
+    for (int k = 0; k < 59; ++k) {
+        const bool gone = std::find(std::begin(purged), std::end(purged), k + 1) != std::end(purged);
+        EXPECT_EQ(times[static_cast<size_t>(k)], gone ? 0 : 1) << "area " << k + 1;
+    }
+    for (size_t r = 0; r < kept.size(); ++r) {
         const std::string record = table.substr(r * RecordSize, RecordSize);
         const int16_t level = LevelOf(record);
-        EXPECT_TRUE(level == LevelOf(records[static_cast<size_t>(census[r])]) || landed.count(level))
+        // The area's own record at its place, with its own level or one an
+        // update that ended well wrote.
+        EXPECT_EQ(record.substr(2), kept[r].substr(2)) << "record " << r + 1;
+        EXPECT_TRUE(level == LevelOf(kept[r]) || landed.count(level))
             << "record " << r + 1 << " has level " << level << " that no update wrote";
-        // Everything but the level is the area's own.
-        EXPECT_EQ(record.substr(2), records[static_cast<size_t>(census[r])].substr(2));
     }
     for (int code : codes)
         EXPECT_TRUE(code == 0 || code == 9 || code == 100) << "an update ended with " << code;
