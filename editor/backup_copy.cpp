@@ -33,8 +33,9 @@ bool CopyInto(int table, Backup& made) {
         return false;
     uint32_t crc = 0;
     int64_t size = 0;
-    bool whole = CopyBetween(table, out, &crc) && platform::FileSize(out, size) == platform::FileOk &&
-                 platform::RenameFile(FreshBackupName, ScratchFilePath().c_str()) == platform::FileOk;
+    bool whole =
+        CopyBetween(table, out, &crc) && platform::FileSize(out, size) == platform::FileOk &&
+        platform::RenameFile(FreshBackupName, ScratchFilePath().c_str()) == platform::FileOk;
     if (!whole)
         platform::RemoveFile(FreshBackupName);
     // The name counts only once the folder that holds it is on the disk.

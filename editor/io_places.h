@@ -24,9 +24,9 @@ inline constexpr uint16_t ResponseLinePlace = 0x0302;
 inline constexpr uint16_t ResponseClosePlace = 0x0303;
 
 inline constexpr uint16_t AllPlaces[] = {
-    ReadAreaPlace,   ReadScratchPlace,     WriteAreaPlace,       CountPlace,
-    CountScratchPlace, CopyReadPlace,      CopyWritePlace,       CopyCloseSourcePlace,
-    CopyCloseTargetPlace, ResponseEndPlace, ResponseLinePlace,   ResponseClosePlace,
+    ReadAreaPlace,        ReadScratchPlace, WriteAreaPlace,    CountPlace,
+    CountScratchPlace,    CopyReadPlace,    CopyWritePlace,    CopyCloseSourcePlace,
+    CopyCloseTargetPlace, ResponseEndPlace, ResponseLinePlace, ResponseClosePlace,
 };
 
 }  // namespace tarv::editor

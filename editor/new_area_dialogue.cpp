@@ -41,9 +41,8 @@ bool NewAreaDialogue(int n, int total) {
     SetAccessEqual(AreaBuffer, 0);
     ShowArea();
     console::ClearRow(7, 14, 0);
-    console::PutText(
-        1, 7, 10, 0,
-        "Record No. " + console::NumberText(n) + " of " + console::NumberText(total));
+    console::PutText(1, 7, 10, 0,
+                     "Record No. " + console::NumberText(n) + " of " + console::NumberText(total));
 
     ShortString path;
     if (!AskAcceptedPath("Download Path for New Area? ", 5, 3, path))

@@ -8,9 +8,9 @@
 #include "editor/prompt_row.h"
 #include "editor/rebuild.h"
 #include "editor/record_write.h"
-#include "platform/files.h"
 #include "editor/show_area.h"
 #include "editor/two_tone_beep.h"
+#include "platform/files.h"
 
 namespace tarv::editor {
 

@@ -8,8 +8,8 @@
 #include "editor/copy_file.h"
 #include "editor/fatal_error.h"
 #include "editor/notice.h"
-#include "platform/durable_files.h"
 #include "editor/record_write.h"
+#include "platform/durable_files.h"
 #include "platform/files.h"
 
 namespace tarv::editor {

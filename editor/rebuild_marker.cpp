@@ -73,8 +73,9 @@ MarkerState Judge(int fd, RebuildNote& note, int& backup, MendOutcome* found) {
     if (in >= 0)
         platform::CloseFile(in);
     if (found != nullptr) {
-        found->First = std::string("An unfinished ") + CommandWord(note.Command) + " was found, but " +
-                       ScratchFilePath() + (measured ? " does not match it." : " cannot be read.");
+        found->First = std::string("An unfinished ") + CommandWord(note.Command) +
+                       " was found, but " + ScratchFilePath() +
+                       (measured ? " does not match it." : " cannot be read.");
         found->Second = std::string("Nothing changed; insert and purge wait until ") +
                         RebuildMarkerName + " is gone.";
     }
@@ -233,8 +234,8 @@ bool TakeRebuildMarker(MendOutcome& outcome) {
         }
         if (made != platform::FileExists) {
             outcome.Found = MarkerState::DeadNotMatching;
-            outcome.First = std::string("The rebuild marker ") + RebuildMarkerName +
-                            " cannot be made;";
+            outcome.First =
+                std::string("The rebuild marker ") + RebuildMarkerName + " cannot be made;";
             outcome.Second = "nothing was changed.";
             return false;
         }

@@ -40,8 +40,7 @@ int WriteAt(int handle, int64_t offset, const AreaRecord& record, bool locked) {
 // One attempt under the record's exclusive lock: asRead null writes
 // without comparing. A record another program keeps locked is not written
 // now; the lock is let go either way.
-int LockedWrite(int handle, int64_t offset, const AreaRecord* asRead,
-                const AreaRecord& record) {
+int LockedWrite(int handle, int64_t offset, const AreaRecord* asRead, const AreaRecord& record) {
     int lock = platform::LockBytes(handle, offset, RecordSize, true);
     if (lock == platform::LockViolation)
         return lock;
@@ -51,8 +50,7 @@ int LockedWrite(int handle, int64_t offset, const AreaRecord* asRead,
         AreaRecord now{};
         result = ReadAt(handle, offset, now, locked);
         if (result == platform::DiskReadError ||
-            (result == platform::FileOk &&
-             std::memcmp(now.Bytes, asRead->Bytes, RecordSize) != 0))
+            (result == platform::FileOk && std::memcmp(now.Bytes, asRead->Bytes, RecordSize) != 0))
             result = AreaChanged;
     }
     if (result == platform::FileOk)
@@ -127,9 +125,8 @@ int WriteRebuiltArea(int16_t index, std::vector<AreaRecord>& foreign) {
     int result = records < 0 ? platform::DiskWriteError : platform::FileOk;
     for (int64_t r = index; result == platform::FileOk && r < records; ++r) {
         AreaRecord found{};
-        result = RetryWhileHeld(TransferRetryMs, [&] {
-            return ReadAt(handle, r * RecordSize, found, false);
-        });
+        result = RetryWhileHeld(TransferRetryMs,
+                                [&] { return ReadAt(handle, r * RecordSize, found, false); });
         if (result == platform::FileOk)
             foreign.push_back(found);
     }

@@ -78,7 +78,9 @@ struct Board {
     }
     std::string Table() const { return dir.Read(AreaFile); }
     std::string Scratch() const { return dir.Read(ScratchFile); }
-    PlainRun Run(const std::vector<std::string>& args) const { return RunWithoutTerminal(dir, args); }
+    PlainRun Run(const std::vector<std::string>& args) const {
+        return RunWithoutTerminal(dir, args);
+    }
     TempDir dir;
 };
 
@@ -96,8 +98,8 @@ bool JumpTo(Session& s, int number, int count) {
     if (!WaitForPrompt(s, "Find Area Number? "))
         return false;
     s.Send(std::to_string(number) + "\r");
-    return WaitForRecordLine(s, "Record No. " + std::to_string(number) + " of " +
-                                    std::to_string(count));
+    return WaitForRecordLine(
+        s, "Record No. " + std::to_string(number) + " of " + std::to_string(count));
 }
 
 // P, the number and Y; true once the purge has shown the table again.
@@ -109,9 +111,12 @@ bool PurgeArea(Session& s, int number, int countAfter) {
     if (!s.WaitForScreenText("DELETE THIS AREA?", Wait))
         return false;
     s.SendChar('y');
-    return s.WaitFor([&] { return Row(s, 7) == "Record No. 1 of " + std::to_string(countAfter) &&
-                                  Row(s, 16).empty(); },
-                     Wait);
+    return s.WaitFor(
+        [&] {
+            return Row(s, 7) == "Record No. 1 of " + std::to_string(countAfter) &&
+                   Row(s, 16).empty();
+        },
+        Wait);
 }
 
 void Quit(Session& s) {
@@ -179,8 +184,8 @@ TEST(ComparedWrite, AToggleBesideAPurgeInAnotherTarvWritesNothingAndSaysSo) {
     EXPECT_EQ(board.Table(), purged);
     // The pop-up gone, the area now at that place is shown.
     a.SendChar(' ');
-    ASSERT_TRUE(a.WaitFor([&] { return Row(a, 11) == "Area Description.. : Pattern area 21"; },
-                          Wait))
+    ASSERT_TRUE(
+        a.WaitFor([&] { return Row(a, 11) == "Area Description.. : Pattern area 21"; }, Wait))
         << a.ScreenText();
     // A toggle now writes the area shown.
     a.SendChar('t');
@@ -213,8 +218,8 @@ TEST(ComparedWrite, UpdatesInALoopBesidePurgesLoseAndDoubleNoArea) {
         loops.emplace_back([&, t] {
             for (int i = 0; !stop; ++i) {
                 const int level = 2000 + t * 5000 + i;
-                PlainRun run =
-                    board.Run({"/a:" + std::to_string(16 + t * 5 + i % 5), "/s:" + std::to_string(level)});
+                PlainRun run = board.Run(
+                    {"/a:" + std::to_string(16 + t * 5 + i % 5), "/s:" + std::to_string(level)});
                 std::lock_guard<std::mutex> hold(lock);
                 codes.push_back(run.Code);
                 if (run.Code == 0)
@@ -245,7 +250,8 @@ TEST(ComparedWrite, UpdatesInALoopBesidePurgesLoseAndDoubleNoArea) {
     ASSERT_EQ(table.size(), kept.size() * RecordSize);
     std::vector<int> times = tarv_e2e::TimesPresent(table, records);
     for (int k = 0; k < 59; ++k) {
-        const bool gone = std::find(std::begin(purged), std::end(purged), k + 1) != std::end(purged);
+        const bool gone =
+            std::find(std::begin(purged), std::end(purged), k + 1) != std::end(purged);
         EXPECT_EQ(times[static_cast<size_t>(k)], gone ? 0 : 1) << "area " << k + 1;
     }
     for (size_t r = 0; r < kept.size(); ++r) {
@@ -422,7 +428,8 @@ TEST(Backup, APlantedScratchFileIsReplacedAndNeverRead) {
     ASSERT_TRUE(board.Start(s)) << s.Error();
     ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 8")) << s.ScreenText();
     ASSERT_TRUE(InsertUpToTheQuestions(s, 4)) << s.ScreenText();
-    ASSERT_EQ(pwrite(planted, forged.data(), forged.size(), 0), static_cast<ssize_t>(forged.size()));
+    ASSERT_EQ(pwrite(planted, forged.data(), forged.size(), 0),
+              static_cast<ssize_t>(forged.size()));
     close(planted);
     s.Send("\x1b");
     ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 8")) << s.ScreenText();

@@ -279,8 +279,8 @@ size_t ListedAreas(const std::string& out) {
     const std::string table = dir.Read(AreaFile);
     mended = run.Err.find("was undone") != std::string::npos;
     if (run.Code != 0)
-        return ::testing::AssertionFailure() << "tarv /list ended with " << run.Code << ": "
-                                             << run.Err;
+        return ::testing::AssertionFailure()
+               << "tarv /list ended with " << run.Code << ": " << run.Err;
     if (table != before && table != after)
         return ::testing::AssertionFailure()
                << "tarv /list left no whole table: " << SameBytes(table, before).message();

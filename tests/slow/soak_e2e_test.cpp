@@ -64,7 +64,8 @@ struct Ledger {
 
 std::string Description(const std::string& record) {
     const int length = static_cast<uint8_t>(record[tarv_e2e::DescriptionAt]);
-    return record.substr(tarv_e2e::DescriptionAt + 1, static_cast<size_t>(length > 40 ? 40 : length));
+    return record.substr(tarv_e2e::DescriptionAt + 1,
+                         static_cast<size_t>(length > 40 ? 40 : length));
 }
 
 int LevelOf(const std::string& record) {
@@ -137,8 +138,8 @@ struct Driver {
     int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(Rng); }
     void Fail(const std::string& what) {
         const std::string& out = S->Output();
-        L->Error(Name + ": " + what + "\n" + S->ScreenText() + "\nlast output: " +
-                 out.substr(out.size() > 400 ? out.size() - 400 : 0));
+        L->Error(Name + ": " + what + "\n" + S->ScreenText() +
+                 "\nlast output: " + out.substr(out.size() > 400 ? out.size() - 400 : 0));
     }
 
     // S with a level of this driver's own.
@@ -181,7 +182,8 @@ struct Driver {
         if (count < 2)
             return true;
         S->SendChar('p');
-        if (!S->WaitFor([&] { return S->RowText(16).rfind("Area to Delete?", 0) == 0; }, ScreenWait))
+        if (!S->WaitFor([&] { return S->RowText(16).rfind("Area to Delete?", 0) == 0; },
+                        ScreenWait))
             return false;
         S->Send(std::to_string(Between(1, count)) + "\r");
         if (!S->WaitForScreenText("DELETE THIS AREA?", ScreenWait))
@@ -295,8 +297,8 @@ TEST(Soak, TwoEditorsARebuilderAndAnUpdateLoopLoseNothingAndUndoNothingSilently)
     std::cout << "soak seed " << seed << std::endl;
     // TARV_SOAK_SECONDS=N runs it longer (or shorter) by hand.
     const char* given = std::getenv("TARV_SOAK_SECONDS");
-    const auto soakTime = given != nullptr && *given != '\0' ? std::chrono::seconds(std::atoi(given))
-                                                             : SoakTime;
+    const auto soakTime =
+        given != nullptr && *given != '\0' ? std::chrono::seconds(std::atoi(given)) : SoakTime;
     const Clock::time_point end = Clock::now() + soakTime;
 
     Session a, b;

@@ -87,8 +87,8 @@ TEST(RebuildMarker, StatesAndTheirMends) {
          MarkerState::DeadMatching, whole, false},
         {"dead, backup changed", true, FormatRebuildNote(NoteOf(whole)), Records(6, 0x40), false,
          MarkerState::DeadNotMatching, shortTable, true},
-        {"dead, backup cut short", true, FormatRebuildNote(NoteOf(whole)), Records(5, 0x20),
-         false, MarkerState::DeadNotMatching, shortTable, true},
+        {"dead, backup cut short", true, FormatRebuildNote(NoteOf(whole)), Records(5, 0x20), false,
+         MarkerState::DeadNotMatching, shortTable, true},
         {"dead before its note was whole", true, "tarv rebuild\ncomm", whole, false,
          MarkerState::Unstarted, shortTable, false},
     };
