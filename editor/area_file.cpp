@@ -142,14 +142,6 @@ int64_t CountAllAreas() {
     return size / RecordSize;
 }
 
-int64_t CountScratchAreas() {
-    OpenScratchFile(ReadDenyNone);
-    int64_t size = 0;
-    IoCheck(platform::FileSize(scratchHandle, size), CountScratchPlace);
-    CloseScratchFile();
-    return size / RecordSize;
-}
-
 bool ScratchRefused() {
     return scratchRefused;
 }

@@ -66,11 +66,6 @@ void CountAreas(ShareMode mode);
 // Whole records of the area file, however many (opened and closed again).
 int64_t CountAllAreas();
 
-// Whole records of the scratch file, however many (opened under
-// ReadDenyNone and closed again; a file that cannot be opened ends the
-// program through IoCheck).
-int64_t CountScratchAreas();
-
 // The most records a 16-bit signed record number reaches.
 inline constexpr int64_t MostRecords = 32767;
 

@@ -12,7 +12,6 @@ inline constexpr uint16_t ReadAreaPlace = 0x0101;
 inline constexpr uint16_t ReadScratchPlace = 0x0102;
 inline constexpr uint16_t WriteAreaPlace = 0x0103;
 inline constexpr uint16_t CountPlace = 0x0104;
-inline constexpr uint16_t CountScratchPlace = 0x0105;
 // The whole-file copy.
 inline constexpr uint16_t CopyReadPlace = 0x0201;
 inline constexpr uint16_t CopyWritePlace = 0x0202;
@@ -24,9 +23,9 @@ inline constexpr uint16_t ResponseLinePlace = 0x0302;
 inline constexpr uint16_t ResponseClosePlace = 0x0303;
 
 inline constexpr uint16_t AllPlaces[] = {
-    ReadAreaPlace,        ReadScratchPlace, WriteAreaPlace,    CountPlace,
-    CountScratchPlace,    CopyReadPlace,    CopyWritePlace,    CopyCloseSourcePlace,
-    CopyCloseTargetPlace, ResponseEndPlace, ResponseLinePlace, ResponseClosePlace,
+    ReadAreaPlace,    ReadScratchPlace,  WriteAreaPlace,       CountPlace,
+    CopyReadPlace,    CopyWritePlace,    CopyCloseSourcePlace, CopyCloseTargetPlace,
+    ResponseEndPlace, ResponseLinePlace, ResponseClosePlace,
 };
 
 }  // namespace tarv::editor
