@@ -26,6 +26,8 @@ Backup backup;
 // Records another program added while the table was rebuilt, to go after
 // the rebuilt ones.
 std::vector<AreaRecord> foreign;
+// The records of the rebuilt table written so far.
+int16_t rebuilt = 0;
 
 // The backup is let go and the marker removed: the table is whole.
 void FinishRebuild() {
@@ -107,6 +109,7 @@ void EmptyAreaFile() {
         FinishRebuild();
         FatalFileError(WriteFailed);
     }
+    rebuilt = 0;
     console::SetExitGuard(CopyBackFromBackup);
 }
 
@@ -121,6 +124,7 @@ void CopyScratchRecord(int16_t from, int16_t to) {
 void WriteRebuiltRecord(int16_t to) {
     if (WriteRebuiltArea(to, foreign) != platform::FileOk)
         RebuildStepFailed(WriteFailed);
+    rebuilt = static_cast<int16_t>(to + 1);
 }
 
 // The records others added go back after the rebuilt ones, in their order;
@@ -135,16 +139,27 @@ void EndRebuild(int16_t out) {
     if (platform::FlushToDisk(AreaFileHandle()) != platform::FileOk)
         RebuildStepFailed(WriteFailed);
     CloseAreaFile();
-    console::SetExitGuard(nullptr);
+    // The marker goes before the guard: an end held until the guard is
+    // taken away then finds the new table whole and no rebuild to undo.
     FinishRebuild();
+    console::SetExitGuard(nullptr);
 }
 
 // Kept under the guard while it copies, so that a signal meanwhile still
-// finds the table put back.
+// finds the table put back. Areas another program appended meanwhile follow
+// the table put back, as they would have followed the rebuilt one.
 void RestoreFromScratch() {
     console::SetExitGuard(CopyBackFromBackup);
+    std::vector<AreaRecord> appended = foreign;
+    if (TakeAreasFrom(rebuilt, appended) != platform::FileOk)
+        RebuildStepFailed(WriteFailed);
     CopyBackFromBackup();
     console::SetExitGuard(nullptr);
+    for (const AreaRecord& record : appended) {
+        AreaBuffer = record;
+        int16_t at = 0;
+        AppendArea(at);
+    }
     CountAreas(ReadDenyWrite);
 }
 

@@ -114,13 +114,11 @@ int AppendArea(int16_t& index) {
     return result;
 }
 
-// The foreign records are read before the file is cut back to the rebuilt
-// ones, all within the one exclusive open, so none is lost in between.
-int WriteRebuiltArea(int16_t index, std::vector<AreaRecord>& foreign) {
-    if (index < 0)
-        return platform::FileNotOpen;
-    int64_t offset = RecordOffset(index);
-    int handle = OpenForWrite(offset);
+namespace {
+
+// Within the exclusive open on handle: the records from index on go into
+// foreign, in order, and the file is cut back to index records.
+int TakeFrom(int handle, int16_t index, std::vector<AreaRecord>& foreign) {
     int64_t records = WholeRecords(handle);
     int result = records < 0 ? platform::DiskWriteError : platform::FileOk;
     for (int64_t r = index; result == platform::FileOk && r < records; ++r) {
@@ -131,11 +129,31 @@ int WriteRebuiltArea(int16_t index, std::vector<AreaRecord>& foreign) {
             foreign.push_back(found);
     }
     if (result == platform::FileOk && records > index)
-        result = platform::TruncateFileTo(handle, offset);
+        result = platform::TruncateFileTo(handle, RecordOffset(index));
+    return result;
+}
+
+}  // namespace
+
+// The foreign records are read before the file is cut back to the rebuilt
+// ones, all within the one exclusive open, so none is lost in between.
+int WriteRebuiltArea(int16_t index, std::vector<AreaRecord>& foreign) {
+    if (index < 0)
+        return platform::FileNotOpen;
+    int64_t offset = RecordOffset(index);
+    int handle = OpenForWrite(offset);
+    int result = TakeFrom(handle, index, foreign);
     if (result == platform::FileOk) {
         result = RetryWhileHeld(TransferRetryMs,
                                 [&] { return LockedWrite(handle, offset, nullptr, AreaBuffer); });
     }
+    CloseAreaFile();
+    return result;
+}
+
+int TakeAreasFrom(int16_t index, std::vector<AreaRecord>& foreign) {
+    int handle = OpenForWrite(0);
+    int result = TakeFrom(handle, index, foreign);
     CloseAreaFile();
     return result;
 }

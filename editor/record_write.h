@@ -35,6 +35,10 @@ int AppendArea(int16_t& index);
 // they came, for the caller to put back after its own.
 int WriteRebuiltArea(int16_t index, std::vector<AreaRecord>& foreign);
 
+// The same taking off alone: the records from index on go into foreign and
+// the file keeps the index records before them.
+int TakeAreasFrom(int16_t index, std::vector<AreaRecord>& foreign);
+
 // The pop-up of a write that found the area changed: the browse loop then
 // shows the area as it is now.
 void ShowAreaChanged();

@@ -531,6 +531,26 @@ TEST(Insert, KeepsAnAreaAppendedWhileItsQuestionsAreOpen) {
               JoinRecords({records[2], records[3], records[4], appended}));
 }
 
+// An insert given up at its questions puts the table back, and keeps the
+// area appended meanwhile after it.
+TEST(Insert, GivenUpKeepsAnAreaAppendedWhileItsQuestionsAreOpen) {
+    const std::vector<std::string> records = Pattern(5);
+    Board board(records);
+    Session s;
+    ASSERT_TRUE(board.Start(s)) << s.Error();
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 5")) << s.ScreenText();
+    ASSERT_TRUE(InsertUpToTheQuestions(s, 3)) << s.ScreenText();
+    const std::string appended = PatternRecord(90);
+    {
+        std::ofstream out(board.dir.File(AreaFile), std::ios::binary | std::ios::app);
+        out.write(appended.data(), RecordSize);
+    }
+    s.Send("\r");
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 6")) << s.ScreenText();
+    Quit(s);
+    EXPECT_EQ(board.Table(), JoinRecords(records) + appended);
+}
+
 // The dialogue counts the file as it is: an area appended after the start
 // is counted.
 TEST(Add, TheDialoguesCountIsTheFilesNow) {
