@@ -6,6 +6,7 @@
 #include "editor/new_area.h"
 #include "editor/prompt_row.h"
 #include "editor/rebuild.h"
+#include "editor/record_write.h"
 #include "editor/show_area.h"
 #include "editor/two_tone_beep.h"
 
@@ -21,30 +22,35 @@ void ShowAreaLimit() {
 }
 
 // The reading past the last record leaves AreaBuffer holding the area on
-// the screen, whose unused bytes the new one takes. The file is counted
-// again just before the append, so an area another program appended
-// meanwhile is not written over.
+// the screen, whose unused bytes the new one takes. The new area goes after
+// whatever the file holds at the moment of the write, so an area another
+// program appended meanwhile is kept.
 void AddArea() {
     if (AreaCount >= MaxAreas) {
         ShowAreaLimit();
         return;
     }
+    CountAreas(ReadDenyNone);
     CurrentArea = static_cast<int16_t>(AreaCount);
     ReadArea(CurrentArea);
-    if (!NewAreaDialogue(AreaCount + 1))
+    if (!NewAreaDialogue(AreaCount + 1, AreaCount + 1))
         return;
+    int16_t written = CurrentArea;
+    AppendArea(written);
     CountAreas(ReadDenyNone);
-    CurrentArea = static_cast<int16_t>(AreaCount);
-    WriteArea(CurrentArea);
-    CountAreas(ReadDenyNone);
+    CurrentArea = written;
     ReadArea(CurrentArea);
     ShowArea();
 }
 
-// The rebuild copies every whole record of the scratch copy it has just
-// made. The new area takes the unused bytes of the area before it, as the
-// copy just read it (of the area on the screen when it goes first).
+// The rebuild copies every whole record of the backup it has just made. The
+// new area takes the unused bytes of the area before it, as the copy just
+// read it (of the area on the screen when it goes first).
 void InsertArea() {
+    if (CountAllAreas() > MostRecords) {
+        ShowTooManyAreas();
+        return;
+    }
     if (AreaCount >= MaxAreas) {
         ShowAreaLimit();
         return;
@@ -56,9 +62,14 @@ void InsertArea() {
     if (value == 0)
         return;
 
-    int64_t records = MakeScratchCopy();
-    if (!RebuildFits(records, 1))
+    int64_t records = BeginRebuild(RebuildCommand::Insert);
+    if (records < 0)
         return;
+    if (!RebuildFits(records, 1)) {
+        AbandonRebuild();
+        ShowTooManyAreas();
+        return;
+    }
     OpenAreaFile(WriteDenyAll);
     EmptyAreaFile();
     CurrentArea = 0;
@@ -69,14 +80,14 @@ void InsertArea() {
             CopyScratchRecord(i, out++);
             continue;
         }
-        if (!NewAreaDialogue(value)) {
+        if (!NewAreaDialogue(value, static_cast<int>(records) + 1)) {
             RestoreFromScratch();
             return;
         }
         WriteRebuiltRecord(out++);
         CopyScratchRecord(i, out++);
     }
-    EndRebuild();
+    EndRebuild(out);
     CloseScratchFile();
     CloseAreaFile();
     CountAreas(ReadDenyNone);

@@ -5,43 +5,70 @@
 #include <string>
 
 #include "editor/io_check.h"
+#include "editor/io_places.h"
+#include "editor/notice.h"
+#include "editor/rebuild_marker.h"
 #include "editor/retry.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
 
 AreaRecord AreaBuffer{};
+AreaRecord AreaAsRead{};
 uint16_t AreaCount = 0;
 int16_t CurrentArea = 0;
 uint8_t OpenMode = ReadWriteCompat;
 
 namespace {
 
-std::string areaPath = AreaFileName;
-std::string scratchPath = ScratchFileName;
 int areaHandle = -1;
 int scratchHandle = -1;
-
-constexpr uint16_t CountPlace = 0x0104;
-constexpr uint16_t CountScratchPlace = 0x0105;
+uint32_t rebuildsMet = 0;
+bool scratchRefused = false;
 
 // Sharing is always available here, so each mode takes its sharing column.
 constexpr uint8_t OpenModeFor[] = {0x20, 0x11, 0x02, 0x40, 0x41};
 
-// The name of an existing case-blind match, else the name as it is.
-std::string Bind(const char* name) {
-    std::string found;
-    return platform::FindFileCaseBlind(name, found) ? found : std::string(name);
+// One open of the table, which another program's rebuild keeps out like a
+// held file; a dead rebuild found there is mended with the table closed.
+int OpenTableOnce(int& handle) {
+    int result = platform::OpenFile(AreaFilePath().c_str(), OpenMode, handle);
+    if (result != platform::FileOk)
+        return result;
+    int beside = CheckRebuildBeside();
+    if (beside == platform::FileOk)
+        return result;
+    ++rebuildsMet;
+    platform::CloseFile(handle);
+    if (beside == MendNeeded)
+        MendBeside();
+    return RebuildHeld;
 }
 
-// Opens name into handle under mode, retrying every 750 ms for 10 seconds
-// while another program holds it; an open that gives up leaves it closed.
-void OpenWithRetries(const std::string& path, int& handle, ShareMode mode) {
+// While a rebuild lasts, a scratch file that is not the backup it made is
+// not opened.
+int OpenScratchOnce(int& handle) {
+    int result = platform::OpenFile(ScratchFilePath().c_str(), OpenMode, handle);
+    scratchRefused = result == platform::FileOk && !IsRebuildBackup(handle);
+    if (scratchRefused) {
+        platform::CloseFile(handle);
+        return platform::FileNotFound;
+    }
+    return result;
+}
+
+// Opens into handle under mode, retrying every 750 ms for 10 seconds while
+// another program holds the file; an open that gives up leaves it closed.
+// One that gave up for another program's rebuild ends the program: nothing
+// is ever read from or written into a table being rebuilt.
+void OpenWithRetries(int (*once)(int&), int& handle, ShareMode mode) {
     if (handle >= 0)
         platform::CloseFile(handle);
     SetShareMode(mode);
-    RetryWhileHeld(OpenRetryMs, [&] { return platform::OpenFile(path.c_str(), OpenMode, handle); });
+    int result = RetryWhileHeld(OpenRetryMs, [&] { return once(handle); });
     SetShareMode(ReadWriteCompat);
+    if (result == RebuildHeld)
+        EndWithPlainLine(RebuildBusyLine, platform::FileNotOpen);
 }
 
 // Closes handle; one that is not open is let be.
@@ -52,33 +79,17 @@ void CloseQuietly(int& handle) {
 
 }  // namespace
 
-void BindAreaFile() {
-    areaPath = Bind(AreaFileName);
-}
-
-void BindScratchFile() {
-    scratchPath = Bind(ScratchFileName);
-}
-
-const std::string& AreaFilePath() {
-    return areaPath;
-}
-
-const std::string& ScratchFilePath() {
-    return scratchPath;
-}
-
 void SetShareMode(uint8_t mode) {
     if (mode < sizeof OpenModeFor)
         OpenMode = OpenModeFor[mode];
 }
 
 void OpenAreaFile(ShareMode mode) {
-    OpenWithRetries(areaPath, areaHandle, mode);
+    OpenWithRetries(OpenTableOnce, areaHandle, mode);
 }
 
 void OpenScratchFile(ShareMode mode) {
-    OpenWithRetries(scratchPath, scratchHandle, mode);
+    OpenWithRetries(OpenScratchOnce, scratchHandle, mode);
 }
 
 void CloseAreaFile() {
@@ -99,12 +110,20 @@ void CountAreas(ShareMode mode) {
     AreaCount = static_cast<uint16_t>(records > MostRecords ? MostRecords : records);
 }
 
-int64_t CountScratchAreas() {
-    OpenScratchFile(ReadDenyNone);
+int64_t CountAllAreas() {
+    OpenAreaFile(ReadDenyNone);
     int64_t size = 0;
-    IoCheck(platform::FileSize(scratchHandle, size), CountScratchPlace);
-    CloseScratchFile();
+    IoCheck(platform::FileSize(areaHandle, size), CountPlace);
+    CloseAreaFile();
     return size / RecordSize;
+}
+
+bool ScratchRefused() {
+    return scratchRefused;
+}
+
+uint32_t RebuildsMet() {
+    return rebuildsMet;
 }
 
 bool AreaFileOpen() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/area_names.h"
 #include "editor/area_record.h"
 
 namespace tarv::editor {
@@ -19,25 +20,18 @@ enum ShareMode : uint8_t {
 };
 
 inline constexpr int MaxAreas = 1000;
-inline constexpr const char* AreaFileName = "TARVREA.DAT";
-inline constexpr const char* ScratchFileName = "TARVREA.$$$";
 
 // Byte-range lock sub-codes.
 inline constexpr uint8_t LockRegion = 0;
 inline constexpr uint8_t UnlockRegion = 1;
 
 extern AreaRecord AreaBuffer;
+// AreaBuffer as the latest ReadArea found it on the disk, for the write of a
+// change to compare against.
+extern AreaRecord AreaAsRead;
 extern uint16_t AreaCount;
 extern int16_t CurrentArea;
 extern uint8_t OpenMode;
-
-// Binds the files to their names (case-blind lookup in the current
-// directory); before the first open.
-void BindAreaFile();
-void BindScratchFile();
-// The names the files are bound to (for the whole-file copies).
-const std::string& AreaFilePath();
-const std::string& ScratchFilePath();
 
 void SetShareMode(uint8_t mode);
 void OpenAreaFile(ShareMode mode);
@@ -45,8 +39,9 @@ void OpenScratchFile(ShareMode mode);
 void CloseAreaFile();
 void CloseScratchFile();
 // Record transfers. Each answers 0 when the whole record moved, else the
-// failing result code (the callers that follow the design ignore it; a
-// failure other than a sharing conflict is dropped without a message).
+// failing result code. WriteArea is the plain write beneath the editor's
+// own (record_write.h), which compare before they write: AreaBuffer as
+// record index, which the file holds or is the one just past its end.
 int ReadArea(int16_t index);
 int ReadScratchArea(int16_t index);
 int WriteArea(int16_t index);
@@ -59,10 +54,8 @@ bool AreaBufferFilled();
 // the file open.
 void CountAreas(ShareMode mode);
 
-// Whole records of the scratch file, however many (opened under
-// ReadDenyNone and closed again; a file that cannot be opened ends the
-// program through IoCheck).
-int64_t CountScratchAreas();
+// Whole records of the area file, however many (opened and closed again).
+int64_t CountAllAreas();
 
 // The most records a 16-bit signed record number reaches.
 inline constexpr int64_t MostRecords = 32767;
@@ -70,6 +63,14 @@ inline constexpr int64_t MostRecords = 32767;
 // Locks (LockRegion) or unlocks (UnlockRegion) length bytes from offset of
 // an open file; a failure is not reported.
 void LockFileRegion(int handle, uint8_t code, int32_t offset, int32_t length);
+
+// Whether the latest open of the scratch file found a file there that is
+// not the backup the rebuild under way made (and left it closed).
+bool ScratchRefused();
+
+// How many times an open of the area file met another program's rebuild
+// (or a dead one, mended) so far.
+uint32_t RebuildsMet();
 
 // Whether the area file, or the scratch file, is open now.
 bool AreaFileOpen();

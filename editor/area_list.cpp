@@ -14,6 +14,9 @@ namespace tarv::editor {
 
 namespace {
 
+// The most times a list is begun again for rebuilds met on the way.
+constexpr int ListPasses = 8;
+
 // Every byte its own character, so the list is lossless: the screen shows
 // 0 and 255 both as a blank, the list gives them characters of their own.
 std::string Glyphs(const ShortString& text) {
@@ -55,20 +58,35 @@ std::string AreaListLine(int number, const AreaRecord& record) {
 }
 
 // A list cut short would pass for a whole table in a backup: it goes out
-// only once every area has been read.
+// only once every area has been read, all of one table. A rebuild by
+// another program met on the way (each read waits it out) starts the
+// list again on the table it left.
 int ListAreas() {
-    std::string list = AreaListHeader();
-    for (int index = 0; index < AreaCount; ++index) {
-        int result = ReadArea(static_cast<int16_t>(index));
+    std::string list;
+    int result = platform::FileOk;
+    int index = 0;
+    for (int pass = 0; pass < ListPasses; ++pass) {
+        const uint32_t rebuilds = RebuildsMet();
+        list = AreaListHeader();
+        for (index = 0, result = platform::FileOk; result == platform::FileOk && index < AreaCount;
+             ++index) {
+            result = ReadArea(static_cast<int16_t>(index));
+            if (result == platform::FileOk)
+                list += AreaListLine(index + 1, AreaBuffer);
+        }
+        if (RebuildsMet() == rebuilds)
+            break;
+        CountAreas(ReadDenyNone);
+    }
+    {
         if (result != platform::FileOk) {
-            console::WriteConsoleLine("No list written: reading area " + std::to_string(index + 1) +
+            console::WriteConsoleLine("No list written: reading area " + std::to_string(index) +
                                       " failed with error " + std::to_string(result) + ".");
-            console::WriteNoteLine(RecordFailureAdvice(result, index + 1, false));
+            console::WriteNoteLine(RecordFailureAdvice(result, index, false));
             return result;
         }
-        list += AreaListLine(index + 1, AreaBuffer);
     }
-    int result = platform::WriteStandardOutput(list);
+    result = platform::WriteStandardOutput(list);
     if (result != platform::FileOk) {
         console::WriteConsoleLine("The list could not be written: error " + std::to_string(result) +
                                   ".");

@@ -4,9 +4,7 @@
 #include <string_view>
 
 #include "console/text.h"
-#include "editor/io_check.h"
 #include "platform/files.h"
-#include "platform/text_file.h"
 
 namespace tarv::editor {
 
@@ -18,12 +16,6 @@ namespace {
 
 // The most the operating system passes after the program name.
 constexpr int TailLimit = 127;
-// The most of one response file line that is taken.
-constexpr size_t LineLimit = 255;
-
-constexpr uint16_t ResponseEndPlace = 0x0201;
-constexpr uint16_t ResponseLinePlace = 0x0202;
-constexpr uint16_t ResponseClosePlace = 0x0203;
 
 bool EndsValue(char ch) {
     return ch == ' ' || ch == '-' || ch == '/';
@@ -91,18 +83,6 @@ bool ToNumber(const ShortString& text, int32_t& number) {
     return true;
 }
 
-// Opens the response file by its name; a plain name that is not there is
-// also looked for without regard to case, as the PC found it.
-int OpenResponseFile(const std::string& name, platform::TextFile& file) {
-    int result = platform::OpenTextFile(name.c_str(), file);
-    std::string found;
-    if (result == platform::FileNotFound && name.find('/') == std::string::npos &&
-        platform::FindFileCaseBlind(name.c_str(), found) && found != name) {
-        result = platform::OpenTextFile(found.c_str(), file);
-    }
-    return result;
-}
-
 }  // namespace
 
 // Joins the arguments as a PC command tail.
@@ -123,32 +103,6 @@ bool HasWords(const ShortString& text) {
             return true;
     }
     return false;
-}
-
-void InitCommandTail(int argc, char** argv) {
-    CommandTail = JoinCommandTail(argc, argv);
-    if (!ParamText("/cmdline").empty())
-        ReadResponseFile();
-}
-
-// Reading stops once CommandTail is full: nothing later could be kept, and
-// a file without end (a pipe fed for ever) is read no further.
-void ReadResponseFile() {
-    std::string name = ParamText("/cmdline").str();
-    platform::TextFile file;
-    if (OpenResponseFile(name, file) != platform::FileOk)
-        return;
-    while (CommandTail.size() < ShortString::Capacity) {
-        bool atEnd = true;
-        IoCheck(platform::TextFileAtEnd(file, atEnd), ResponseEndPlace);
-        if (atEnd)
-            break;
-        std::string line;
-        IoCheck(platform::ReadTextLine(file, line, LineLimit), ResponseLinePlace);
-        CommandTail += ' ';
-        CommandTail += std::string_view(line);
-    }
-    IoCheck(platform::CloseTextFile(file), ResponseClosePlace);
 }
 
 // "/a" is not taken from the start of "/abc:1": the search goes on to a

@@ -19,14 +19,6 @@ console::ShortString JoinCommandTail(int argc, char** argv);
 // True when text holds a word: a run of characters above the blank.
 bool HasWords(const console::ShortString& text);
 
-// Takes the command tail from the program's arguments, and the lines of the
-// response file that /cmdline names.
-void InitCommandTail(int argc, char** argv);
-
-// Appends the lines of the /cmdline file to CommandTail; a file that cannot
-// be opened is let be.
-void ReadResponseFile();
-
 // The 1-based position in CommandTail of the switch ("/a": its "/" or "-"),
 // 0 when absent. With takesValue the switch must be followed by ":" or "=",
 // else by a blank, "/" or "-"; either way it may end CommandTail.

@@ -8,6 +8,8 @@
 #include "editor/area_record.h"
 #include "editor/command_line.h"
 #include "editor/failure_advice.h"
+#include "editor/record_write.h"
+#include "editor/retry.h"
 #include "editor/usage_text.h"
 #include "platform/files.h"
 
@@ -17,6 +19,9 @@ namespace {
 
 // Exit code of a command line that names no existing area.
 constexpr int NoSuchArea = 2;
+// The pause before a change is tried again on a record another program
+// changed.
+constexpr int ChangedRetryMs = 50;
 
 UpdateOutcome Failed(int code, int32_t area, const char* step) {
     return {code,
@@ -42,14 +47,25 @@ UpdateOutcome UpdateFromCommandLine() {
     if (area < 1 || area > AreaCount || !ReadParamNumber("/s", level))
         return {NoSuchArea, UsageLine()};
     CurrentArea = static_cast<int16_t>(area - 1);
-    int result = ReadArea(CurrentArea);
-    if (result != platform::FileOk)
-        return Failed(result, area, "reading");
-    SetSecurity(AreaBuffer, static_cast<int16_t>(static_cast<uint16_t>(level)));
-    result = WriteArea(CurrentArea);
-    if (result != platform::FileOk)
-        return Failed(result, area, "writing");
-    return {};
+    const int16_t stored = static_cast<int16_t>(static_cast<uint16_t>(level));
+    const double start = SecondsOfDay();
+    for (;;) {
+        int result = ReadArea(CurrentArea);
+        if (result != platform::FileOk)
+            return Failed(result, area, "reading");
+        SetSecurity(AreaBuffer, stored);
+        result = WriteCurrentArea();
+        if (result == platform::FileOk)
+            return {};
+        if (result != AreaChanged)
+            return Failed(result, area, "writing");
+        if (TimeElapsed(start, RetrySeconds))
+            return {AreaKeptChanging,
+                    "Area " + std::to_string(area) +
+                        " was not updated: another program kept changing it.",
+                    "", true};
+        console::Delay(ChangedRetryMs);
+    }
 }
 
 }  // namespace tarv::editor

@@ -13,13 +13,21 @@ struct UpdateOutcome {
     int ExitCode = 0;
     std::string Message;
     std::string Advice = {};
+    // Message goes to standard error when there is no screen.
+    bool OnStandardError = false;
 };
+
+// Exit code of an update whose area kept changing under another program for
+// the whole retry time: nothing was written.
+inline constexpr int AreaKeptChanging = 9;
 
 // Sets the security level of area /a to the low 16 bits of /s; every other
 // byte of the record goes back as it was read. Nothing is read or written
 // unless /a names an existing area and /s is a number (else exit code 2 and
 // the usage), and nothing is written unless the read filled the record (the
-// failing result code and a line saying so).
+// failing result code and a line saying so). The write lands only on the
+// record as it was read; one that changed meanwhile is read again and the
+// change tried on the record now there, for the retry time.
 UpdateOutcome UpdateFromCommandLine();
 
 // The usage, ending with the range of /a for the AreaCount areas there are.

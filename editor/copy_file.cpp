@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <string>
 
-#include "editor/area_file.h"
+#include "editor/area_names.h"
+#include "editor/checksum.h"
 #include "editor/io_check.h"
+#include "editor/io_places.h"
 #include "editor/retry.h"
 #include "platform/files.h"
 
@@ -12,11 +14,13 @@ namespace tarv::editor {
 
 namespace {
 
+constexpr uint8_t CopyOpenMode = platform::AccessReadWrite | platform::ShareCompat;
+
+}  // namespace
+
+namespace {
+
 constexpr size_t BlockSize = 2048;
-constexpr uint16_t CopyReadPlace = 0x0201;
-constexpr uint16_t CopyWritePlace = 0x0202;
-constexpr uint16_t CopyCloseSourcePlace = 0x0203;
-constexpr uint16_t CopyCloseTargetPlace = 0x0204;
 
 uint8_t block[BlockSize];
 
@@ -28,24 +32,9 @@ bool WrittenThroughLink(const std::string& target) {
 
 }  // namespace
 
-// The opens use the open mode in force, which is read and write in
-// compatibility mode at every call.
-uint8_t CopyFile(const console::ShortString& source, const console::ShortString& target) {
-    if (source == target)
-        return CopySameName;
-    std::string from = source.str();
-    std::string to = target.str();
-    int in = -1;
-    RetryWhileHeld(OpenRetryMs, [&] { return platform::OpenFile(from.c_str(), OpenMode, in); });
-    if (in < 0)
-        return CopyNoSource;
-    int out = -1;
-    RetryWhileHeld(OpenRetryMs,
-                   [&] { return platform::CreateFile(to.c_str(), out, WrittenThroughLink(to)); });
-    if (out < 0) {
-        platform::CloseFile(in);
-        return CopyNoTarget;
-    }
+// Reads and writes wait out another program's hold like every access; a
+// full disk shows as a short count, not as a failure.
+bool CopyBetween(int in, int out, uint32_t* crc) {
     size_t got = 0;
     size_t put = 0;
     int64_t at = 0;
@@ -62,19 +51,49 @@ uint8_t CopyFile(const console::ShortString& source, const console::ShortString&
                 platform::SeekFile(out, at);
                 return platform::WriteBytes(out, block, got, put);
             });
-            // A full disk shows as a short count, not as a failure.
             if (result == platform::DiskWriteError)
                 result = platform::FileOk;
             IoCheck(result, CopyWritePlace);
+            if (crc != nullptr)
+                *crc = Crc32(*crc, block, put);
         }
         at += static_cast<int64_t>(put);
     } while (got > 0 && put == got);
-    // The copy is on the disk, name and all, before the caller goes on: the
-    // scratch copy is the only whole table once the table is emptied, and
-    // the copy back is the table itself. A copy that cannot be put there
-    // counts as one that did not fit.
-    bool whole = put == got && platform::FlushToDisk(out) == platform::FileOk;
+    return put == got && platform::FlushToDisk(out) == platform::FileOk;
+}
+
+// The source opens as every open outside the record operations does: read
+// and write in compatibility mode, the open mode each record operation
+// leaves in force.
+uint8_t CopyFile(const console::ShortString& source, const console::ShortString& target) {
+    if (source == target)
+        return CopySameName;
+    std::string from = source.str();
+    int in = -1;
+    RetryWhileHeld(OpenRetryMs, [&] { return platform::OpenFile(from.c_str(), CopyOpenMode, in); });
+    if (in < 0)
+        return CopyNoSource;
+    uint8_t result = CopyHandleOver(in, target);
+    if (result == CopyNoTarget) {
+        platform::CloseFile(in);
+        return result;
+    }
     IoCheck(platform::CloseFile(in), CopyCloseSourcePlace);
+    return result;
+}
+
+// The copy is on the disk, name and all, before the caller goes on: the
+// scratch copy is the only whole table once the table is emptied, and the
+// copy back is the table itself. A copy that cannot be put there counts as
+// one that did not fit.
+uint8_t CopyHandleOver(int in, const console::ShortString& target) {
+    std::string to = target.str();
+    int out = -1;
+    RetryWhileHeld(OpenRetryMs,
+                   [&] { return platform::CreateFile(to.c_str(), out, WrittenThroughLink(to)); });
+    if (out < 0)
+        return CopyNoTarget;
+    bool whole = CopyBetween(in, out, nullptr);
     IoCheck(platform::CloseFile(out), CopyCloseTargetPlace);
     whole = whole && platform::FlushDirectoryOf(to.c_str()) == platform::FileOk;
     return whole ? CopyDone : CopyTargetFull;

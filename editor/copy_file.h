@@ -21,4 +21,12 @@ inline constexpr uint8_t CopyTargetFull = 4;
 // one that cannot be is CopyTargetFull, like one that did not fit.
 uint8_t CopyFile(const console::ShortString& source, const console::ShortString& target);
 
+// The same from the start of the open file in (left open) over target.
+uint8_t CopyHandleOver(int in, const console::ShortString& target);
+
+// Copies every byte of in from its start to out from its start and flushes
+// out; false when it did not all fit or could not be flushed. crc, when
+// given, is carried on over the bytes copied.
+bool CopyBetween(int in, int out, uint32_t* crc);
+
 }  // namespace tarv::editor

@@ -8,12 +8,19 @@
 #include "editor/area_file.h"
 #include "editor/area_record.h"
 #include "editor/prompt_row.h"
+#include "editor/record_write.h"
 
 namespace tarv::editor {
 
 namespace {
 
 using console::ShortString;
+
+// The change goes to the disk only onto the record as it was read.
+void WriteTheChange() {
+    if (WriteCurrentArea() == AreaChanged)
+        ShowAreaChanged();
+}
 
 // Asks for a path; one that passes the check is stored and written.
 void EditPath(const char* prompt, const console::PromptStyle& style,
@@ -22,7 +29,7 @@ void EditPath(const char* prompt, const console::PromptStyle& style,
     if (AskPath(prompt, style, path) != PathAnswer::Accepted)
         return;
     store(AreaBuffer, path);
-    WriteArea(CurrentArea);
+    WriteTheChange();
 }
 
 // 1 becomes 0, anything else 1.
@@ -62,7 +69,7 @@ void EditDescription() {
     console::AskText(1, PromptRow, 40, "New Area Description? ", style, entry);
     if (!entry.empty()) {
         SetDescription(AreaBuffer, entry);
-        WriteArea(CurrentArea);
+        WriteTheChange();
     }
     ClearPromptRow();
 }
@@ -78,7 +85,7 @@ void EditSecurity() {
     console::AskNumber(1, PromptRow, 3, "New Security Level for Area? ", style, value, 0, 999);
     if (value != 0) {
         SetSecurity(AreaBuffer, value);
-        WriteArea(CurrentArea);
+        WriteTheChange();
     }
     ClearPromptRow();
 }
@@ -87,14 +94,14 @@ void ToggleAccessEqual() {
     if (!AreaBufferFilled())
         return;
     SetAccessEqual(AreaBuffer, Toggled(AccessEqual(AreaBuffer)));
-    WriteArea(CurrentArea);
+    WriteTheChange();
 }
 
 void TogglePreviewArea() {
     if (!AreaBufferFilled())
         return;
     SetPreviewArea(AreaBuffer, Toggled(PreviewArea(AreaBuffer)));
-    WriteArea(CurrentArea);
+    WriteTheChange();
 }
 
 }  // namespace tarv::editor

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "editor/area_file.h"
+#include "editor/area_names.h"
 #include "editor/command_line.h"
 #include "platform/files.h"
 

@@ -11,6 +11,8 @@ const char* FatalMessage(uint8_t code) {
     switch (code) {
         case 3:
             return "An error occurred writing to TARVREA.DAT!";
+        case 4:
+            return "An error occurred reading TARVREA.$$$!";
         case 5:
             return "An error occurred copying data files!";
         case 6:

@@ -32,7 +32,7 @@ void ShowLine(uint8_t row, const ShortString& text) {
 
 }  // namespace
 
-bool NewAreaDialogue(int n) {
+bool NewAreaDialogue(int n, int total) {
     SetDownloadPath(AreaBuffer, "");
     SetUploadPath(AreaBuffer, "");
     SetDescription(AreaBuffer, "");
@@ -41,9 +41,8 @@ bool NewAreaDialogue(int n) {
     SetAccessEqual(AreaBuffer, 0);
     ShowArea();
     console::ClearRow(7, console::Yellow, console::Black);
-    console::PutText(
-        1, 7, console::LightGreen, console::Black,
-        "Record No. " + console::NumberText(n) + " of " + console::NumberText(AreaCount + 1));
+    console::PutText(1, 7, console::LightGreen, console::Black,
+                     "Record No. " + console::NumberText(n) + " of " + console::NumberText(total));
 
     ShortString path;
     if (!AskAcceptedPath("Download Path for New Area? ", console::Magenta, console::Cyan, path))

@@ -1,12 +1,16 @@
 #include "editor/purge_jump.h"
 
+#include <cstring>
+
 #include "console/field_input.h"
 #include "console/screen.h"
 #include "editor/area_file.h"
 #include "editor/prompt_row.h"
 #include "editor/rebuild.h"
+#include "editor/record_write.h"
 #include "editor/show_area.h"
 #include "editor/two_tone_beep.h"
+#include "platform/files.h"
 
 namespace tarv::editor {
 
@@ -41,37 +45,59 @@ bool ConfirmDelete() {
     return answer;
 }
 
+// Whether record index of the backup is still the area confirmed.
+bool StillInBackup(int16_t index, int64_t records, const AreaRecord& confirmed) {
+    return index < records && ReadScratchArea(index) == platform::FileOk &&
+           std::memcmp(AreaBuffer.Bytes, confirmed.Bytes, RecordSize) == 0;
+}
+
 }  // namespace
 
 // A number past the last area names none: the screen then shows that number
 // over the area that was there, and a yes rebuilds the file whole. The
-// rebuild copies every whole record of the scratch copy it has just made.
+// rebuild copies every whole record of the backup it has just made, once
+// the backup shows the area confirmed still at its place.
 void PurgeArea() {
+    if (CountAllAreas() > MostRecords) {
+        ShowTooManyAreas();
+        return;
+    }
     int16_t value = AskAreaNumber("Area to Delete? ", PromptColours(console::White, console::Red,
                                                                     console::Red, console::White));
     if (value == 0)
         return;
     CurrentArea = static_cast<int16_t>(value - 1);
-    ReadArea(CurrentArea);
+    bool seen = ReadArea(CurrentArea) == platform::FileOk;
+    const AreaRecord confirmed = AreaAsRead;
     ShowArea();
     if (!ConfirmDelete())
         return;
 
-    int64_t records = MakeScratchCopy();
-    if (!RebuildFits(records, 0))
+    int64_t records = BeginRebuild(RebuildCommand::Purge);
+    if (records < 0)
         return;
+    if (!RebuildFits(records, 0)) {
+        AbandonRebuild();
+        ShowTooManyAreas();
+        return;
+    }
+    const int16_t removed = static_cast<int16_t>(value - 1);
+    if (seen && !StillInBackup(removed, records, confirmed)) {
+        AbandonRebuild();
+        ShowAreaChanged();
+        return;
+    }
     OpenScratchFile(ReadDenyWrite);
     OpenAreaFile(ReadWriteCompat);
     EmptyAreaFile();
     OpenAreaFile(WriteDenyAll);
     CurrentArea = 0;
-    const int16_t removed = static_cast<int16_t>(value - 1);
     int16_t out = 0;
     for (int16_t i = 0; i < records; ++i) {
         if (i != removed)
             CopyScratchRecord(i, out++);
     }
-    EndRebuild();
+    EndRebuild(out);
     CloseScratchFile();
     CloseAreaFile();
     CountAreas(ReadDenyNone);

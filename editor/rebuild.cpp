@@ -1,9 +1,15 @@
 #include "editor/rebuild.h"
 
+#include <vector>
+
 #include "console/exit_guard.h"
 #include "editor/area_file.h"
+#include "editor/backup_copy.h"
 #include "editor/copy_file.h"
 #include "editor/fatal_error.h"
+#include "editor/notice.h"
+#include "editor/record_write.h"
+#include "platform/durable_files.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
@@ -12,78 +18,148 @@ namespace {
 
 // The error numbers of FatalFileError.
 constexpr uint8_t WriteFailed = 3;
+constexpr uint8_t ReadBackupFailed = 4;
 constexpr uint8_t CopyBackFailed = 5;
 constexpr uint8_t BackupFailed = 6;
 
-// The area file, held open in compatibility mode, gets the scratch file's
-// bytes. A copy that fails takes the guard away first, so that the end it
-// causes does not copy a second time.
-void CopyBackFromScratch() {
+Backup backup;
+// Records another program added while the table was rebuilt, to go after
+// the rebuilt ones.
+std::vector<AreaRecord> foreign;
+// The records of the rebuilt table written so far.
+int16_t rebuilt = 0;
+
+// The backup is let go and the marker removed: the table is whole.
+void FinishRebuild() {
+    ReleaseRebuildMarker();
+    platform::CloseFile(backup.Handle);
+    backup = {};
+    foreign.clear();
+}
+
+// The area file, held open in compatibility mode, gets the backup's bytes
+// through the descriptor made with it, whatever has the name now. A copy
+// that fails takes the guard away first, so that the end it causes does not
+// copy a second time; the marker stays, and the next start tries again.
+void CopyBackFromBackup() {
     CloseAreaFile();
     OpenAreaFile(ReadWriteCompat);
-    if (CopyFile(ScratchFilePath(), AreaFilePath()) != CopyDone) {
+    if (CopyHandleOver(backup.Handle, AreaFilePath()) != CopyDone) {
         console::SetExitGuard(nullptr);
         FatalFileError(CopyBackFailed);
     }
-}
-
-// The guard: the copy back, then the end that was under way goes on.
-void CopyBackBeforeTheEnd() {
-    CopyBackFromScratch();
     CloseAreaFile();
+    FinishRebuild();
 }
 
 // A failed step of the rebuild: the guard copies the table back as the
 // program ends.
-void RebuildStepFailed() {
-    FatalFileError(WriteFailed);
+void RebuildStepFailed(uint8_t error) {
+    FatalFileError(error);
 }
 
 }  // namespace
 
-int64_t MakeScratchCopy() {
-    BindScratchFile();
-    OpenScratchFile(ReadWriteCompat);
-    if (CopyFile(AreaFilePath(), ScratchFilePath()) != CopyDone)
+// A copy broken off by an end of the program leaves neither its part nor
+// the marker behind; the previous backup was never touched.
+void DropUnfinishedBackup() {
+    platform::RemoveFile(FreshBackupName);
+    ReleaseRebuildMarker();
+}
+
+// The marker is taken before the copy, so no two rebuilds ever copy at once
+// and no other program reads the table while it is short.
+int64_t BeginRebuild(RebuildCommand command) {
+    MendOutcome found;
+    if (!TakeRebuildMarker(found)) {
+        ShowNotice(found.First, found.Second);
+        return -1;
+    }
+    console::SetExitGuard(DropUnfinishedBackup);
+    bool made = MakeFreshBackup(backup);
+    console::SetExitGuard(nullptr);
+    if (!made) {
+        ReleaseRebuildMarker();
         FatalFileError(BackupFailed);
-    return CountScratchAreas();
+    }
+    SetRebuildBackup(backup.Identity);
+    if (!WriteRebuildNote({command, backup.Size, backup.Checksum})) {
+        FinishRebuild();
+        FatalFileError(BackupFailed);
+    }
+    return backup.Size / RecordSize;
 }
 
 bool RebuildFits(int64_t records, int extra) {
     return records + extra <= MostRecords;
 }
 
+void ShowTooManyAreas() {
+    ShowNotice("More than 32767 areas: insert and purge cannot renumber them!");
+}
+
+void AbandonRebuild() {
+    FinishRebuild();
+}
+
 // The guard is set only once the file is empty: a refused emptying has
 // left the table as it was, and putting it back would fail the same way.
 void EmptyAreaFile() {
-    if (platform::TruncateFile(AreaFileHandle()) != platform::FileOk)
+    if (platform::TruncateFile(AreaFileHandle()) != platform::FileOk) {
+        FinishRebuild();
         FatalFileError(WriteFailed);
-    console::SetExitGuard(CopyBackBeforeTheEnd);
+    }
+    rebuilt = 0;
+    console::SetExitGuard(CopyBackFromBackup);
 }
 
 // A failed scratch read would otherwise write the record before it twice,
 // and a dropped write would lose an area.
 void CopyScratchRecord(int16_t from, int16_t to) {
     if (ReadScratchArea(from) != platform::FileOk)
-        RebuildStepFailed();
+        RebuildStepFailed(ReadBackupFailed);
     WriteRebuiltRecord(to);
 }
 
 void WriteRebuiltRecord(int16_t to) {
-    if (WriteArea(to) != platform::FileOk)
-        RebuildStepFailed();
+    if (WriteRebuiltArea(to, foreign) != platform::FileOk)
+        RebuildStepFailed(WriteFailed);
+    rebuilt = static_cast<int16_t>(to + 1);
 }
 
-void EndRebuild() {
+// The records others added go back after the rebuilt ones, in their order;
+// each write may find more. Then the table is flushed before the marker
+// goes, so a power loss later finds the new table or the marker.
+void EndRebuild(int16_t out) {
+    for (size_t i = 0; i < foreign.size() && out < MostRecords; ++i) {
+        AreaBuffer = foreign[i];
+        WriteRebuiltRecord(out++);
+    }
+    OpenAreaFile(ReadDenyNone);
+    if (platform::FlushToDisk(AreaFileHandle()) != platform::FileOk)
+        RebuildStepFailed(WriteFailed);
+    CloseAreaFile();
+    // The marker goes before the guard: an end held until the guard is
+    // taken away then finds the new table whole and no rebuild to undo.
+    FinishRebuild();
     console::SetExitGuard(nullptr);
 }
 
 // Kept under the guard while it copies, so that a signal meanwhile still
-// finds the table put back.
+// finds the table put back. Areas another program appended meanwhile follow
+// the table put back, as they would have followed the rebuilt one.
 void RestoreFromScratch() {
-    console::SetExitGuard(CopyBackBeforeTheEnd);
-    CopyBackFromScratch();
+    console::SetExitGuard(CopyBackFromBackup);
+    std::vector<AreaRecord> appended = foreign;
+    if (TakeAreasFrom(rebuilt, appended) != platform::FileOk)
+        RebuildStepFailed(WriteFailed);
+    CopyBackFromBackup();
     console::SetExitGuard(nullptr);
+    for (const AreaRecord& record : appended) {
+        AreaBuffer = record;
+        int16_t at = 0;
+        AppendArea(at);
+    }
     CountAreas(ReadDenyWrite);
 }
 

@@ -1,20 +1,16 @@
-// Reading and writing single records, each access opening and closing the
-// file itself.
+// Reading single records, each access opening and closing the file itself.
 #include <cstddef>
 #include <cstdint>
 
 #include "editor/area_file.h"
 #include "editor/io_check.h"
+#include "editor/io_places.h"
 #include "editor/retry.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
 
 namespace {
-
-constexpr uint16_t ReadAreaPlace = 0x0101;
-constexpr uint16_t ReadScratchPlace = 0x0102;
-constexpr uint16_t WriteAreaPlace = 0x0103;
 
 bool bufferFilled = false;
 
@@ -36,18 +32,6 @@ int ReadRecord(int handle, int64_t offset) {
     int result =
         platform::ReadBytes(handle, AreaBuffer.Bytes, RecordSize, got, lock == platform::FileOk);
     return result == 0 && got < RecordSize ? platform::DiskReadError : result;
-}
-
-// One attempt at writing the record under an exclusive lock on its bytes;
-// a record another program keeps locked is not written now.
-int WriteRecord(int handle, int64_t offset) {
-    int lock = platform::LockBytes(handle, offset, RecordSize, true);
-    if (lock == platform::LockViolation)
-        return lock;
-    size_t put = 0;
-    int result =
-        platform::WriteBytes(handle, AreaBuffer.Bytes, RecordSize, put, lock == platform::FileOk);
-    return result == 0 && put < RecordSize ? platform::DiskWriteError : result;
 }
 
 // Reads record index of the file open, waiting out another program's hold
@@ -82,6 +66,9 @@ int ReadRecordOf(const RecordFile& file, int16_t index) {
         return platform::DiskReadError;
     }
     file.Open(ReadDenyNone);
+    // A scratch copy that is not the one made is a failed read, not a halt.
+    if (file.Handle() < 0 && file.Place == ReadScratchPlace && ScratchRefused())
+        return platform::FileNotOpen;
     int result = ReadFrom(file.Handle(), index, file.Place);
     file.Close();
     bufferFilled = result == platform::FileOk;
@@ -94,39 +81,16 @@ bool AreaBufferFilled() {
     return bufferFilled;
 }
 
+// The copy as read goes beside the buffer, for the write that compares.
 int ReadArea(int16_t index) {
-    return ReadRecordOf(Area, index);
+    int result = ReadRecordOf(Area, index);
+    if (result == platform::FileOk)
+        AreaAsRead = AreaBuffer;
+    return result;
 }
 
 int ReadScratchArea(int16_t index) {
     return ReadRecordOf(Scratch, index);
-}
-
-// Only a record the file holds now, or the one just past its last whole
-// record, is written: anything else would write before the file or leave a
-// gap of undefined records. The file itself is asked, not AreaCount, so a
-// rebuild may append past the count and a record another program appended
-// meanwhile is not mistaken for the end.
-int WriteArea(int16_t index) {
-    if (index < 0)
-        return platform::FileNotOpen;
-    OpenAreaFile(WriteDenyAll);
-    int handle = AreaFileHandle();
-    int64_t offset = RecordOffset(index);
-    IoCheck(platform::SeekFile(handle, offset), WriteAreaPlace);
-    int64_t size = 0;
-    if (platform::SizeAtOpen(handle, size) != platform::FileOk ||
-        offset > size / RecordSize * RecordSize) {
-        CloseAreaFile();
-        return platform::DiskWriteError;
-    }
-    int result = RetryWhileHeld(TransferRetryMs, [&] {
-        platform::SeekFile(handle, offset);
-        return WriteRecord(handle, offset);
-    });
-    // The close drops the record lock with the claims.
-    CloseAreaFile();
-    return result;
 }
 
 void LockFileRegion(int handle, uint8_t code, int32_t offset, int32_t length) {

@@ -15,10 +15,14 @@ inline constexpr int16_t RetrySeconds = 10;
 inline constexpr int OpenRetryMs = 750;
 inline constexpr int TransferRetryMs = 625;
 
+// The answer of an open that met another program's rebuild of the table.
+inline constexpr int RebuildHeld = 1103;
+
 // True for the codes that mean "held by another program for now": a sharing
-// conflict or another program's record lock.
+// conflict, another program's record lock, or its rebuild of the table.
 inline bool HeldByOthers(int result) {
-    return result == platform::AccessDenied || result == platform::LockViolation;
+    return result == platform::AccessDenied || result == platform::LockViolation ||
+           result == RebuildHeld;
 }
 
 // Repeats attempt every waitMs while another program holds what it needs,

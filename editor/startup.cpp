@@ -20,8 +20,12 @@
 #include "editor/command_update.h"
 #include "editor/exit_screen.h"
 #include "editor/fatal_error.h"
+#include "editor/notice.h"
+#include "editor/rebuild_marker.h"
+#include "editor/response_file.h"
 #include "editor/usage_text.h"
 #include "platform/files.h"
+#include "platform/standard_output.h"
 
 namespace tarv::editor {
 
@@ -29,6 +33,8 @@ namespace {
 
 // Exit code when the program cannot start at all.
 constexpr int CannotStart = 2;
+// Exit code of a listing refused for an unfinished rebuild left as it was.
+constexpr int UnfinishedRebuildLeft = 10;
 
 // The module start-ups, in the order they depend on each other. The command
 // line comes first: it decides whether the screen is drawn at all.
@@ -47,11 +53,31 @@ bool AreaFileExists() {
     return platform::FindFileCaseBlind(AreaFileName, found);
 }
 
+// A rebuild that died is mended before anything else; a live one is waited
+// out like a held file, then the program ends.
+void MendAtStart(void (*report)(const MendOutcome&)) {
+    MendOutcome outcome = MendUnfinishedRebuild();
+    if (outcome.Found == MarkerState::Live)
+        EndWithPlainLine(outcome.Text(), platform::FileNotOpen);
+    if (!outcome.First.empty())
+        report(outcome);
+    SetMendReporter(report);
+}
+
+void SayMendLine(const MendOutcome& outcome) {
+    platform::WriteStandardError(outcome.Text() + "\n");
+}
+
+void ShowMendNotice(const MendOutcome& outcome) {
+    ShowNotice(outcome.First, outcome.Second);
+}
+
 // The area file counted, or the program ended when it is not there.
-void CountTheAreaFile() {
+void CountTheAreaFile(void (*report)(const MendOutcome&)) {
     if (!AreaFileExists())
         FatalFileError(8);
     BindAreaFile();
+    MendAtStart(report);
     CountAreas(ReadDenyNone);
     CurrentArea = 0;
 }
@@ -88,9 +114,16 @@ void WriteConsoleLines(std::string_view text) {
     }
 }
 
-// The table as plain text for scripts: no banner, no exit screen.
+// The table as plain text for scripts: no banner, no exit screen. A rebuild
+// that died and could not be mended may have left the table short: no list
+// then, which a script would take for the whole table.
 [[noreturn]] void RunListing() {
-    CountTheAreaFile();
+    CountTheAreaFile(SayMendLine);
+    MendOutcome found;
+    if (ExamineRebuildMarker(&found) == MarkerState::DeadNotMatching) {
+        CloseAreaFile();
+        console::EndProgram(UnfinishedRebuildLeft);
+    }
     int code = ListAreas();
     CloseAreaFile();
     console::EndProgram(code);
@@ -119,7 +152,7 @@ void RunProgram(int argc, char** argv) {
     console::ClearArea(1, 1, 80, 25, console::White, console::Black);
     console::ClearScreenStartColours();
     ShowBanner();
-    CountTheAreaFile();
+    CountTheAreaFile(HasParameters() ? SayMendLine : ShowMendNotice);
     UpdateOutcome outcome;
     if (HasParameters()) {
         outcome = UpdateFromCommandLine();
@@ -128,7 +161,10 @@ void RunProgram(int argc, char** argv) {
     }
     CloseAreaFile();
     ShowExitScreen();
-    WriteConsoleLines(outcome.Message);
+    if (!outcome.Message.empty() && outcome.OnStandardError)
+        SayPlainLine(outcome.Message);
+    else
+        WriteConsoleLines(outcome.Message);
     if (!outcome.Advice.empty() && console::PlainConsole())
         console::WriteNoteLine(outcome.Advice);
     console::EndProgram(outcome.ExitCode);

@@ -12,6 +12,7 @@
 
 #include "console/short_string.h"
 #include "editor/command_line.h"
+#include "editor/response_file.h"
 
 namespace {
 

@@ -28,6 +28,9 @@ struct Handle {
     bool Writable = false;
     int64_t Position = 0;
     int64_t SizeAtOpen = 0;  // from the fstat that admitted it
+    // The file's device and inode, from the open's own fstat.
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
 };
 
 constexpr int TrackedHandles = 1024;
@@ -39,8 +42,18 @@ Handle* Tracked(int fd) {
 }
 
 void Track(int fd, bool writable, int64_t size) {
-    if (fd >= 0 && fd < TrackedHandles)
-        handles[fd] = Handle{true, writable, 0, size};
+    if (fd >= 0 && fd < TrackedHandles) {
+        const Handle seen = handles[fd];
+        handles[fd] = Handle{true, writable, 0, size, seen.Device, seen.Inode};
+    }
+}
+
+// Kept from the check of an open, for the handle Track makes next.
+void NoteIdentity(int fd, const struct stat& st) {
+    if (fd >= 0 && fd < TrackedHandles) {
+        handles[fd].Device = static_cast<uint64_t>(st.st_dev);
+        handles[fd].Inode = static_cast<uint64_t>(st.st_ino);
+    }
 }
 
 bool ReadOnlyDescriptor(int fd) {
@@ -72,6 +85,7 @@ int Admit(int fd, uint8_t openMode, bool checkAttribute, bool writable, int64_t&
     if (fstat(fd, &st) != 0)
         return ResultFromErrno(errno);
     size = st.st_size;
+    NoteIdentity(fd, st);
     if (S_ISDIR(st.st_mode))
         return AccessDenied;
     bool writes = (openMode & 0x07) != AccessRead;
@@ -142,6 +156,15 @@ int CreateFile(const char* name, int& fd, bool throughLink) {
     Track(d, true, regular ? 0 : size);
     fd = d;
     return FileOk;
+}
+
+bool OpenedIdentity(int fd, uint64_t& device, uint64_t& inode) {
+    const Handle* h = Tracked(fd);
+    if (h == nullptr)
+        return false;
+    device = h->Device;
+    inode = h->Inode;
+    return true;
 }
 
 int CloseFile(int& fd) {

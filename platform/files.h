@@ -24,6 +24,10 @@ int OpenFile(const char* name, uint8_t openMode, int& fd);
 // throughLink: the area table itself may be a link to the board's real one.
 int CreateFile(const char* name, int& fd, bool throughLink = false);
 
+// The device and inode of a file OpenFile or CreateFile opened, as the open
+// found them (no system call); false for any other descriptor.
+bool OpenedIdentity(int fd, uint64_t& device, uint64_t& inode);
+
 // Closes the handle and drops its share claims and locks; fd becomes -1.
 // A handle that is not open gives 103.
 int CloseFile(int& fd);

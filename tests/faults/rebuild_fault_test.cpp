@@ -121,8 +121,9 @@ TEST_F(RebuildFaultTest, HaltInTheMiddleEndsWithTheTableBack) {
     StartOn(5);
     EXPECT_EXIT(
         {
-            // The purge opens the area file twice before its first write.
-            faults::Arm(faults::Call::Open, "TARVREA.DAT", 5, EIO);
+            // The purge counts, reads and copies the area file, then opens
+            // it twice before its first write.
+            faults::Arm(faults::Call::Open, "TARVREA.DAT", 6, EIO);
             Purge(1);
         },
         ::testing::ExitedWithCode(103), "");
@@ -170,13 +171,14 @@ TEST_F(RebuildFaultTest, RefusedEmptyingLeavesTheTable) {
     EXPECT_EQ(ReadWholeFile(ScratchFileName), original);
 }
 
-// The backup is on the disk before the table is emptied: a scratch copy, or
-// the folder that holds its name, that cannot be flushed stops the purge
-// before the table is touched. A copy back that cannot be flushed ends with
+// The backup is on the disk before the table is emptied: a fresh copy (made
+// under its own name before it takes the backup's), or the folder that holds
+// its name, that cannot be flushed stops the purge before the table is
+// touched. A copy back that cannot be flushed ends with
 // its own message, the backup whole.
 TEST_F(RebuildFaultTest, CopiesThatCannotReachTheDiskAreFailedCopies) {
     const std::string folder = "/" + std::filesystem::current_path().filename().string();
-    for (const std::string& file : {std::string("/TARVREA.$$$"), folder}) {
+    for (const std::string& file : {std::string("/TARVREA.$$N"), folder}) {
         StartOn(5);
         EXPECT_EXIT(
             {

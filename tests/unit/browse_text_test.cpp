@@ -12,6 +12,7 @@
 #include "editor/browse_commands.h"
 #include "editor/clock_display.h"
 #include "editor/command_line.h"
+#include "editor/response_file.h"
 #include "editor/show_area.h"
 #include "editor/tidy_path.h"
 #include "tests/fakes/fake_platform.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/response_file.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/unit/file_test_support.h"
 

@@ -3,8 +3,10 @@
 // starts or finishes the rebuild, spread over the time a whole rebuild takes.
 // After every kill either TARVREA.DAT holds a whole table (the one before the
 // command or the one after it, record for record) or TARVREA.$$$ holds the
-// whole table as it was before. The seed is printed; TARV_CRASH_SEED=N runs
-// the same kills again.
+// whole table as it was before; and the next start, a `tarv /list`, leaves
+// and lists a whole table, the old or the new one, mending a cut-short one
+// by itself. The seed is printed; TARV_CRASH_SEED=N runs the same kills
+// again.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/area_table.h"
 #include "tests/e2e/area_test_support.h"
 #include "tests/e2e/harness.h"
 
@@ -37,10 +40,11 @@ constexpr int AreaCount = 200;
 constexpr int RecordSize = 256;
 constexpr const char* AreaFile = "TARVREA.DAT";
 constexpr const char* ScratchFile = "TARVREA.$$$";
+constexpr const char* MarkerFile = "TARVREA.$$J";
 
 // How many kills, and the time they may take together.
-constexpr int KillCount = 100;
-constexpr auto KillBudget = std::chrono::seconds(50);
+constexpr int KillCount = 200;
+constexpr auto KillBudget = std::chrono::seconds(150);
 
 std::vector<std::string> BeforeTable() {
     std::vector<std::string> records;
@@ -253,9 +257,42 @@ bool InsertUpTo(Session& s, int area, int stopAt, bool afterPosition) {
     return s.WaitForText(16, std::to_string(NewSecurity), Wait);
 }
 
-// Puts the table and the earlier backup in place for the next run.
+// Puts the table and the earlier backup in place for the next run, with no
+// marker.
 bool Restore(const TempDir& dir, const std::string& before, const std::string& stale) {
+    unlink(dir.File(MarkerFile).c_str());
     return dir.Write(AreaFile, before) && dir.Write(ScratchFile, stale);
+}
+
+// The lines of a listing of table: the header, then one line an area.
+size_t ListedAreas(const std::string& out) {
+    return static_cast<size_t>(std::count(out.begin(), out.end(), '\n')) - 1;
+}
+
+// The next start after a kill: `tarv /list` ends well and lists the table it
+// leaves, which is whole, the old or the new one; the marker is gone.
+// mended says whether it said it put the table back.
+::testing::AssertionResult NextStartLeavesAWholeTable(const TempDir& dir, const std::string& before,
+                                                      const std::string& after, Phase phase,
+                                                      bool& mended) {
+    tarv_e2e::PlainRun run = tarv_e2e::RunWithoutTerminal(dir, {"/list"});
+    const std::string table = dir.Read(AreaFile);
+    mended = run.Err.find("was undone") != std::string::npos;
+    if (run.Code != 0)
+        return ::testing::AssertionFailure()
+               << "tarv /list ended with " << run.Code << ": " << run.Err;
+    if (table != before && table != after)
+        return ::testing::AssertionFailure()
+               << "tarv /list left no whole table: " << SameBytes(table, before).message();
+    if (ListedAreas(run.Out) * RecordSize != table.size())
+        return ::testing::AssertionFailure() << "tarv /list listed " << ListedAreas(run.Out)
+                                             << " areas of " << table.size() / RecordSize;
+    if (dir.Exists(MarkerFile))
+        return ::testing::AssertionFailure() << "the rebuild marker is still there";
+    // A short table is never left for the sysop to notice.
+    if (phase == DuringRebuild && !mended)
+        return ::testing::AssertionFailure() << "a short table was not mended: " << run.Err;
+    return ::testing::AssertionSuccess();
 }
 
 // How long a whole purge takes, from Y to the screen that follows it; the
@@ -347,6 +384,8 @@ TEST(Crash, KilledDuringInsertAndPurgeTheTableOrItsBackupStaysWhole) {
     constexpr int KillKinds = 4;
     int landed[KillKinds][PhaseCount] = {};
     int done = 0;
+    int mends = 0;
+    int shortMended = 0;
     const Clock::time_point start = Clock::now();
     for (Kill kill : plan) {
         if (Clock::now() - start > KillBudget)
@@ -391,6 +430,10 @@ TEST(Crash, KilledDuringInsertAndPurgeTheTableOrItsBackupStaysWhole) {
         Phase phase = PhaseCount;
         ASSERT_TRUE(CheckFiles(dir, before, after, stale, phase)) << what;
         ++landed[static_cast<int>(kill)][phase];
+        bool mended = false;
+        ASSERT_TRUE(NextStartLeavesAWholeTable(dir, before, after, phase, mended)) << what;
+        mends += mended ? 1 : 0;
+        shortMended += mended && phase == DuringRebuild ? 1 : 0;
     }
 
     std::cout << "crash test: " << done << " kills in " << MillisecondsSince(start) / 1000
@@ -401,8 +444,12 @@ TEST(Crash, KilledDuringInsertAndPurgeTheTableOrItsBackupStaysWhole) {
             std::cout << " " << PhaseNames[p] << " " << landed[k][p] << ";";
         std::cout << "\n";
     }
-    std::cout << std::flush;
-    EXPECT_GE(done, KillCount / 4) << "too few kills in the time given";
+    std::cout << "  the next start mended the table by itself after " << mends << " kills ("
+              << shortMended << " of them had left it short)\n"
+              << std::flush;
+    EXPECT_GE(done, KillCount) << "too few kills in the time given";
+    // Some kills land between the emptying and the last record.
+    EXPECT_GT(shortMended, 0);
 }
 
 }  // namespace

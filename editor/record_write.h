@@ -1,0 +1,47 @@
+// Writing single records of the area file. Every write of a change holds
+// the record as it was read beside the changed one and lands only where the
+// record on the disk is still that copy, so that no write lands on a record
+// it did not see.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "editor/area_record.h"
+
+namespace tarv::editor {
+
+// The answer of a write that found the record on the disk no longer as it
+// was read (changed, moved by a purge or an insert, or gone): nothing was
+// written.
+inline constexpr int AreaChanged = 9;
+
+// Writes changed as record index, provided the record there is still
+// asRead byte for byte, all under the exclusive open and the record's lock.
+// 0 when written, AreaChanged, or the failing result code.
+int WriteChangedArea(int16_t index, const AreaRecord& asRead, const AreaRecord& changed);
+
+// The same for the record on the screen: AreaAsRead beside AreaBuffer.
+int WriteCurrentArea();
+
+// AreaBuffer as a new record after the last whole one the file holds at the
+// moment of the write (a partial record there is written over); index says
+// which record it became.
+int AppendArea(int16_t& index);
+
+// AreaBuffer as record index of a table being rebuilt, which holds just the
+// records before it. Records found at index and beyond were added by
+// another program meanwhile: they are taken off into foreign, in the order
+// they came, for the caller to put back after its own.
+int WriteRebuiltArea(int16_t index, std::vector<AreaRecord>& foreign);
+
+// The same taking off alone: the records from index on go into foreign and
+// the file keeps the index records before them.
+int TakeAreasFrom(int16_t index, std::vector<AreaRecord>& foreign);
+
+// The pop-up of a write that found the area changed: the browse loop then
+// shows the area as it is now.
+void ShowAreaChanged();
+inline constexpr const char* AreaChangedText = "Area changed by another program - nothing written";
+
+}  // namespace tarv::editor
