@@ -290,39 +290,6 @@ TEST(ComparedWrite, AStaleToggleDoesNotUndoAnUpdate) {
     EXPECT_EQ(board.Table(), updated);
 }
 
-// An update whose record another program keeps rewriting tries again on
-// the record as it now is for the retry time, then gives up with its own
-// code and one line, writing nothing.
-TEST(ComparedWrite, AnUpdateOfARecordThatKeepsChangingEndsWithItsOwnCode) {
-    const std::vector<std::string> records = Pattern(4);
-    Board board(records);
-    std::atomic<bool> stop{false};
-    std::vector<std::thread> changers;
-    for (int t = 0; t < 2; ++t) {
-        changers.emplace_back([&, t] {
-            int fd = open(board.dir.File(AreaFile).c_str(), O_WRONLY);
-            // The description of area 2 changes all the time; its level never.
-            for (uint32_t i = 0; !stop; ++i) {
-                const uint32_t mark = i * 2 + static_cast<uint32_t>(t);
-                if (pwrite(fd, &mark, sizeof mark, RecordSize + 20) != sizeof mark)
-                    break;
-            }
-            close(fd);
-        });
-    }
-    PlainRun run = board.Run({"/a:2", "/s:321"}, 40000);
-    stop = true;
-    for (std::thread& changer : changers)
-        changer.join();
-    EXPECT_EQ(run.Code, 9);
-    EXPECT_EQ(run.Err, "Area 2 was not updated: another program kept changing it.\n");
-    EXPECT_EQ(run.Out, "");
-    const std::string table = board.Table();
-    EXPECT_EQ(LevelOf(table.substr(RecordSize)), LevelOf(records[1]));
-    EXPECT_EQ(table.substr(0, RecordSize), records[0]);
-    EXPECT_EQ(table.substr(2 * RecordSize), JoinRecords({records[2], records[3]}));
-}
-
 // While a rebuild is live (an insert at its questions), every other tarv
 // waits for it like for a held file, then ends with 103 and one line; it
 // never lists the table cut short.

@@ -27,6 +27,13 @@ struct Fault {
 
 Fault faults[6];
 
+struct ReadHook {
+    std::string Suffix;
+    void (*Hook)(int, int) = nullptr;
+    int Seen = 0;
+};
+ReadHook readHook;
+
 // The path a descriptor is open on, through /proc (raw syscalls, so that
 // nothing here re-enters the interposed calls).
 bool PathEndsWith(int fd, const std::string& suffix) {
@@ -64,6 +71,12 @@ bool ShouldFail(Call kind, int fd, const char* name = nullptr) {
     return false;
 }
 
+// Runs the hook of reads on fd's file, if there is one.
+void RunReadHook(int fd) {
+    if (readHook.Hook != nullptr && PathEndsWith(fd, readHook.Suffix))
+        readHook.Hook(fd, ++readHook.Seen);
+}
+
 }  // namespace
 
 void Arm(Call kind, const char* suffix, int nth, int err, bool sticky) {
@@ -73,6 +86,11 @@ void Arm(Call kind, const char* suffix, int nth, int err, bool sticky) {
 void DisarmAll() {
     for (Fault& f : faults)
         f = Fault{};
+    readHook = ReadHook{};
+}
+
+void BeforeRead(const char* suffix, void (*hook)(int fd, int seen)) {
+    readHook = ReadHook{hook == nullptr ? "" : suffix, hook, 0};
 }
 
 int Calls(Call kind) {
@@ -82,6 +100,7 @@ int Calls(Call kind) {
 }  // namespace tarv::faults
 
 using tarv::faults::Call;
+using tarv::faults::RunReadHook;
 using tarv::faults::ShouldFail;
 
 extern "C" {
@@ -93,6 +112,7 @@ ssize_t write(int fd, const void* buf, size_t count) {
 }
 
 ssize_t read(int fd, void* buf, size_t count) {
+    RunReadHook(fd);
     if (ShouldFail(Call::Read, fd))
         return -1;
     return syscall(SYS_read, fd, buf, count);
@@ -105,6 +125,7 @@ ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset) {
 }
 
 ssize_t pread(int fd, void* buf, size_t count, off_t offset) {
+    RunReadHook(fd);
     if (ShouldFail(Call::Read, fd))
         return -1;
     return syscall(SYS_pread64, fd, buf, count, offset);
