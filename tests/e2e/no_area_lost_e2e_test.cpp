@@ -529,48 +529,40 @@ TEST(Backup, ACopyBrokenOffLeavesThePreviousBackupWhole) {
 }
 
 // Case 8: an area another program appends while the insert's questions are
-// open is kept, after the rest of the table.
+// open is kept, after the rest of the table: the insert answered, or given
+// up (the table put back, the appended area after it).
 TEST(Insert, KeepsAnAreaAppendedWhileItsQuestionsAreOpen) {
     const std::vector<std::string> records = Pattern(5);
-    Board board(records);
-    Session s;
-    ASSERT_TRUE(board.Start(s)) << s.Error();
-    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 5")) << s.ScreenText();
-    ASSERT_TRUE(InsertUpToTheQuestions(s, 3)) << s.ScreenText();
     const std::string appended = PatternRecord(90);
-    {
-        std::ofstream out(board.dir.File(AreaFile), std::ios::binary | std::ios::app);
-        out.write(appended.data(), RecordSize);
+    for (bool answered : {true, false}) {
+        Board board(records);
+        Session s;
+        ASSERT_TRUE(board.Start(s)) << s.Error();
+        ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 5")) << s.ScreenText();
+        ASSERT_TRUE(InsertUpToTheQuestions(s, 3)) << s.ScreenText();
+        {
+            std::ofstream out(board.dir.File(AreaFile), std::ios::binary | std::ios::app);
+            out.write(appended.data(), RecordSize);
+        }
+        if (answered) {
+            ASSERT_TRUE(AnswerDialogue(s));
+            ASSERT_TRUE(WaitForRecordLine(s, "Record No. 3 of 7")) << s.ScreenText();
+        } else {
+            s.Send("\r");
+            ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 6")) << s.ScreenText();
+        }
+        Quit(s);
+        const std::string table = board.Table();
+        if (!answered) {
+            EXPECT_EQ(table, JoinRecords(records) + appended);
+            continue;
+        }
+        ASSERT_EQ(table.size(), 7u * RecordSize);
+        EXPECT_EQ(table.substr(0, 2 * RecordSize), JoinRecords({records[0], records[1]}));
+        EXPECT_EQ(table.substr(2 * RecordSize + 3, 14), "Brand New Area");
+        EXPECT_EQ(table.substr(3 * RecordSize),
+                  JoinRecords({records[2], records[3], records[4], appended}));
     }
-    ASSERT_TRUE(AnswerDialogue(s));
-    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 3 of 7")) << s.ScreenText();
-    Quit(s);
-    const std::string table = board.Table();
-    ASSERT_EQ(table.size(), 7u * RecordSize);
-    EXPECT_EQ(table.substr(0, 2 * RecordSize), JoinRecords({records[0], records[1]}));
-    EXPECT_EQ(table.substr(2 * RecordSize + 2, 41).substr(1, 14), "Brand New Area");
-    EXPECT_EQ(table.substr(3 * RecordSize),
-              JoinRecords({records[2], records[3], records[4], appended}));
-}
-
-// An insert given up at its questions puts the table back, and keeps the
-// area appended meanwhile after it.
-TEST(Insert, GivenUpKeepsAnAreaAppendedWhileItsQuestionsAreOpen) {
-    const std::vector<std::string> records = Pattern(5);
-    Board board(records);
-    Session s;
-    ASSERT_TRUE(board.Start(s)) << s.Error();
-    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 5")) << s.ScreenText();
-    ASSERT_TRUE(InsertUpToTheQuestions(s, 3)) << s.ScreenText();
-    const std::string appended = PatternRecord(90);
-    {
-        std::ofstream out(board.dir.File(AreaFile), std::ios::binary | std::ios::app);
-        out.write(appended.data(), RecordSize);
-    }
-    s.Send("\r");
-    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 6")) << s.ScreenText();
-    Quit(s);
-    EXPECT_EQ(board.Table(), JoinRecords(records) + appended);
 }
 
 // The dialogue counts the file as it is: an area appended after the start
