@@ -58,14 +58,14 @@ void RebuildStepFailed(uint8_t error) {
     FatalFileError(error);
 }
 
-}  // namespace
-
 // A copy broken off by an end of the program leaves neither its part nor
 // the marker behind; the previous backup was never touched.
 void DropUnfinishedBackup() {
     platform::RemoveFile(FreshBackupName);
     ReleaseRebuildMarker();
 }
+
+}  // namespace
 
 // The marker is taken before the copy, so no two rebuilds ever copy at once
 // and no other program reads the table while it is short.

@@ -290,39 +290,6 @@ TEST(ComparedWrite, AStaleToggleDoesNotUndoAnUpdate) {
     EXPECT_EQ(board.Table(), updated);
 }
 
-// An update whose record another program keeps rewriting tries again on
-// the record as it now is for the retry time, then gives up with its own
-// code and one line, writing nothing.
-TEST(ComparedWrite, AnUpdateOfARecordThatKeepsChangingEndsWithItsOwnCode) {
-    const std::vector<std::string> records = Pattern(4);
-    Board board(records);
-    std::atomic<bool> stop{false};
-    std::vector<std::thread> changers;
-    for (int t = 0; t < 2; ++t) {
-        changers.emplace_back([&, t] {
-            int fd = open(board.dir.File(AreaFile).c_str(), O_WRONLY);
-            // The description of area 2 changes all the time; its level never.
-            for (uint32_t i = 0; !stop; ++i) {
-                const uint32_t mark = i * 2 + static_cast<uint32_t>(t);
-                if (pwrite(fd, &mark, sizeof mark, RecordSize + 20) != sizeof mark)
-                    break;
-            }
-            close(fd);
-        });
-    }
-    PlainRun run = board.Run({"/a:2", "/s:321"}, 40000);
-    stop = true;
-    for (std::thread& changer : changers)
-        changer.join();
-    EXPECT_EQ(run.Code, 9);
-    EXPECT_EQ(run.Err, "Area 2 was not updated: another program kept changing it.\n");
-    EXPECT_EQ(run.Out, "");
-    const std::string table = board.Table();
-    EXPECT_EQ(LevelOf(table.substr(RecordSize)), LevelOf(records[1]));
-    EXPECT_EQ(table.substr(0, RecordSize), records[0]);
-    EXPECT_EQ(table.substr(2 * RecordSize), JoinRecords({records[2], records[3]}));
-}
-
 // While a rebuild is live (an insert at its questions), every other tarv
 // waits for it like for a held file, then ends with 103 and one line; it
 // never lists the table cut short.
@@ -562,48 +529,40 @@ TEST(Backup, ACopyBrokenOffLeavesThePreviousBackupWhole) {
 }
 
 // Case 8: an area another program appends while the insert's questions are
-// open is kept, after the rest of the table.
+// open is kept, after the rest of the table: the insert answered, or given
+// up (the table put back, the appended area after it).
 TEST(Insert, KeepsAnAreaAppendedWhileItsQuestionsAreOpen) {
     const std::vector<std::string> records = Pattern(5);
-    Board board(records);
-    Session s;
-    ASSERT_TRUE(board.Start(s)) << s.Error();
-    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 5")) << s.ScreenText();
-    ASSERT_TRUE(InsertUpToTheQuestions(s, 3)) << s.ScreenText();
     const std::string appended = PatternRecord(90);
-    {
-        std::ofstream out(board.dir.File(AreaFile), std::ios::binary | std::ios::app);
-        out.write(appended.data(), RecordSize);
+    for (bool answered : {true, false}) {
+        Board board(records);
+        Session s;
+        ASSERT_TRUE(board.Start(s)) << s.Error();
+        ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 5")) << s.ScreenText();
+        ASSERT_TRUE(InsertUpToTheQuestions(s, 3)) << s.ScreenText();
+        {
+            std::ofstream out(board.dir.File(AreaFile), std::ios::binary | std::ios::app);
+            out.write(appended.data(), RecordSize);
+        }
+        if (answered) {
+            ASSERT_TRUE(AnswerDialogue(s));
+            ASSERT_TRUE(WaitForRecordLine(s, "Record No. 3 of 7")) << s.ScreenText();
+        } else {
+            s.Send("\r");
+            ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 6")) << s.ScreenText();
+        }
+        Quit(s);
+        const std::string table = board.Table();
+        if (!answered) {
+            EXPECT_EQ(table, JoinRecords(records) + appended);
+            continue;
+        }
+        ASSERT_EQ(table.size(), 7u * RecordSize);
+        EXPECT_EQ(table.substr(0, 2 * RecordSize), JoinRecords({records[0], records[1]}));
+        EXPECT_EQ(table.substr(2 * RecordSize + 3, 14), "Brand New Area");
+        EXPECT_EQ(table.substr(3 * RecordSize),
+                  JoinRecords({records[2], records[3], records[4], appended}));
     }
-    ASSERT_TRUE(AnswerDialogue(s));
-    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 3 of 7")) << s.ScreenText();
-    Quit(s);
-    const std::string table = board.Table();
-    ASSERT_EQ(table.size(), 7u * RecordSize);
-    EXPECT_EQ(table.substr(0, 2 * RecordSize), JoinRecords({records[0], records[1]}));
-    EXPECT_EQ(table.substr(2 * RecordSize + 2, 41).substr(1, 14), "Brand New Area");
-    EXPECT_EQ(table.substr(3 * RecordSize),
-              JoinRecords({records[2], records[3], records[4], appended}));
-}
-
-// An insert given up at its questions puts the table back, and keeps the
-// area appended meanwhile after it.
-TEST(Insert, GivenUpKeepsAnAreaAppendedWhileItsQuestionsAreOpen) {
-    const std::vector<std::string> records = Pattern(5);
-    Board board(records);
-    Session s;
-    ASSERT_TRUE(board.Start(s)) << s.Error();
-    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 5")) << s.ScreenText();
-    ASSERT_TRUE(InsertUpToTheQuestions(s, 3)) << s.ScreenText();
-    const std::string appended = PatternRecord(90);
-    {
-        std::ofstream out(board.dir.File(AreaFile), std::ios::binary | std::ios::app);
-        out.write(appended.data(), RecordSize);
-    }
-    s.Send("\r");
-    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 6")) << s.ScreenText();
-    Quit(s);
-    EXPECT_EQ(board.Table(), JoinRecords(records) + appended);
 }
 
 // The dialogue counts the file as it is: an area appended after the start

@@ -37,6 +37,13 @@ struct Hook {
 
 Hook hook;
 
+struct ReadHook {
+    std::string Suffix;
+    void (*Hook)(int, int) = nullptr;
+    int Seen = 0;
+};
+ReadHook readHook;
+
 // The path a descriptor is open on, through /proc (raw syscalls, so that
 // nothing here re-enters the interposed calls).
 bool PathEndsWith(int fd, const std::string& suffix) {
@@ -84,6 +91,12 @@ void RunBefore(Call kind, const char* name) {
     action();
 }
 
+// Runs the hook of reads on fd's file, if there is one.
+void RunReadHook(int fd) {
+    if (readHook.Hook != nullptr && PathEndsWith(fd, readHook.Suffix))
+        readHook.Hook(fd, ++readHook.Seen);
+}
+
 }  // namespace
 
 void Before(Call kind, const char* suffix, std::function<void()> action) {
@@ -102,6 +115,11 @@ void DisarmAll() {
     for (Fault& f : faults)
         f = Fault{};
     hook = Hook{};
+    readHook = ReadHook{};
+}
+
+void BeforeRead(const char* suffix, void (*hook)(int fd, int seen)) {
+    readHook = ReadHook{hook == nullptr ? "" : suffix, hook, 0};
 }
 
 int Calls(Call kind) {
@@ -112,6 +130,7 @@ int Calls(Call kind) {
 
 using tarv::faults::Call;
 using tarv::faults::RunBefore;
+using tarv::faults::RunReadHook;
 using tarv::faults::ShouldFail;
 
 namespace {
@@ -135,6 +154,7 @@ ssize_t write(int fd, const void* buf, size_t count) {
 }
 
 ssize_t read(int fd, void* buf, size_t count) {
+    RunReadHook(fd);
     if (ShouldFail(Call::Read, fd))
         return -1;
     return syscall(SYS_read, fd, buf, count);
@@ -147,6 +167,7 @@ ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset) {
 }
 
 ssize_t pread(int fd, void* buf, size_t count, off_t offset) {
+    RunReadHook(fd);
     if (ShouldFail(Call::Read, fd))
         return -1;
     return syscall(SYS_pread64, fd, buf, count, offset);

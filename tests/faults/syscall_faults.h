@@ -31,4 +31,9 @@ void DisarmAll();
 // How many calls of kind have been made on matching files since Arm.
 int Calls(Call kind);
 
+// From now on, before each Read on a descriptor whose file's path ends in
+// suffix, hook runs with the descriptor and the count of such reads so far
+// (from 1); nullptr takes it away. DisarmAll takes it away too.
+void BeforeRead(const char* suffix, void (*hook)(int fd, int seen));
+
 }  // namespace tarv::faults
