@@ -70,7 +70,7 @@ TEST_F(ComparedWriteFaultTest, ARecordChangedBeforeEveryWriteIsNeverWrittenOver)
     faults::DisarmAll();
     EXPECT_EQ(outcome.ExitCode, AreaKeptChanging);
     EXPECT_TRUE(outcome.OnStandardError);
-    EXPECT_EQ(outcome.Message.str(), "Area 2 was not updated: another program kept changing it.");
+    EXPECT_EQ(outcome.Message, "Area 2 was not updated: another program kept changing it.");
     // Tried again and again for the retry time, never written.
     EXPECT_GE(fake::TotalSleptMs(), 10000);
     EXPECT_GT(changes, 10);
@@ -84,7 +84,7 @@ TEST_F(ComparedWriteFaultTest, AChangeMetOnceIsTriedAgainOnTheRecordAsItIsNow) {
     faults::BeforeRead(AreaFileName, ChangeOnce);
     UpdateOutcome outcome = UpdateFromCommandLine();
     faults::DisarmAll();
-    EXPECT_EQ(outcome.ExitCode, 0) << outcome.Message.str();
+    EXPECT_EQ(outcome.ExitCode, 0) << outcome.Message;
     std::vector<uint8_t> expected = Table(4);
     expected[RecordSize + 20] = 2;
     expected[RecordSize] = 321 & 0xFF;
