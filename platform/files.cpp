@@ -94,7 +94,8 @@ int Admit(int fd, uint8_t openMode, bool checkAttribute, bool writable, int64_t&
     if (!S_ISREG(st.st_mode))
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     int code = ClaimSharing(fd, openMode, writable);
-    return code == FileOk ? ProbeFlockHolders(fd, openMode) : code;
+    return code == FileOk ? ProbeFlockHolders(fd, static_cast<uint64_t>(st.st_dev), openMode)
+                          : code;
 }
 
 // Closes a descriptor that failed its checks and passes the code on.

@@ -15,9 +15,21 @@ namespace {
 // meet this opener's own share claims.
 constexpr long NfsMagic = 0x6969;
 
-bool FlockIsPosixThere(int fd) {
+// A device's file system stays what it is while the program runs, so each
+// device is asked once: a table and its backup side by side share one answer.
+bool FlockIsPosixThere(int fd, uint64_t device) {
+    static uint64_t knownDevice = 0;
+    static bool knownAnswer = false;
+    static bool known = false;
+    if (known && knownDevice == device)
+        return knownAnswer;
     struct statfs fs;
-    return fstatfs(fd, &fs) == 0 && fs.f_type == NfsMagic;
+    if (fstatfs(fd, &fs) != 0)
+        return false;
+    known = true;
+    knownDevice = device;
+    knownAnswer = fs.f_type == NfsMagic;
+    return knownAnswer;
 }
 
 }  // namespace
@@ -26,13 +38,13 @@ bool FlockIsPosixThere(int fd) {
 // openers that deny reading, and compatibility mode (which meets any other
 // sharing mode); an exclusive one keeps out everybody. An exclusive probe
 // meets both kinds, a shared one only the exclusive kind.
-int ProbeFlockHolders(int fd, uint8_t openMode) {
+int ProbeFlockHolders(int fd, uint64_t device, uint8_t openMode) {
     uint8_t access = openMode & 0x07;
     uint8_t sharing = openMode & 0x70;
     bool writes = access != AccessRead;
     bool deniesRead = sharing == ShareDenyAll || sharing == ShareDenyRead;
     bool compat = sharing == ShareCompat;
-    if (FlockIsPosixThere(fd))
+    if (FlockIsPosixThere(fd, device))
         return FileOk;
     int probe = writes || deniesRead || compat ? LOCK_EX : LOCK_SH;
     int result;

@@ -8,11 +8,11 @@
 
 namespace tarv::platform {
 
-// Asks, on the freshly opened descriptor fd itself and without waiting,
+// Asks, on the freshly opened descriptor fd (on device) itself and without waiting,
 // whether another holder's flock lock clashes with an open under openMode:
 // 0, or 5 on a clash. The probe lock is dropped at once. A file system that
 // has no flock locks of its own (NFS maps them onto POSIX locks, which the
 // sharing check already sees) is not probed.
-int ProbeFlockHolders(int fd, uint8_t openMode);
+int ProbeFlockHolders(int fd, uint64_t device, uint8_t openMode);
 
 }  // namespace tarv::platform
