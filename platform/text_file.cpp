@@ -24,7 +24,7 @@ bool Readable(const struct stat& st) {
 }
 
 // Refills the buffer; at the end (or once a pipe's writer has stayed silent
-// for PipeWaitMs) the file counts as ended.
+// for file.PipeWaitMs) the file counts as ended.
 int Fill(TextFile& file) {
     file.Next = 0;
     file.Filled = 0;
@@ -42,7 +42,7 @@ int Fill(TextFile& file) {
             continue;
         if (file.Pipe && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             struct pollfd wait = {file.Fd, POLLIN, 0};
-            int ready = ::poll(&wait, 1, PipeWaitMs);
+            int ready = ::poll(&wait, 1, file.PipeWaitMs);
             if (ready == 0) {
                 file.Ended = true;
                 return FileOk;
@@ -106,9 +106,10 @@ int Settle(TextFile& file) {
 // The type is looked at before the open, so that opening has no effect on a
 // device, and again after it, in case the name changed meanwhile. The open
 // does not wait for a pipe's writer.
-int OpenTextFile(const char* name, TextFile& file) {
+int OpenTextFile(const char* name, TextFile& file, int pipeWaitMs) {
     file.Fd = -1;
     file.Pipe = false;
+    file.PipeWaitMs = pipeWaitMs;
     file.Ended = false;
     file.SkipRest = false;
     file.AfterReturn = false;

@@ -7,7 +7,7 @@
 // Only regular files and pipes are opened: a directory or a device (a
 // terminal, /dev/zero) gives 5. A pipe is opened without waiting for a
 // writer; one that has none reads as empty, and one whose writer stays
-// silent for PipeWaitMs is taken as ended.
+// silent for the wait given to OpenTextFile is taken as ended.
 #pragma once
 
 #include <cstddef>
@@ -15,11 +15,11 @@
 
 namespace tarv::platform {
 
-inline constexpr int PipeWaitMs = 10000;
-
 struct TextFile {
     int Fd = -1;
     bool Pipe = false;
+    // How long a pipe's silent writer is waited for before the file ends.
+    int PipeWaitMs = 0;
     bool Ended = false;
     // The line read last was cut: its rest is skipped before the next one,
     // and only then, so that a caller that stops reading never waits for it.
@@ -31,8 +31,9 @@ struct TextFile {
     char Buffer[4096];
 };
 
-// Opens name for reading; file.Fd is -1 on failure.
-int OpenTextFile(const char* name, TextFile& file);
+// Opens name for reading; file.Fd is -1 on failure. A pipe whose writer
+// stays silent for pipeWaitMs counts as ended there.
+int OpenTextFile(const char* name, TextFile& file, int pipeWaitMs);
 
 // atEnd := whether no line is left.
 int TextFileAtEnd(TextFile& file, bool& atEnd);

@@ -23,6 +23,7 @@
 #include "tests/e2e/area_test_support.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/holder.h"
+#include "tests/e2e/tarv_session.h"
 
 namespace {
 
@@ -36,18 +37,6 @@ const std::vector<Area> ThreeAreas = {
     {"Sysop Only", "D:\\SYSOP\\", "\\", 255, 0, 1},
 };
 
-// Starts tarv in dir with the given arguments and environment settings.
-bool StartTarv(Session& s, const TempDir& dir, std::vector<std::string> args = {},
-               std::vector<std::pair<std::string, std::string>> env = {}) {
-    LaunchOptions options;
-    options.Argv = {TARV_BINARY};
-    for (auto& arg : args)
-        options.Argv.push_back(arg);
-    options.WorkDir = dir.Path();
-    options.Env = std::move(env);
-    return s.Start(options);
-}
-
 // A time zone in which it is now ten in the morning, so that the clock's
 // hour has two digits and no blank before it. A POSIX offset west of
 // Greenwich is positive: "X-h" is h hours ahead of UTC.
@@ -56,44 +45,6 @@ std::string ZoneWhereItIsTenAm() {
     struct tm utc {};
     gmtime_r(&now, &utc);
     return "TARVTEST-" + std::to_string((10 - utc.tm_hour + 24) % 24);
-}
-
-// Starts tarv under sh, which saves the terminal settings first and after
-// tarv ends prints whether they came back and tarv's exit code.
-bool StartTarvInShell(Session& s, const TempDir& dir) {
-    LaunchOptions options;
-    options.Argv = {"/bin/sh", "-c",
-                    "before=$(stty -g); \"$0\"; rc=$?; after=$(stty -g); "
-                    "if [ \"$before\" = \"$after\" ]; then echo \"TTY SAME RC=$rc\"; "
-                    "else echo \"TTY CHANGED RC=$rc\"; fi; sleep 30",
-                    TARV_BINARY};
-    options.WorkDir = dir.Path();
-    return s.Start(options);
-}
-
-bool WaitForRecordLine(Session& s, const std::string& line) {
-    return s.WaitFor([&] { return Row(s, 7) == line; }, Wait);
-}
-
-// The child of parent (tarv under the shell), or -1.
-pid_t ChildOf(pid_t parent) {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        size_t close = line.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        char state = 0;
-        int ppid = 0;
-        if (sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent) {
-            return static_cast<pid_t>(std::stoi(name));
-        }
-    }
-    return -1;
 }
 
 TEST(Browse, ShowsBannerFieldsMenuAndClock) {
@@ -394,10 +345,6 @@ TEST(Exit, TerminationSignalsRestoreTheTerminal) {
 }
 
 using SteadyClock = std::chrono::steady_clock;
-
-double SecondsSince(SteadyClock::time_point start) {
-    return std::chrono::duration<double>(SteadyClock::now() - start).count();
-}
 
 TEST(Sharing, WaitsWhileAnotherProgramHoldsTheFileBriefly) {
     for (const char* mode : {"denyall", "lockf"}) {

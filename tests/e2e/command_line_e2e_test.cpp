@@ -15,16 +15,17 @@
 
 #include "tests/e2e/area_table.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/tarv_session.h"
 
 namespace {
 
 using tarv_e2e::Area;
 using tarv_e2e::HeldTooLong;
 using tarv_e2e::Holder;
-using tarv_e2e::LaunchOptions;
 using tarv_e2e::PlainRun;
 using tarv_e2e::RunWithoutTerminal;
 using tarv_e2e::Session;
+using tarv_e2e::StartTarvInShell;
 using tarv_e2e::TableBytes;
 using tarv_e2e::TempDir;
 
@@ -65,24 +66,6 @@ const char* const LockedThird =
     "tarv: another program kept the record of area 3 in TARVREA.DAT locked for 10 seconds; try "
     "again once it is done with it.\n";
 const char* const NoAreaRange = "There is no area in TARVREA.DAT yet, so no AREA to name.";
-
-// Runs tarv under sh in the pseudo-terminal: the shell runs command (tarv
-// is "$0", the arguments "$@"), then prints whether the terminal settings
-// came back and the exit code.
-bool StartInShell(Session& s, const TempDir& dir, const std::string& command,
-                  const std::vector<std::string>& args) {
-    LaunchOptions options;
-    options.Argv = {"/bin/sh", "-c",
-                    "before=$(stty -g); " + command +
-                        "; rc=$?; after=$(stty -g); "
-                        "if [ \"$before\" = \"$after\" ]; then echo \"TTY SAME RC=$rc\"; "
-                        "else echo \"TTY CHANGED RC=$rc\"; fi; sleep 30",
-                    TARV_BINARY};
-    for (const std::string& arg : args)
-        options.Argv.push_back(arg);
-    options.WorkDir = dir.Path();
-    return s.Start(options);
-}
 
 TEST(CommandLine, ResponseFileNamedByCmdline) {
     TempDir dir;
@@ -188,7 +171,7 @@ TEST(CommandLine, UsageComesBelowTheExitScreen) {
     TempDir dir;
     ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
     Session s;
-    ASSERT_TRUE(StartInShell(s, dir, "\"$0\" \"$@\"", {"/a:3"})) << s.Error();
+    ASSERT_TRUE(StartTarvInShell(s, dir, "\"$0\" \"$@\"", {"/a:3"})) << s.Error();
     ASSERT_TRUE(s.WaitForScreenText("RC=", Wait)) << s.ScreenText();
     EXPECT_NE(s.RowText(3).find("Thank you for using TARV.EXE"), std::string::npos)
         << s.ScreenText();
@@ -206,7 +189,8 @@ TEST(CommandLine, UpdateWithOutputToAFile) {
     TempDir dir;
     ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
     Session s;
-    ASSERT_TRUE(StartInShell(s, dir, "\"$0\" \"$@\" > out.txt", {"/a:3", "/s:20"})) << s.Error();
+    ASSERT_TRUE(StartTarvInShell(s, dir, "\"$0\" \"$@\" > out.txt", {"/a:3", "/s:20"}))
+        << s.Error();
     ASSERT_TRUE(s.WaitForScreenText("RC=", Wait)) << s.ScreenText();
     EXPECT_TRUE(s.ContainsText("TTY SAME RC=0")) << s.ScreenText();
     EXPECT_FALSE(s.ContainsText("TARV.EXE")) << s.ScreenText();
@@ -217,7 +201,7 @@ TEST(CommandLine, UpdateWithOutputToAFile) {
     // A failure writes its plain line there, and nothing else.
     ASSERT_TRUE(dir.Write("TARVREA.DAT", ""));
     Session again;
-    ASSERT_TRUE(StartInShell(again, dir, "\"$0\" \"$@\" > out.txt", {"/a:1"})) << again.Error();
+    ASSERT_TRUE(StartTarvInShell(again, dir, "\"$0\" \"$@\" > out.txt", {"/a:1"})) << again.Error();
     ASSERT_TRUE(again.WaitForScreenText("RC=", Wait)) << again.ScreenText();
     EXPECT_TRUE(again.ContainsText("TTY SAME RC=2")) << again.ScreenText();
     EXPECT_EQ(dir.Read("out.txt"), Usage(NoAreaRange));
@@ -232,7 +216,7 @@ TEST(CommandLine, OnATerminalWaitsUnderTheBannerAndLands) {
     Holder holder;
     ASSERT_TRUE(holder.Start("denyall", dir.File("TARVREA.DAT"), 3));
     Session s;
-    ASSERT_TRUE(StartInShell(s, dir, "\"$0\" \"$@\"", {"/a:3", "/s:20"})) << s.Error();
+    ASSERT_TRUE(StartTarvInShell(s, dir, "\"$0\" \"$@\"", {"/a:3", "/s:20"})) << s.Error();
     ASSERT_TRUE(s.WaitForText(2, "-» TARV.EXE v2.0 «-", Wait)) << s.ScreenText();
     EXPECT_NE(s.RowText(4).find(" TARVREA.DAT "), std::string::npos) << s.ScreenText();
     EXPECT_EQ(Row(s, 9), "");
@@ -316,7 +300,7 @@ TEST(HelpAndVersion, HelpPrintsTheUsageAndEndsWithZero) {
     EXPECT_EQ(five.Read("TARVREA.DAT"), TableBytes(FiveAreas));
 
     Session s;
-    ASSERT_TRUE(StartInShell(s, five, "\"$0\" \"$@\"", {"--help"})) << s.Error();
+    ASSERT_TRUE(StartTarvInShell(s, five, "\"$0\" \"$@\"", {"--help"})) << s.Error();
     ASSERT_TRUE(s.WaitForScreenText("RC=", Wait)) << s.ScreenText();
     std::string shown;
     for (const std::string& line : s.TextLines())
@@ -430,7 +414,7 @@ TEST(List, OnATerminalPlainTextOnly) {
     ASSERT_TRUE(
         dir.Write("TARVREA.DAT", TableBytes({{"Tab\there \x01", "C:\\A\\", "B:\\", 7, 1, 1}})));
     Session s;
-    ASSERT_TRUE(StartInShell(s, dir, "\"$0\" \"$@\"", {"/list"})) << s.Error();
+    ASSERT_TRUE(StartTarvInShell(s, dir, "\"$0\" \"$@\"", {"/list"})) << s.Error();
     ASSERT_TRUE(s.WaitForScreenText("RC=", Wait)) << s.ScreenText();
     // The terminal puts the tabs' columns in, and wraps the header.
     std::vector<std::string> lines = s.TextLines();

@@ -25,6 +25,7 @@
 
 #include "tests/e2e/area_test_support.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/tarv_session.h"
 
 namespace {
 
@@ -340,8 +341,7 @@ int16_t Level(const std::string& record) {
 }
 
 bool ShowsRecord(Session& s, int area) {
-    std::string line = "Record No. " + std::to_string(area) + " of " + std::to_string(AreaCount);
-    return s.WaitFor([&] { return Row(s, 7) == line; }, ScreenWait);
+    return tarv_e2e::WaitForRecordLine(s, tarv_e2e::RecordLine(area, AreaCount), ScreenWait);
 }
 
 TEST(Concurrency, UpdatesHoldsHostWritesAndAnInteractiveRunKeepTheTableWhole) {
@@ -361,9 +361,7 @@ TEST(Concurrency, UpdatesHoldsHostWritesAndAnInteractiveRunKeepTheTableWhole) {
     std::mt19937 rng(seed);
 
     Session s;
-    LaunchOptions options;
-    options.Argv = {TARV_BINARY};
-    options.WorkDir = dir.Path();
+    const LaunchOptions options = tarv_e2e::TarvLaunch(dir);
     ASSERT_TRUE(s.Start(options)) << s.Error();
     ASSERT_TRUE(ShowsRecord(s, 1)) << s.ScreenText();
 

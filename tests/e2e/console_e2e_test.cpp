@@ -9,14 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/demo_session.h"
 #include "tests/e2e/harness.h"
 
 namespace {
 
 using tarv_e2e::LaunchOptions;
 using tarv_e2e::Position;
+using tarv_e2e::ReadKeyRow;
 using tarv_e2e::Session;
 using tarv_e2e::Shape;
+using tarv_e2e::StartDemo;
+using tarv_e2e::WaitPicture;
 
 constexpr int Deadline = 10000;
 
@@ -26,25 +30,6 @@ constexpr int AnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // The ANSI palette index a PC colour 0..15 should arrive as.
 int AnsiIndex(int pc) {
     return pc < 8 ? AnsiOf[pc] : 8 + AnsiOf[pc - 8];
-}
-
-// Starts the demo in mode with extra environment variables.
-bool StartDemo(Session& s, const char* mode,
-               std::vector<std::pair<std::string, std::string>> env = {}) {
-    LaunchOptions options;
-    options.Argv = {CONSOLE_DEMO_BINARY, mode};
-    options.Env = std::move(env);
-    return s.Start(options);
-}
-
-// Waits for the picture with no key read yet.
-bool WaitPicture(Session& s) {
-    return s.WaitForText(20, "KEY - COUNT 0", Deadline);
-}
-
-// The code and count on the key row; false when the row shows no key.
-bool ReadKeyRow(const Session& s, int& code, int& count) {
-    return std::sscanf(s.RowText(20).c_str(), "KEY %d COUNT %d", &code, &count) == 2;
 }
 
 // The count of keys read so far, 0 before the first.

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tests/e2e/area_test_support.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/tarv_session.h"
 
 namespace {
 
@@ -21,6 +21,9 @@ using namespace tarv_e2e;
 
 constexpr int Wait = 10000;
 constexpr int PromptRow = 16;
+
+// The folders drive C holds at the start.
+const std::vector<std::string> DriveFolders = {"Bbs/Files"};
 
 const std::vector<Area> TwoAreas = {
     {"General Utilities", "C:\\KORVANTE\\FILES\\UTILS\\", "C:\\KORVANTE\\UPLOAD\\", 10, 0, 0},
@@ -34,38 +37,6 @@ std::set<std::string> Tree(const fs::path& folder) {
         entries.insert(entry.path().lexically_relative(folder).string());
     return entries;
 }
-
-// A board's folder: the area file and drive C's folder "c", which holds
-// Bbs and Bbs/Files.
-class Board {
-  public:
-    explicit Board(const std::vector<Area>& areas) : Bytes(FileBytes(areas)) {
-        dir_.Write("TARVREA.DAT", Bytes);
-        fs::create_directories(Drive() / "Bbs" / "Files");
-    }
-    fs::path Folder() const { return dir_.Path(); }
-    fs::path Drive() const { return Folder() / "c"; }
-    std::string OnDisk() const { return dir_.Read("TARVREA.DAT"); }
-    const TempDir& Dir() const { return dir_; }
-
-    // Starts tarv in the board's folder with C: mapped to "c" and waits for
-    // the first area.
-    bool Start(Session& s, std::vector<std::pair<std::string, std::string>> env = {}) const {
-        LaunchOptions options;
-        options.Argv = {TARV_BINARY};
-        options.WorkDir = dir_.Path();
-        options.Env = {{"TARV_DRIVE_C", Drive().string()}};
-        for (auto& setting : env)
-            options.Env.push_back(std::move(setting));
-        return s.Start(options) &&
-               s.WaitFor([&] { return Row(s, 7).rfind("Record No. 1 of", 0) == 0; }, Wait);
-    }
-
-    std::string Bytes;
-
-  private:
-    TempDir dir_;
-};
 
 // bytes with a string field of one record changed as the editor changes it:
 // the length and the characters, nothing behind them.
@@ -102,11 +73,6 @@ void Resync(Session& s, int count) {
         << s.ScreenText();
 }
 
-void Quit(Session& s) {
-    s.SendChar('q');
-    EXPECT_EQ(s.WaitExit(Wait).Code, 0);
-}
-
 // The pad character 250 shows as a middle dot.
 const std::string Pad = "\u00B7";
 
@@ -118,9 +84,9 @@ std::string Pads(int count) {
 }
 
 TEST(EditPath, TypedInLowerCaseShowsAndStoresUpperCase) {
-    Board board(TwoAreas);
+    Board board(TwoAreas, DriveFolders);
     Session s;
-    ASSERT_TRUE(board.Start(s)) << s.ScreenText();
+    ASSERT_TRUE(board.StartAtFirst(s)) << s.ScreenText();
     ASSERT_TRUE(OpenPrompt(s, 'd', "New Download Path? ")) << s.ScreenText();
     // Prompt in magenta on black, then a field of 50 pads in magenta on cyan.
     EXPECT_TRUE(IsColour(s.Colours(1, PromptRow).Fg, 5));
@@ -140,7 +106,7 @@ TEST(EditPath, TypedInLowerCaseShowsAndStoresUpperCase) {
     s.Send("\r");
     ASSERT_TRUE(s.WaitForText(9, "Download Path..... : C:\\BBS\\FILES", Wait)) << s.ScreenText();
     EXPECT_TRUE(PromptRowBlank(s)) << s.ScreenText();
-    EXPECT_EQ(board.OnDisk(), WithString(board.Bytes, 0, DownloadPathAt, "C:\\BBS\\FILES\\"));
+    EXPECT_EQ(board.Table(), WithString(board.Bytes, 0, DownloadPathAt, "C:\\BBS\\FILES\\"));
     // The directory was there in another case: nothing new was made.
     EXPECT_EQ(Tree(board.Drive()), (std::set<std::string>{"Bbs", "Bbs/Files"}));
     Quit(s);
@@ -162,9 +128,9 @@ TEST(EditPath, AcceptedEntriesAreStoredWithOneBackslash) {
         {'u', "C:\\TOP\\SUB", "C:\\TOP\\SUB\\", "TOP/SUB"},
         {'U', "c:\\bbs", "C:\\BBS\\", nullptr},
     };
-    Board board(TwoAreas);
+    Board board(TwoAreas, DriveFolders);
     Session s;
-    ASSERT_TRUE(board.Start(s)) << s.ScreenText();
+    ASSERT_TRUE(board.StartAtFirst(s)) << s.ScreenText();
     std::string expected = board.Bytes;
     std::set<std::string> tree = Tree(board.Drive());
     for (const Case& c : cases) {
@@ -186,7 +152,7 @@ TEST(EditPath, AcceptedEntriesAreStoredWithOneBackslash) {
             << s.ScreenText();
         EXPECT_TRUE(PromptRowBlank(s));
         expected = WithString(expected, 0, upload ? UploadPathAt : DownloadPathAt, c.stored);
-        EXPECT_EQ(board.OnDisk(), expected);
+        EXPECT_EQ(board.Table(), expected);
         if (c.made != nullptr)
             tree.insert(c.made);
         EXPECT_EQ(Tree(board.Drive()), tree);
@@ -246,11 +212,11 @@ TEST(EditPath, RefusedEntriesShowThePopUpAndChangeNothing) {
         "C:\\FILE.TXT",         // a file of that name
         "C:\\A*B",              // a character no name holds
     };
-    Board board(TwoAreas);
-    ASSERT_TRUE(board.Dir().Write("c/FILE.TXT", "x"));
+    Board board(TwoAreas, DriveFolders);
+    ASSERT_TRUE(board.dir.Write("c/FILE.TXT", "x"));
     std::set<std::string> tree = Tree(board.Folder());
     Session s;
-    ASSERT_TRUE(board.Start(s, {{"TARV_DRIVE_E", (board.Folder() / "missing").string()}}))
+    ASSERT_TRUE(board.StartAtFirst(s, {{"TARV_DRIVE_E", (board.Folder() / "missing").string()}}))
         << s.ScreenText();
     bool first = true;
     for (const char* typed : refused) {
@@ -272,12 +238,12 @@ TEST(EditPath, RefusedEntriesShowThePopUpAndChangeNothing) {
             ASSERT_TRUE(PopUpGone(s)) << s.ScreenText();
         }
         EXPECT_EQ(Row(s, 9), "Download Path..... : C:\\KORVANTE\\FILES\\UTILS");
-        EXPECT_EQ(board.OnDisk(), board.Bytes);
+        EXPECT_EQ(board.Table(), board.Bytes);
         EXPECT_EQ(Tree(board.Folder()), tree);
     }
     Resync(s, 2);
     Quit(s);
-    EXPECT_EQ(board.OnDisk(), board.Bytes);
+    EXPECT_EQ(board.Table(), board.Bytes);
     EXPECT_EQ(Tree(board.Folder()), tree);
 }
 
@@ -285,15 +251,15 @@ TEST(EditPath, RefusedEntriesShowThePopUpAndChangeNothing) {
 // folder current: the next read and write reach the area file, not the
 // look-alike on that drive.
 TEST(EditPath, AnotherDriveLeavesTheAreaFileReachable) {
-    Board board(TwoAreas);
+    Board board(TwoAreas, DriveFolders);
     fs::path other = board.Folder() / "d";
     fs::create_directory(other);
     std::vector<Area> decoyAreas = TwoAreas;
     decoyAreas[0].Description = "Decoy On Drive D";
     std::string decoy = FileBytes(decoyAreas);
-    ASSERT_TRUE(board.Dir().Write("d/TARVREA.DAT", decoy));
+    ASSERT_TRUE(board.dir.Write("d/TARVREA.DAT", decoy));
     Session s;
-    ASSERT_TRUE(board.Start(s, {{"TARV_DRIVE_D", other.string()}})) << s.ScreenText();
+    ASSERT_TRUE(board.StartAtFirst(s, {{"TARV_DRIVE_D", other.string()}})) << s.ScreenText();
 
     ASSERT_TRUE(OpenPrompt(s, 'd', "New Download Path? ")) << s.ScreenText();
     s.Send("D:\\NONE\\SUB\r");
@@ -306,7 +272,7 @@ TEST(EditPath, AnotherDriveLeavesTheAreaFileReachable) {
         << s.ScreenText();
     EXPECT_EQ(Row(s, 11), "Area Description.. : General Utilities");
     std::string expected = WithByte(board.Bytes, 0, AccessEqualAt, 1);
-    EXPECT_EQ(board.OnDisk(), expected);
+    EXPECT_EQ(board.Table(), expected);
 
     // Accepted by making it current, which is undone at once.
     ASSERT_TRUE(OpenPrompt(s, 'd', "New Download Path? ")) << s.ScreenText();
@@ -315,17 +281,17 @@ TEST(EditPath, AnotherDriveLeavesTheAreaFileReachable) {
         << s.ScreenText();
     EXPECT_EQ(Row(s, 11), "Area Description.. : General Utilities");
     expected = WithString(expected, 0, DownloadPathAt, "D:\\");
-    EXPECT_EQ(board.OnDisk(), expected);
+    EXPECT_EQ(board.Table(), expected);
     s.SendChar('+');
     ASSERT_TRUE(s.WaitForText(11, "Area Description.. : New Uploads", Wait)) << s.ScreenText();
     Quit(s);
-    EXPECT_EQ(board.Dir().Read("d/TARVREA.DAT"), decoy);
+    EXPECT_EQ(board.dir.Read("d/TARVREA.DAT"), decoy);
 }
 
 TEST(EditDescription, StoredAsTypedAndEmptyKeepsTheOld) {
-    Board board(TwoAreas);
+    Board board(TwoAreas, DriveFolders);
     Session s;
-    ASSERT_TRUE(board.Start(s)) << s.ScreenText();
+    ASSERT_TRUE(board.StartAtFirst(s)) << s.ScreenText();
     const std::string prompt = "New Area Description? ";
 
     ASSERT_TRUE(OpenPrompt(s, 'f', prompt)) << s.ScreenText();
@@ -340,7 +306,7 @@ TEST(EditDescription, StoredAsTypedAndEmptyKeepsTheOld) {
         << s.ScreenText();
     EXPECT_TRUE(PromptRowBlank(s));
     std::string expected = WithString(board.Bytes, 0, DescriptionAt, "mIxEd Case & [Symbols] ~!");
-    EXPECT_EQ(board.OnDisk(), expected);
+    EXPECT_EQ(board.Table(), expected);
 
     // Three blanks are a description.
     ASSERT_TRUE(OpenPrompt(s, 'F', prompt)) << s.ScreenText();
@@ -348,7 +314,7 @@ TEST(EditDescription, StoredAsTypedAndEmptyKeepsTheOld) {
     ASSERT_TRUE(s.WaitFor([&] { return Row(s, 11) == "Area Description.. :"; }, Wait))
         << s.ScreenText();
     expected = WithString(expected, 0, DescriptionAt, "   ");
-    EXPECT_EQ(board.OnDisk(), expected);
+    EXPECT_EQ(board.Table(), expected);
 
     // Enter on the empty field, and Esc after typing, keep it.
     ASSERT_TRUE(OpenPrompt(s, 'f', prompt)) << s.ScreenText();
@@ -360,7 +326,7 @@ TEST(EditDescription, StoredAsTypedAndEmptyKeepsTheOld) {
     s.Send("\x1B");
     ASSERT_TRUE(PromptRowBlank(s)) << s.ScreenText();
     Resync(s, 2);
-    EXPECT_EQ(board.OnDisk(), expected);
+    EXPECT_EQ(board.Table(), expected);
 
     // Letters beyond ASCII are no commands: é would move the cursor left, à
     // accept the field and á empty it. They are left out.
@@ -371,7 +337,7 @@ TEST(EditDescription, StoredAsTypedAndEmptyKeepsTheOld) {
         "d\xC3\xA1"
         "e\xE2\x96\x91\r");
     ASSERT_TRUE(s.WaitForText(11, "Area Description.. : Abcde", Wait)) << s.ScreenText();
-    EXPECT_EQ(board.OnDisk(), WithString(expected, 0, DescriptionAt, "Abcde"));
+    EXPECT_EQ(board.Table(), WithString(expected, 0, DescriptionAt, "Abcde"));
     Quit(s);
 }
 
@@ -380,9 +346,9 @@ TEST(EditDescription, StoredAsTypedAndEmptyKeepsTheOld) {
 TEST(EditDescription, CodePageGlyphsAreShownAndKept) {
     std::vector<Area> areas = TwoAreas;
     areas[0].Description = "\x01\x82\xB0\xC9\xFE\xAF\xAE\x7F";
-    Board board(areas);
+    Board board(areas, DriveFolders);
     Session s;
-    ASSERT_TRUE(board.Start(s)) << s.ScreenText();
+    ASSERT_TRUE(board.StartAtFirst(s)) << s.ScreenText();
     EXPECT_EQ(Cells(s, 22, 11, 8), "☺é░╔■»«⌂") << s.ScreenText();
     ASSERT_TRUE(OpenPrompt(s, 'f', "New Area Description? ")) << s.ScreenText();
     s.Send("\x1B");
@@ -391,14 +357,14 @@ TEST(EditDescription, CodePageGlyphsAreShownAndKept) {
     ASSERT_TRUE(s.WaitForText(13, "Area Access....... : Equal To User Security", Wait))
         << s.ScreenText();
     EXPECT_EQ(Cells(s, 22, 11, 8), "☺é░╔■»«⌂");
-    EXPECT_EQ(board.OnDisk(), WithByte(board.Bytes, 0, AccessEqualAt, 1));
+    EXPECT_EQ(board.Table(), WithByte(board.Bytes, 0, AccessEqualAt, 1));
     Quit(s);
 }
 
 TEST(EditSecurity, ZeroEmptyAndEscKeepTheLevelAValueIsStoredLittleEndian) {
-    Board board(TwoAreas);
+    Board board(TwoAreas, DriveFolders);
     Session s;
-    ASSERT_TRUE(board.Start(s)) << s.ScreenText();
+    ASSERT_TRUE(board.StartAtFirst(s)) << s.ScreenText();
     const std::string prompt = "New Security Level for Area? ";
     for (const char* keep : {"\r", "\x1B", "0\r", "000\r"}) {
         SCOPED_TRACE(keep[0] == '\x1B' ? "Esc" : keep);
@@ -411,7 +377,7 @@ TEST(EditSecurity, ZeroEmptyAndEscKeepTheLevelAValueIsStoredLittleEndian) {
         s.Send(keep);
         ASSERT_TRUE(PromptRowBlank(s)) << s.ScreenText();
         Resync(s, 2);
-        EXPECT_EQ(board.OnDisk(), board.Bytes);
+        EXPECT_EQ(board.Table(), board.Bytes);
     }
 
     // -5 is out of range: the field layer's message on the row below, then
@@ -425,21 +391,21 @@ TEST(EditSecurity, ZeroEmptyAndEscKeepTheLevelAValueIsStoredLittleEndian) {
     s.SendChar('x');
     ASSERT_TRUE(s.WaitFor([&] { return Row(s, 17).empty(); }, Wait)) << s.ScreenText();
     EXPECT_EQ(Cells(s, 30, PromptRow, 3), "-5" + Pad);
-    EXPECT_EQ(board.OnDisk(), board.Bytes);
+    EXPECT_EQ(board.Table(), board.Bytes);
     s.Send(
         "\x7f\x7f"
         "513\r");
     ASSERT_TRUE(s.WaitForText(12, "Area Security..... : 513", Wait)) << s.ScreenText();
     EXPECT_TRUE(PromptRowBlank(s));
     std::string expected = WithByte(WithByte(board.Bytes, 0, SecurityAt, 0x01), 0, 1, 0x02);
-    EXPECT_EQ(board.OnDisk(), expected);
+    EXPECT_EQ(board.Table(), expected);
 
     // 1000 does not fit: the fourth digit replaces the third.
     ASSERT_TRUE(OpenPrompt(s, 's', prompt)) << s.ScreenText();
     s.Send("1009\r");
     ASSERT_TRUE(s.WaitForText(12, "Area Security..... : 109", Wait)) << s.ScreenText();
     expected = WithByte(WithByte(board.Bytes, 0, SecurityAt, 109), 0, 1, 0);
-    EXPECT_EQ(board.OnDisk(), expected);
+    EXPECT_EQ(board.Table(), expected);
     Quit(s);
 }
 
@@ -461,9 +427,9 @@ TEST(Toggles, EachPressFlipsTheFlagByteOnly) {
             std::vector<Area> areas = TwoAreas;
             areas[0].AccessEqual = toggle.offset == AccessEqualAt ? start : 0;
             areas[0].PreviewArea = toggle.offset == PreviewAreaAt ? start : 0;
-            Board board(areas);
+            Board board(areas, DriveFolders);
             Session s;
-            ASSERT_TRUE(board.Start(s)) << s.ScreenText();
+            ASSERT_TRUE(board.StartAtFirst(s)) << s.ScreenText();
             std::string expected = board.Bytes;
             uint8_t value = start;
             for (int press = 0; press < 2; ++press) {
@@ -472,10 +438,10 @@ TEST(Toggles, EachPressFlipsTheFlagByteOnly) {
                 ASSERT_TRUE(s.WaitForText(toggle.row, value == 1 ? toggle.on : toggle.off, Wait))
                     << s.ScreenText();
                 expected = WithByte(expected, 0, toggle.offset, value);
-                EXPECT_EQ(board.OnDisk(), expected) << "press " << press + 1;
+                EXPECT_EQ(board.Table(), expected) << "press " << press + 1;
             }
             // 0 and 1 come back after two presses; 2 became 1, then 0.
-            EXPECT_EQ(static_cast<uint8_t>(board.OnDisk()[toggle.offset]), start == 1 ? 1 : 0);
+            EXPECT_EQ(static_cast<uint8_t>(board.Table()[toggle.offset]), start == 1 ? 1 : 0);
             EXPECT_EQ(Row(s, PromptRow), "");
             Quit(s);
         }
@@ -498,11 +464,7 @@ TEST(EditCommands, DoNothingWithoutAWholeRecord) {
         ASSERT_TRUE(dir.Write("TARVREA.DAT", c.bytes));
         fs::create_directory(dir.File("c"));
         Session s;
-        LaunchOptions options;
-        options.Argv = {TARV_BINARY};
-        options.WorkDir = dir.Path();
-        options.Env = {{"TARV_DRIVE_C", dir.File("c")}};
-        ASSERT_TRUE(s.Start(options)) << s.Error();
+        ASSERT_TRUE(StartTarv(s, dir, {}, {{"TARV_DRIVE_C", dir.File("c")}})) << s.Error();
         ASSERT_TRUE(s.WaitForText(7, "Record No. 1 of 0", Wait)) << s.ScreenText();
         // Were any of them to ask, the keys after it would be typed into
         // its field and the "-" would never reach the loop.

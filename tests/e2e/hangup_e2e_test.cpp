@@ -11,6 +11,7 @@
 
 #include "tests/e2e/area_test_support.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/tarv_session.h"
 
 namespace {
 
@@ -41,10 +42,7 @@ TEST_P(HangUp, EndsWithinASecondWithTheTableWhole) {
     const std::string table = FileBytes(FiveAreas());
     ASSERT_TRUE(dir.Write("TARVREA.DAT", table));
     Session s;
-    LaunchOptions options;
-    options.Argv = {TARV_BINARY};
-    options.WorkDir = dir.Path();
-    options.Env = {{"TARV_DRIVE_C", dir.File("c")}};
+    const LaunchOptions options = TarvLaunch(dir, {}, {{"TARV_DRIVE_C", dir.File("c")}});
     ASSERT_TRUE(s.Start(options)) << s.Error();
     ASSERT_TRUE(s.WaitForText(7, "Record No. 1 of 5", Wait)) << s.ScreenText();
     s.Send(m.Keys);

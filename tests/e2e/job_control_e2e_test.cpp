@@ -10,6 +10,7 @@
 
 #include "tests/e2e/area_test_support.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/tarv_session.h"
 
 namespace {
 
@@ -24,12 +25,10 @@ const std::vector<Area> TwoAreas = {
 };
 
 // tarv on the two areas, alone in the terminal or as the job of job_shell.
-bool StartTarv(Session& s, const TempDir& dir, bool underShell) {
-    LaunchOptions options;
-    options.Argv = {TARV_BINARY};
+bool StartAtFirstArea(Session& s, const TempDir& dir, bool underShell) {
+    LaunchOptions options = TarvLaunch(dir);
     if (underShell)
         options.Argv.insert(options.Argv.begin(), JOB_SHELL_BINARY);
-    options.WorkDir = dir.Path();
     return s.Start(options) && s.WaitForText(7, "Record No. 1 of 2", Wait);
 }
 
@@ -57,7 +56,7 @@ TEST(JobControl, CtrlZStopsUnderAShellAndComesBackWhole) {
     TempDir dir;
     ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(TwoAreas)));
     Session s;
-    ASSERT_TRUE(StartTarv(s, dir, true)) << s.ScreenText();
+    ASSERT_TRUE(StartAtFirstArea(s, dir, true)) << s.ScreenText();
     ASSERT_TRUE(TypeDescription(s, "Hello")) << s.ScreenText();
     s.Send("\x1a");
     ASSERT_TRUE(
@@ -91,7 +90,7 @@ TEST(JobControl, CtrlZWithoutAShellDoesNothing) {
     TempDir dir;
     ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(TwoAreas)));
     Session s;
-    ASSERT_TRUE(StartTarv(s, dir, false)) << s.ScreenText();
+    ASSERT_TRUE(StartAtFirstArea(s, dir, false)) << s.ScreenText();
     size_t before = s.Output().size();
     s.Send("\x1a");
     s.SendChar('+');
@@ -109,7 +108,7 @@ TEST(JobControl, CtrlZDuringARebuildIsIgnored) {
     TempDir dir;
     ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(TwoAreas)));
     Session s;
-    ASSERT_TRUE(StartTarv(s, dir, true)) << s.ScreenText();
+    ASSERT_TRUE(StartAtFirstArea(s, dir, true)) << s.ScreenText();
     s.SendChar('I');
     ASSERT_TRUE(s.WaitForScreenText("Insert Before Which Area? ", Wait)) << s.ScreenText();
     s.Send("1\r");
@@ -137,7 +136,7 @@ TEST(TerminalSize, SmallerThan80x25ShowsOneLineThenEverythingComesBack) {
     TempDir dir;
     ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(TwoAreas)));
     Session s;
-    ASSERT_TRUE(StartTarv(s, dir, false)) << s.ScreenText();
+    ASSERT_TRUE(StartAtFirstArea(s, dir, false)) << s.ScreenText();
     ASSERT_TRUE(TypeDescription(s, "Hello")) << s.ScreenText();
     s.Resize(20, 60);
     const std::string notice = "tarv needs 80 x 25; the terminal is now 60 x 20.";

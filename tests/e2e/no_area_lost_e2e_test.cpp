@@ -25,17 +25,21 @@
 #include "tests/e2e/area_test_support.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/holder.h"
+#include "tests/e2e/tarv_session.h"
 
 namespace {
 
+using tarv_e2e::Board;
 using tarv_e2e::JoinRecords;
-using tarv_e2e::LaunchOptions;
 using tarv_e2e::PatternRecord;
 using tarv_e2e::PlainRun;
+using tarv_e2e::Quit;
 using tarv_e2e::Row;
 using tarv_e2e::RunWithoutTerminal;
 using tarv_e2e::Session;
 using tarv_e2e::TempDir;
+using tarv_e2e::WaitForPrompt;
+using tarv_e2e::WaitForRecordLine;
 namespace fs = std::filesystem;
 
 constexpr int Wait = 15000;
@@ -62,44 +66,13 @@ int16_t LevelOf(const std::string& record) {
                                 (static_cast<uint8_t>(record[1]) << 8));
 }
 
-// A board in a fresh folder, drive C: its folder c with DL and UL in it.
-struct Board {
-    explicit Board(const std::vector<std::string>& records) {
-        fs::create_directories(dir.File("c/DL"));
-        fs::create_directories(dir.File("c/UL"));
-        dir.Write(AreaFile, JoinRecords(records));
-    }
-    bool Start(Session& s) const {
-        LaunchOptions options;
-        options.Argv = {TARV_BINARY};
-        options.WorkDir = dir.Path();
-        options.Env = {{"TARV_DRIVE_C", dir.File("c")}};
-        return s.Start(options);
-    }
-    std::string Table() const { return dir.Read(AreaFile); }
-    std::string Scratch() const { return dir.Read(ScratchFile); }
-    PlainRun Run(const std::vector<std::string>& args, int deadlineMs = 30000) const {
-        return RunWithoutTerminal(dir, args, "", deadlineMs);
-    }
-    TempDir dir;
-};
-
-bool WaitForRecordLine(Session& s, const std::string& line) {
-    return s.WaitFor([&] { return Row(s, 7) == line; }, Wait);
-}
-
-bool WaitForPrompt(Session& s, const std::string& prompt) {
-    return s.WaitFor([&] { return s.RowText(16).rfind(prompt, 0) == 0; }, Wait);
-}
-
 // R: the area of number shown.
 bool JumpTo(Session& s, int number, int count) {
     s.SendChar('r');
     if (!WaitForPrompt(s, "Find Area Number? "))
         return false;
     s.Send(std::to_string(number) + "\r");
-    return WaitForRecordLine(
-        s, "Record No. " + std::to_string(number) + " of " + std::to_string(count));
+    return WaitForRecordLine(s, tarv_e2e::RecordLine(number, count));
 }
 
 // P, the number and Y; true once the purge has shown the table again.
@@ -117,12 +90,6 @@ bool PurgeArea(Session& s, int number, int countAfter) {
                    Row(s, 16).empty();
         },
         Wait);
-}
-
-void Quit(Session& s) {
-    s.SendChar('q');
-    tarv_e2e::ExitStatus status = s.WaitExit(Wait);
-    EXPECT_TRUE(status.Exited && status.Code == 0) << tarv_e2e::Describe(status);
 }
 
 // The four answers of the new-area dialogue.
@@ -592,7 +559,7 @@ TEST(Limit, TablesBeyond32767RecordsRefuseInsertAndPurgeAtTheKey) {
     const std::string one = PatternRecord(1);
     for (int i = 0; i < 32768; ++i)
         table += one;
-    Board board({});
+    Board board(std::vector<std::string>{});
     ASSERT_TRUE(board.dir.Write(AreaFile, table));
     Session s;
     ASSERT_TRUE(board.Start(s)) << s.Error();

@@ -19,18 +19,23 @@
 #include "tests/e2e/area_test_support.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/holder.h"
+#include "tests/e2e/tarv_session.h"
 
 namespace {
 
+using tarv_e2e::Board;
 using tarv_e2e::Cells;
 using tarv_e2e::Holder;
 using tarv_e2e::IsColour;
 using tarv_e2e::JoinRecords;
-using tarv_e2e::LaunchOptions;
 using tarv_e2e::PutString;
+using tarv_e2e::Quit;
 using tarv_e2e::Row;
+using tarv_e2e::SameBytes;
 using tarv_e2e::Session;
 using tarv_e2e::TempDir;
+using tarv_e2e::WaitForPrompt;
+using tarv_e2e::WaitForRecordLine;
 namespace fs = std::filesystem;
 
 constexpr int Wait = 10000;
@@ -95,20 +100,6 @@ std::string NewArea(std::string donor) {
     return donor;
 }
 
-// Compares file contents, telling where they part: the record and its byte.
-::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
-    if (actual == expected)
-        return ::testing::AssertionSuccess();
-    size_t at = 0;
-    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
-        ++at;
-    return ::testing::AssertionFailure()
-           << actual.size() << " bytes (" << actual.size() / RecordSize << " records) where "
-           << expected.size() << " (" << expected.size() / RecordSize
-           << ") were expected; first difference in record " << at / RecordSize + 1 << " at byte "
-           << at % RecordSize;
-}
-
 struct Question {
     const char* Prompt;
     const char* Keys;
@@ -121,46 +112,8 @@ const Question Dialogue[4] = {
     {SecurityPrompt, "45\r"},
 };
 
-// A board in a fresh folder: drive C: is its folder c, which holds DL and
-// UL; the area table lies in the board's folder itself.
-class Board {
-  public:
-    explicit Board(const std::string& table) {
-        std::error_code ignored;
-        fs::create_directories(dir.File("c/DL"), ignored);
-        fs::create_directories(dir.File("c/UL"), ignored);
-        dir.Write(AreaFile, table);
-    }
-    bool Start(Session& s) const {
-        LaunchOptions options;
-        options.Argv = {TARV_BINARY};
-        options.WorkDir = dir.Path();
-        options.Env = {{"TARV_DRIVE_C", dir.File("c")}};
-        return s.Start(options);
-    }
-    std::string Table() const { return dir.Read(AreaFile); }
-    std::string Scratch() const { return dir.Read(ScratchFile); }
-    bool HasScratch() const { return dir.Exists(ScratchFile); }
-    // Adds bytes at the end of the table, as another program would.
-    void Append(const std::string& bytes) const {
-        std::ofstream out(dir.File(AreaFile), std::ios::binary | std::ios::app);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    int64_t TableSize() const {
-        std::error_code error;
-        auto size = fs::file_size(dir.File(AreaFile), error);
-        return error ? -1 : static_cast<int64_t>(size);
-    }
-
-    TempDir dir;
-};
-
 bool PromptShown(const Session& s, const std::string& prompt) {
     return s.RowText(16).rfind(prompt, 0) == 0;
-}
-
-bool WaitForPrompt(Session& s, const std::string& prompt) {
-    return s.WaitFor([&] { return PromptShown(s, prompt); }, Wait);
 }
 
 // Waits for the prompt on row 16, then types keys.
@@ -179,10 +132,6 @@ bool WaitForPrompt(Session& s, const std::string& prompt) {
             return answered;
     }
     return ::testing::AssertionSuccess();
-}
-
-bool WaitForRecordLine(Session& s, const std::string& line) {
-    return s.WaitFor([&] { return Row(s, 7) == line; }, Wait);
 }
 
 bool PromptRowsBlank(const Session& s) {
@@ -209,13 +158,6 @@ bool PollUntil(Session& s, const std::function<bool()>& done, int timeoutMs = Wa
 // The confirmation of a purge is on the screen.
 bool WaitForConfirmation(Session& s) {
     return s.WaitFor([&] { return Cells(s, 31, 16, 18) == ConfirmPrompt; }, Wait);
-}
-
-void Quit(Session& s) {
-    s.SendChar('q');
-    tarv_e2e::ExitStatus status = s.WaitExit(Wait);
-    EXPECT_TRUE(status.Exited && status.Code == 0) << tarv_e2e::Describe(status) << "\n"
-                                                   << s.ScreenText();
 }
 
 TEST(Add, AppendsTheAnswersWithTheUnusedBytesOfTheShownArea) {
@@ -870,7 +812,7 @@ TEST(Sharing, RebuildWaitsForOtherProgramsInTheMiddle) {
 // and written through the link, which stays a link.
 class LinkedBoard : public Board {
   public:
-    explicit LinkedBoard(const std::string& table) : Board("") {
+    explicit LinkedBoard(const std::string& table) : Board(std::string()) {
         std::error_code ignored;
         fs::create_directories(dir.File("real"), ignored);
         dir.Write("real/AREAS.DAT", table);

@@ -12,6 +12,7 @@
 #include "tests/e2e/area_test_support.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/holder.h"
+#include "tests/e2e/tarv_session.h"
 
 namespace {
 
@@ -27,16 +28,9 @@ const std::vector<Area> ThreeAreas = {
 
 using SteadyClock = std::chrono::steady_clock;
 
-double SecondsSince(SteadyClock::time_point start) {
-    return std::chrono::duration<double>(SteadyClock::now() - start).count();
-}
-
 // tarv on the three areas, area 2 on the screen.
 bool StartOnAreaTwo(Session& s, const TempDir& dir) {
-    LaunchOptions options;
-    options.Argv = {TARV_BINARY};
-    options.WorkDir = dir.Path();
-    if (!s.Start(options) || !s.WaitForText(7, "Record No. 1 of 3", Wait))
+    if (!StartTarv(s, dir) || !s.WaitForText(7, "Record No. 1 of 3", Wait))
         return false;
     s.SendChar('+');
     return s.WaitForText(7, "Record No. 2 of 3", Wait);

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/demo_session.h"
 #include "tests/e2e/harness.h"
 
 namespace {
@@ -17,20 +18,12 @@ namespace {
 using tarv_e2e::Describe;
 using tarv_e2e::ExitStatus;
 using tarv_e2e::LaunchOptions;
+using tarv_e2e::ReadKeyRow;
 using tarv_e2e::Session;
 using tarv_e2e::TempDir;
+using tarv_e2e::WaitPicture;
 
 constexpr int Deadline = 10000;
-
-// Waits for the picture with no key read yet.
-bool WaitPicture(Session& s) {
-    return s.WaitForText(20, "KEY - COUNT 0", Deadline);
-}
-
-// The code and count on the key row; false when the row shows no key.
-bool ReadKeyRow(const Session& s, int& code, int& count) {
-    return std::sscanf(s.RowText(20).c_str(), "KEY %d COUNT %d", &code, &count) == 2;
-}
 
 // The shell script around the demo: it keeps the terminal's settings
 // before, and after the demo ends prints whether they came back and the

@@ -15,6 +15,7 @@
 #include "tests/e2e/area_table.h"
 #include "tests/e2e/area_test_support.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/tarv_session.h"
 
 namespace {
 
@@ -27,15 +28,7 @@ const std::vector<Area> TwoAreas = {
     {"Sysop Only", "D:\\SYSOP\\", "\\", 255, 0, 1},
 };
 
-using Env = std::vector<std::pair<std::string, std::string>>;
-
-bool StartTarv(Session& s, const TempDir& dir, Env env) {
-    LaunchOptions options;
-    options.Argv = {TARV_BINARY};
-    options.WorkDir = dir.Path();
-    options.Env = std::move(env);
-    return s.Start(options);
-}
+using Env = Environment;
 
 // Waits until the browse screen's record line has reached the terminal.
 bool WaitForBrowse(Session& s) {
@@ -47,7 +40,7 @@ TEST(TerminalType, WithoutCursorAddressingIsRefused) {
     TempDir dir;
     ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(TwoAreas)));
     Session s;
-    ASSERT_TRUE(StartTarv(s, dir, {{"TERM", "dumb"}})) << s.Error();
+    ASSERT_TRUE(StartTarv(s, dir, {}, {{"TERM", "dumb"}})) << s.Error();
     ExitStatus status = s.WaitExit(Wait);
     EXPECT_TRUE(status.Exited && status.Code == 2) << Describe(status);
     EXPECT_TRUE(s.ContainsText("TERM=dumb")) << s.ScreenText();
@@ -75,7 +68,7 @@ TEST_P(TerminalColours, AsManyAsTheEntrySays) {
     Env env = {{"TERM", c.Term}};
     if (std::string(c.Term) == "linux")
         env.emplace_back("COLORTERM", "truecolor");
-    ASSERT_TRUE(StartTarv(s, dir, env)) << s.Error();
+    ASSERT_TRUE(StartTarv(s, dir, {}, env)) << s.Error();
     ASSERT_TRUE(s.WaitForText(7, "Record No. 1 of 2", Wait)) << s.ScreenText();
     const std::string& out = s.Output();
     for (const char* wide : {"38;5;", "48;5;", "38;2;", "48;2;"})
@@ -125,7 +118,7 @@ TEST_P(TerminalCharset, GlyphsReachTheTerminalAsTheCharsetSays) {
     ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(TwoAreas)));
     Session s;
     Env env = GetParam().Settings;
-    ASSERT_TRUE(StartTarv(s, dir, env)) << s.Error();
+    ASSERT_TRUE(StartTarv(s, dir, {}, env)) << s.Error();
     ASSERT_TRUE(WaitForBrowse(s)) << s.ScreenText();
     ASSERT_TRUE(s.WaitFor([&] { return s.Output().find("Quit") != std::string::npos; }, Wait));
     std::string name = GetParam().Name;
@@ -194,7 +187,7 @@ TEST(TerminalType, TmuxShowsTheSameScreen) {
     TempDir dir;
     ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(TwoAreas)));
     Session reference;
-    ASSERT_TRUE(StartTarv(reference, dir, {{"TZ", "UTC"}})) << reference.Error();
+    ASSERT_TRUE(StartTarv(reference, dir, {}, {{"TZ", "UTC"}})) << reference.Error();
     ASSERT_TRUE(reference.WaitForText(7, "Record No. 1 of 2", Wait)) << reference.ScreenText();
     std::vector<std::string> expected[2];
     for (int row = 1; row <= 25; ++row)

@@ -23,16 +23,18 @@
 #include "tests/e2e/area_table.h"
 #include "tests/e2e/area_test_support.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/tarv_session.h"
 
 namespace {
 
 using tarv_e2e::JoinRecords;
-using tarv_e2e::LaunchOptions;
 using tarv_e2e::PatternRecord;
 using tarv_e2e::PutString;
 using tarv_e2e::Row;
+using tarv_e2e::SameBytes;
 using tarv_e2e::Session;
 using tarv_e2e::TempDir;
+using tarv_e2e::WaitForRecordLine;
 using Clock = std::chrono::steady_clock;
 
 constexpr int Wait = 10000;
@@ -95,19 +97,6 @@ std::string AfterInsert(const std::vector<std::string>& before, int area) {
 
 bool IsStartOf(const std::string& part, const std::string& whole) {
     return part.size() <= whole.size() && whole.compare(0, part.size(), part) == 0;
-}
-
-// Equal files, or where they part: their sizes and the first record that
-// differs.
-::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
-    if (actual == expected)
-        return ::testing::AssertionSuccess();
-    size_t at = 0;
-    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
-        ++at;
-    return ::testing::AssertionFailure() << actual.size() << " bytes where " << expected.size()
-                                         << " were expected, the first difference in record "
-                                         << at / RecordSize + 1 << " at byte " << at % RecordSize;
 }
 
 // Where a kill landed, as the files on disk show it.
@@ -193,16 +182,9 @@ const char* KillName(Kill kill) {
     return "?";
 }
 
-bool StartTarv(Session& s, const TempDir& dir) {
-    LaunchOptions options;
-    options.Argv = {TARV_BINARY};
-    options.WorkDir = dir.Path();
-    options.Env = {{"TARV_DRIVE_C", dir.Path()}};
-    return s.Start(options);
-}
-
-bool WaitForRecordLine(Session& s, const std::string& line) {
-    return s.WaitFor([&] { return Row(s, 7) == line; }, Wait);
+// tarv in dir, drive C: there too.
+bool StartWithDriveCHere(Session& s, const TempDir& dir) {
+    return tarv_e2e::StartTarv(s, dir, {}, {{"TARV_DRIVE_C", dir.Path()}});
 }
 
 void SleepMicroseconds(long us) {
@@ -304,7 +286,7 @@ double MeasureRebuildMs(const TempDir& dir, const std::vector<std::string>& reco
         if (!Restore(dir, before, stale))
             return -1;
         Session s;
-        if (!StartTarv(s, dir) || !WaitForRecordLine(s, "Record No. 1 of 200") ||
+        if (!StartWithDriveCHere(s, dir) || !WaitForRecordLine(s, "Record No. 1 of 200") ||
             !PurgeUpToQuestion(s, area)) {
             ADD_FAILURE() << "purge of area " << area << " did not start" << s.ScreenText();
             return -1;
@@ -346,7 +328,7 @@ TEST(Crash, KilledDuringInsertAndPurgeTheTableOrItsBackupStaysWhole) {
     {
         ASSERT_TRUE(Restore(dir, before, stale));
         Session s;
-        ASSERT_TRUE(StartTarv(s, dir)) << s.Error();
+        ASSERT_TRUE(StartWithDriveCHere(s, dir)) << s.Error();
         ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 200")) << s.ScreenText();
         ASSERT_TRUE(InsertUpTo(s, 42, 0, false)) << s.ScreenText();
         s.Send("\r");
@@ -406,7 +388,7 @@ TEST(Crash, KilledDuringInsertAndPurgeTheTableOrItsBackupStaysWhole) {
                            " (kill " + std::to_string(done + 1) + ", seed " + std::to_string(seed) +
                            ")";
         Session s;
-        ASSERT_TRUE(StartTarv(s, dir)) << s.Error();
+        ASSERT_TRUE(StartWithDriveCHere(s, dir)) << s.Error();
         ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 200")) << what << s.ScreenText();
         if (purge) {
             ASSERT_TRUE(PurgeUpToQuestion(s, area)) << what << s.ScreenText();

@@ -23,6 +23,7 @@
 #include "tests/e2e/area_table.h"
 #include "tests/e2e/area_test_support.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/tarv_session.h"
 
 namespace {
 
@@ -302,10 +303,7 @@ TEST(Soak, TwoEditorsARebuilderAndAnUpdateLoopLoseNothingAndUndoNothingSilently)
     const Clock::time_point end = Clock::now() + soakTime;
 
     Session a, b;
-    LaunchOptions options;
-    options.Argv = {TARV_BINARY};
-    options.WorkDir = dir.Path();
-    options.Env = {{"TARV_DRIVE_C", dir.File("c")}};
+    const LaunchOptions options = tarv_e2e::TarvLaunch(dir, {}, {{"TARV_DRIVE_C", dir.File("c")}});
     ASSERT_TRUE(a.Start(options)) << a.Error();
     ASSERT_TRUE(b.Start(options)) << b.Error();
     ASSERT_TRUE(a.WaitFor([&] { return BrowseScreen(a); }, ScreenWait)) << a.ScreenText();

@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files.h"
@@ -18,6 +20,10 @@ namespace {
 
 using namespace tarv;
 using platform::TextFile;
+
+// How long a pipe's silent writer is waited for here: short, as no test
+// below has a writer that pauses.
+constexpr int SilenceMs = 100;
 
 void WriteText(const std::string& name, const std::string& text) {
     filetest::WriteWholeFile(name, std::vector<uint8_t>(text.begin(), text.end()));
@@ -41,7 +47,7 @@ std::vector<std::string> AllLines(TextFile& file, size_t keep = 255) {
 std::vector<std::string> LinesOf(const std::string& text, size_t keep = 255) {
     WriteText("t.txt", text);
     static TextFile file;
-    EXPECT_EQ(platform::OpenTextFile("t.txt", file), 0);
+    EXPECT_EQ(platform::OpenTextFile("t.txt", file, SilenceMs), 0);
     std::vector<std::string> lines = AllLines(file, keep);
     EXPECT_EQ(platform::CloseTextFile(file), 0);
     return lines;
@@ -93,12 +99,12 @@ TEST_F(TextFileTest, BytesPassUnchanged) {
 TEST_F(TextFileTest, OnlyRegularFilesAndPipesOpen) {
     std::filesystem::create_directory("dir");
     static TextFile file;
-    EXPECT_EQ(platform::OpenTextFile("missing", file), 2);
+    EXPECT_EQ(platform::OpenTextFile("missing", file, SilenceMs), 2);
     EXPECT_EQ(file.Fd, -1);
-    EXPECT_EQ(platform::OpenTextFile("missing/x", file), 2);
-    EXPECT_EQ(platform::OpenTextFile("dir", file), 5);
-    EXPECT_EQ(platform::OpenTextFile("/dev/zero", file), 5);
-    EXPECT_EQ(platform::OpenTextFile("/dev/null", file), 5);
+    EXPECT_EQ(platform::OpenTextFile("missing/x", file, SilenceMs), 2);
+    EXPECT_EQ(platform::OpenTextFile("dir", file, SilenceMs), 5);
+    EXPECT_EQ(platform::OpenTextFile("/dev/zero", file, SilenceMs), 5);
+    EXPECT_EQ(platform::OpenTextFile("/dev/null", file, SilenceMs), 5);
     EXPECT_EQ(file.Fd, -1);
     bool atEnd = false;
     EXPECT_EQ(platform::TextFileAtEnd(file, atEnd), 103);
@@ -111,7 +117,7 @@ TEST_F(TextFileTest, OnlyRegularFilesAndPipesOpen) {
 TEST_F(TextFileTest, PipeWithoutWriterIsEmpty) {
     ASSERT_EQ(::mkfifo("fifo", 0600), 0);
     static TextFile file;
-    ASSERT_EQ(platform::OpenTextFile("fifo", file), 0);
+    ASSERT_EQ(platform::OpenTextFile("fifo", file, SilenceMs), 0);
     EXPECT_EQ(AllLines(file), Lines{});
     EXPECT_EQ(platform::CloseTextFile(file), 0);
 }
@@ -122,7 +128,8 @@ TEST_F(TextFileTest, PipeReadToItsEnd) {
     ASSERT_EQ(::write(ends[1], "/a:3\r\n/s:20", 11), 11);
     ::close(ends[1]);
     static TextFile file;
-    ASSERT_EQ(platform::OpenTextFile(("/dev/fd/" + std::to_string(ends[0])).c_str(), file), 0);
+    ASSERT_EQ(
+        platform::OpenTextFile(("/dev/fd/" + std::to_string(ends[0])).c_str(), file, SilenceMs), 0);
     EXPECT_EQ(AllLines(file), (Lines{"/a:3", "/s:20"}));
     EXPECT_EQ(platform::CloseTextFile(file), 0);
     ::close(ends[0]);
@@ -135,11 +142,34 @@ TEST_F(TextFileTest, SilentWriterEndsThePipe) {
     ASSERT_EQ(::pipe(ends), 0);
     ASSERT_EQ(::write(ends[1], "/a:3\n", 5), 5);
     static TextFile file;
-    ASSERT_EQ(platform::OpenTextFile(("/dev/fd/" + std::to_string(ends[0])).c_str(), file), 0);
+    ASSERT_EQ(
+        platform::OpenTextFile(("/dev/fd/" + std::to_string(ends[0])).c_str(), file, SilenceMs), 0);
     EXPECT_EQ(AllLines(file), (Lines{"/a:3"}));
     EXPECT_EQ(platform::CloseTextFile(file), 0);
     ::close(ends[0]);
     ::close(ends[1]);
+}
+
+// A writer that pauses for less than the wait is waited for: its next line
+// is read, and the file ends only when it closes the pipe.
+TEST_F(TextFileTest, WriterThatPausesWithinTheWaitIsHeard) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], "/a:3\n", 5), 5);
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(::write(ends[1], "/s:20\n", 6), 6);
+        ::close(ends[1]);
+    });
+    static TextFile file;
+    const int longWaitMs = 30000;
+    ASSERT_EQ(
+        platform::OpenTextFile(("/dev/fd/" + std::to_string(ends[0])).c_str(), file, longWaitMs),
+        0);
+    EXPECT_EQ(AllLines(file), (Lines{"/a:3", "/s:20"}));
+    writer.join();
+    EXPECT_EQ(platform::CloseTextFile(file), 0);
+    ::close(ends[0]);
 }
 
 }  // namespace
