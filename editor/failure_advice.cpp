@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "editor/area_names.h"
-#include "editor/command_line.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
@@ -68,9 +67,9 @@ std::string OpenAdvice(bool writing) {
 
 }  // namespace
 
-std::string RuntimeErrorAdvice(int result, uint16_t place) {
+std::string RuntimeErrorAdvice(int result, uint16_t place, std::string_view responseFile) {
     if (place >= FirstResponsePlace && place <= LastResponsePlace) {
-        return "tarv: reading the response file " + ParamText("/cmdline").str() +
+        return "tarv: reading the response file " + std::string(responseFile) +
                " failed: " + Meaning(result) + "; check that it is a readable text file.";
     }
     bool writing = place == WriteAreaPlace;
