@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "editor/area_file.h"
-#include "editor/new_area.h"
-#include "editor/purge_jump.h"
+#include "editor/browse_state.h"
+#include "editor/insert_area.h"
+#include "editor/purge_area.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/faults/syscall_faults.h"
 #include "tests/unit/file_test_support.h"
@@ -37,6 +38,30 @@ std::vector<uint8_t> Without(const std::vector<uint8_t>& table, int index) {
     std::vector<uint8_t> bytes = table;
     bytes.erase(bytes.begin() + index * RecordSize, bytes.begin() + (index + 1) * RecordSize);
     return bytes;
+}
+
+// The table and browse state the commands run on, as the browse loop has
+// them.
+AreaTable table;
+Browse browse{table};
+uint16_t& AreaCount = table.Count;
+int16_t& CurrentArea = browse.Index;
+
+void CountAreas(ShareMode mode) {
+    editor::CountAreas(table, mode);
+}
+
+int ReadArea(int16_t index) {
+    browse.Index = index;
+    return ReadBrowseArea(browse);
+}
+
+void PurgeArea() {
+    editor::PurgeArea(browse);
+}
+
+void InsertArea() {
+    editor::InsertArea(browse);
 }
 
 class RebuildFaultTest : public ::testing::Test {
