@@ -11,7 +11,6 @@
 
 namespace tarv::editor {
 
-
 // Byte-range lock sub-codes.
 inline constexpr uint8_t LockRegion = 0;
 inline constexpr uint8_t UnlockRegion = 1;

@@ -69,8 +69,8 @@ int ListAreas(AreaTable& table) {
     for (int pass = 0; pass < ListPasses; ++pass) {
         const uint32_t rebuilds = RebuildsMet();
         list = AreaListHeader();
-        for (index = 0, result = platform::FileOk; result == platform::FileOk && index < table.Count;
-             ++index) {
+        for (index = 0, result = platform::FileOk;
+             result == platform::FileOk && index < table.Count; ++index) {
             const AreaRead read = ReadArea(table, static_cast<int16_t>(index));
             result = read.Result;
             if (result == platform::FileOk)

@@ -13,20 +13,20 @@ using console::ShortString;
 ShortString RowText(AreaRow row, const AreaRecord& area) {
     using console::NumberText;
     switch (row) {
-    case AreaRow::DownloadPath:
-        return "Download Path..... : " + TidyPath(DownloadPath(area));
-    case AreaRow::UploadPath:
-        return "Upload Path....... : " + TidyPath(UploadPath(area));
-    case AreaRow::Description:
-        return "Area Description.. : " + Description(area);
-    case AreaRow::Security:
-        return "Area Security..... : " + NumberText(Security(area));
-    case AreaRow::Access:
-        return AccessEqual(area) == 1
-                   ? "Area Access....... : Equal To User Security"
-                   : "Area Access....... : Equal To Or Greater Than User Security";
-    case AreaRow::Preview:
-        return PreviewArea(area) == 1 ? "Preview Area...... : Yes" : "Preview Area...... : No";
+        case AreaRow::DownloadPath:
+            return "Download Path..... : " + TidyPath(DownloadPath(area));
+        case AreaRow::UploadPath:
+            return "Upload Path....... : " + TidyPath(UploadPath(area));
+        case AreaRow::Description:
+            return "Area Description.. : " + Description(area);
+        case AreaRow::Security:
+            return "Area Security..... : " + NumberText(Security(area));
+        case AreaRow::Access:
+            return AccessEqual(area) == 1
+                       ? "Area Access....... : Equal To User Security"
+                       : "Area Access....... : Equal To Or Greater Than User Security";
+        case AreaRow::Preview:
+            return PreviewArea(area) == 1 ? "Preview Area...... : Yes" : "Preview Area...... : No";
     }
     return ShortString();
 }

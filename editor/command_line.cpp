@@ -162,7 +162,8 @@ bool ReadParamNumber(const CommandLine& line, const ShortString& name, int32_t& 
     int16_t at = FindParam(line, name, true);
     if (at == 0)
         return false;
-    return ToNumber(TrimBlanks(ScanValue(line, static_cast<int16_t>(at + name.size() + 1))), number);
+    return ToNumber(TrimBlanks(ScanValue(line, static_cast<int16_t>(at + name.size() + 1))),
+                    number);
 }
 
 ShortString TrimBlanks(const ShortString& text) {

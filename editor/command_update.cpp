@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "editor/record_read.h"
 #include "editor/area_record.h"
 #include "editor/command_line.h"
 #include "editor/failure_advice.h"
+#include "editor/record_read.h"
 #include "editor/record_write.h"
 #include "editor/retry.h"
 #include "editor/usage_text.h"
@@ -36,10 +36,9 @@ std::string UsageLine(const AreaTable& table) {
     return UsageText(table.Count, true);
 }
 
-// Index -1, an index past the end, or the count itself (an append) would damage the file: only an existing area
-// is touched. A level that is missing or unreadable is a typo, not a wish
-// for level 0 (which would open the area to every caller): nothing is
-// touched then either.
+// Index -1, an index past the end, or the count itself (an append) would damage the file: only an
+// existing area is touched. A level that is missing or unreadable is a typo, not a wish for level 0
+// (which would open the area to every caller): nothing is touched then either.
 UpdateOutcome UpdateFromCommandLine(const CommandLine& line, const AreaTable& table) {
     int32_t area = ParamNumber(line, "/a");
     int32_t level = 0;

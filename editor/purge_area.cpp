@@ -44,8 +44,7 @@ bool ConfirmDelete() {
 
 // Whether record index of the backup is still the area confirmed; work
 // takes the bytes read.
-bool StillInBackup(int16_t index, int64_t records, const AreaRecord& confirmed,
-                   AreaRecord& work) {
+bool StillInBackup(int16_t index, int64_t records, const AreaRecord& confirmed, AreaRecord& work) {
     if (index >= records)
         return false;
     AreaRead read = ReadScratchArea(index);

@@ -36,8 +36,7 @@ int ReadRecord(int handle, int64_t offset, AreaRead& read) {
 
 // Reads record index of the file open, waiting out another program's hold
 // on the file or the record.
-int ReadFrom(int handle, int16_t index, uint16_t place, const RetryPolicy& retry,
-             AreaRead& read) {
+int ReadFrom(int handle, int16_t index, uint16_t place, const RetryPolicy& retry, AreaRead& read) {
     int64_t offset = RecordOffset(index);
     IoCheck(platform::SeekFile(handle, offset), place);
     return RetryWhileHeld(
