@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "editor/area_file.h"
-#include "editor/browse_state.h"
 #include "editor/insert_area.h"
 #include "editor/purge_area.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/faults/syscall_faults.h"
+#include "tests/unit/browse_test_support.h"
 #include "tests/unit/file_test_support.h"
 
 namespace {
@@ -40,21 +40,11 @@ std::vector<uint8_t> Without(const std::vector<uint8_t>& table, int index) {
     return bytes;
 }
 
-// The table and browse state the commands run on, as the browse loop has
-// them.
-AreaTable table;
-Browse browse{table};
-uint16_t& AreaCount = table.Count;
-int16_t& CurrentArea = browse.Index;
-
-void CountAreas(ShareMode mode) {
-    editor::CountAreas(table, mode);
-}
-
-int ReadArea(int16_t index) {
-    browse.Index = index;
-    return ReadBrowseArea(browse);
-}
+using browsetest::AreaCount;
+using browsetest::browse;
+using browsetest::CountAreas;
+using browsetest::CurrentArea;
+using browsetest::ReadArea;
 
 void PurgeArea() {
     editor::PurgeArea(browse);

@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "editor/area_record.h"
-#include "editor/browse_state.h"
 #include "editor/io_check.h"
 #include "editor/record_read.h"
 #include "editor/record_write.h"
 #include "platform/files.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/unit/browse_test_support.h"
 #include "tests/unit/file_test_support.h"
 
 namespace {
@@ -44,21 +44,11 @@ std::vector<uint8_t> Table(int records, int partial = 0) {
     return bytes;
 }
 
-// One table and one browse state for every test, reached through the names
-// of the single-record operations the tests are written in.
-AreaTable table;
-Browse browse{table};
-AreaRecord& AreaBuffer = browse.Record;
-uint16_t& AreaCount = table.Count;
-
-void CountAreas(ShareMode mode) {
-    editor::CountAreas(table, mode);
-}
-
-int ReadArea(int16_t index) {
-    browse.Index = index;
-    return ReadBrowseArea(browse);
-}
+using browsetest::AreaBuffer;
+using browsetest::AreaCount;
+using browsetest::browse;
+using browsetest::CountAreas;
+using browsetest::ReadArea;
 
 bool AreaBufferFilled() {
     return browse.Filled;
