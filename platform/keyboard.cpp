@@ -19,7 +19,7 @@
 namespace tarv::platform {
 namespace {
 
-constexpr int kInputFd = 0;
+constexpr int InputFd = 0;
 
 KeyQueue Queue;
 // The terminal went away while ends were held: nothing more will come.
@@ -35,11 +35,11 @@ int EscapeTimeMs() {
 uint8_t EraseByte() {
     static const uint8_t erase = [] {
         termios settings{};
-        if (isatty(kInputFd) && tcgetattr(kInputFd, &settings) == 0 &&
+        if (isatty(InputFd) && tcgetattr(InputFd, &settings) == 0 &&
             settings.c_cc[VERASE] != _POSIX_VDISABLE) {
             return static_cast<uint8_t>(settings.c_cc[VERASE]);
         }
-        return kDefaultEraseByte;
+        return DefaultEraseByte;
     }();
     return erase;
 }
@@ -70,7 +70,7 @@ bool PollInput(int timeoutMs, unsigned wakeFor) {
         return false;
     timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
     short revents = 0;
-    int ready = PollWoken(kInputFd, timeoutMs < 0 ? nullptr : &timeout, wakeFor, revents);
+    int ready = PollWoken(InputFd, timeoutMs < 0 ? nullptr : &timeout, wakeFor, revents);
     if (ready <= 0) {
         if (ready < 0 && errno != EINTR && errno != EAGAIN)
             InputLost();
@@ -90,7 +90,7 @@ bool ReadAvailable(int timeoutMs, unsigned wakeFor) {
     uint8_t* space = QueueSpace(Queue, room);
     if (room == 0 || !PollInput(timeoutMs, wakeFor))
         return false;
-    ssize_t got = read(kInputFd, space, room);
+    ssize_t got = read(InputFd, space, room);
     if (got > 0) {
         QueueAdded(Queue, static_cast<size_t>(got));
         return true;
@@ -177,7 +177,7 @@ void WaitForInput(int timeoutMs) {
 bool StartPointer() {
     if (Queue.Pointer.On)
         return true;
-    if (!PointerWanted(std::getenv("TARV_MOUSE")) || !isatty(kInputFd))
+    if (!PointerWanted(std::getenv("TARV_MOUSE")) || !isatty(InputFd))
         return false;
     Queue.Pointer.On = StartPointerReports();
     return Queue.Pointer.On;

@@ -28,17 +28,17 @@ sigset_t gWaitMask;
 bool gWaitsHoldAll = false;
 
 // Ends the program at once, leaving the terminal first.
-const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+const int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // End the program unless held (a half rebuilt table is put back first).
-const int kEndSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
+const int EndSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
 // Stop the program; the terminal is put back first.
-const int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+const int StopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 // Every signal with a handler that touches the terminal or a flag; blocked
 // inside each handler so that none runs in the middle of another.
-const int kHandledSignals[] = {SIGINT,  SIGWINCH, SIGTERM, SIGHUP, SIGQUIT,
+const int HandledSignals[] = {SIGINT,  SIGWINCH, SIGTERM, SIGHUP, SIGQUIT,
                                SIGTSTP, SIGTTIN,  SIGTTOU, SIGCONT};
 // The signals whose flags end a wait.
-const int kWakeSignals[] = {SIGINT, SIGWINCH, SIGCONT, SIGTERM, SIGHUP, SIGQUIT};
+const int WakeSignals[] = {SIGINT, SIGWINCH, SIGCONT, SIGTERM, SIGHUP, SIGQUIT};
 
 template <size_t N>
 sigset_t SetOf(const int (&signals)[N]) {
@@ -115,7 +115,7 @@ void Install(int sig, void (*handler)(int), int flags) {
     std::memset(&action, 0, sizeof action);
     action.sa_handler = handler;
     action.sa_flags = flags;
-    action.sa_mask = SetOf(kHandledSignals);
+    action.sa_mask = SetOf(HandledSignals);
     sigaction(sig, &action, nullptr);
 }
 
@@ -132,17 +132,17 @@ void InstallSignalHandlers() {
     Install(SIGINT, OnBreak, SA_RESTART);
     Install(SIGWINCH, OnResize, SA_RESTART);
     Install(SIGCONT, OnContinue, SA_RESTART);
-    for (int sig : kEndSignals)
+    for (int sig : EndSignals)
         Install(sig, OnEndSignal, SA_RESTART);
-    for (int sig : kStopSignals)
+    for (int sig : StopSignals)
         Install(sig, OnStop, SA_RESTART);
     // Back to the default on entry, so that a crash inside the handler or
     // the fault itself ends the process.
-    for (int sig : kFatalSignals)
+    for (int sig : FatalSignals)
         Install(sig, OnFatalSignal, SA_RESETHAND);
-    sigset_t wake = SetOf(kWakeSignals);
+    sigset_t wake = SetOf(WakeSignals);
     sigprocmask(SIG_BLOCK, &wake, &gWaitMask);
-    for (int sig : kWakeSignals)
+    for (int sig : WakeSignals)
         sigdelset(&gWaitMask, sig);
     gWaitMaskSet = true;
 }

@@ -26,7 +26,7 @@
 namespace tarv::platform {
 namespace {
 
-constexpr long kResizeWaitNs = 150L * 1000 * 1000;
+constexpr long ResizeWaitNs = 150L * 1000 * 1000;
 
 bool gStarted = false;
 // The phase, shared with the signal handlers.
@@ -163,7 +163,7 @@ void CheckSize() {
         return;
     }
     WriteOut(ResizeRequestString());
-    struct timespec wait = {0, kResizeWaitNs};
+    struct timespec wait = {0, ResizeWaitNs};
     while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
     }
     if (!TooSmall(columns, rows)) {
