@@ -24,7 +24,7 @@ constexpr uint8_t Sentinel = 0xE5;
 
 // Fills the grid with a sentinel cell.
 void FillSentinel() {
-    for (console::Cell& cell : console::ScreenGrid) {
+    for (console::Cell& cell : console::screenGrid) {
         cell.Char = Sentinel;
         cell.Attr = Sentinel;
     }
@@ -35,7 +35,7 @@ void CheckOthersRowsUntouched() {
     for (int row : {1, 2, 3, 4, 5, 6, 15, 16, 17}) {
         for (int column = 0; column < console::GridColumns; ++column) {
             const console::Cell& cell =
-                console::ScreenGrid[(row - 1) * console::GridColumns + column];
+                console::screenGrid[(row - 1) * console::GridColumns + column];
             if (cell.Char != Sentinel || cell.Attr != Sentinel)
                 std::abort();
         }
@@ -67,8 +67,8 @@ std::string Show(const uint8_t* record) {
     FillSentinel();
     editor::ShowArea();
     CheckOthersRowsUntouched();
-    return std::string(reinterpret_cast<const char*>(console::ScreenGrid),
-                       sizeof console::ScreenGrid);
+    return std::string(reinterpret_cast<const char*>(console::screenGrid),
+                       sizeof console::screenGrid);
 }
 
 // Bytes from the renderer: every C0 control but CR and LF (cursor moves) and

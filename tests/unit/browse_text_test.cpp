@@ -26,13 +26,13 @@ using console::ShortString;
 std::string RowText(int row, int from = 1, int to = 80) {
     std::string text;
     for (int column = from; column <= to; ++column) {
-        text += static_cast<char>(console::ScreenGrid[(row - 1) * 80 + column - 1].Char);
+        text += static_cast<char>(console::screenGrid[(row - 1) * 80 + column - 1].Char);
     }
     return text;
 }
 
 uint8_t AttrAt(int column, int row) {
-    return console::ScreenGrid[(row - 1) * 80 + column - 1].Attr;
+    return console::screenGrid[(row - 1) * 80 + column - 1].Attr;
 }
 
 // A text with every trailing blank removed.
@@ -196,7 +196,7 @@ class ShowAreaTest : public ::testing::Test {
     void SetUp() override {
         fake::Reset();
         // Marks every cell so that untouched ones can be told apart.
-        for (auto& cell : console::ScreenGrid)
+        for (auto& cell : console::screenGrid)
             cell = {'#', 0x17};
         browse.Record = PatternedRecord();
         editor::SetSecurity(browse.Record, 42);
