@@ -9,7 +9,7 @@ namespace tarv::editor {
 
 namespace {
 
-// The places of the steps a run without a screen takes (record_access.cpp,
+// The places of the steps a run without a screen takes (record_read.cpp,
 // area_file.cpp, command_line.cpp): the table's record read, record write
 // and count, and the response file's reads and close.
 constexpr uint16_t ReadAreaPlace = 0x0101;

@@ -9,8 +9,8 @@
 
 #include "console/screen.h"
 #include "console/screen_device.h"
-#include "editor/area_file.h"
 #include "editor/area_record.h"
+#include "editor/browse_state.h"
 #include "editor/show_area.h"
 #include "platform/render.h"
 #include "tests/fakes/fake_platform.h"
@@ -21,6 +21,10 @@ using namespace tarv;
 using editor::RecordSize;
 
 constexpr uint8_t Sentinel = 0xE5;
+
+// The browse state the record is shown from.
+editor::AreaTable table;
+editor::Browse browse{table};
 
 // Fills the grid with a sentinel cell.
 void FillSentinel() {
@@ -63,9 +67,9 @@ void MarkLive(const uint8_t* record, bool* live) {
 
 // Paints the record and gives a copy of the grid.
 std::string Show(const uint8_t* record) {
-    std::memcpy(editor::AreaBuffer.Bytes, record, RecordSize);
+    std::memcpy(browse.Record.Bytes, record, RecordSize);
     FillSentinel();
-    editor::ShowArea();
+    editor::ShowArea(browse);
     CheckOthersRowsUntouched();
     return std::string(reinterpret_cast<const char*>(console::screenGrid),
                        sizeof console::screenGrid);
@@ -137,8 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size >= RecordSize + 4)
         count = static_cast<uint16_t>(data[RecordSize + 2] | (data[RecordSize + 3] << 8));
     fake::Reset();
-    editor::CurrentArea = current;
-    editor::AreaCount = count;
+    browse.Index = current;
+    table.Count = count;
 
     std::string first = Show(record);
     RenderShown();
