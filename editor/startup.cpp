@@ -49,9 +49,9 @@ CommandLine StartModules(int argc, char** argv) {
 }
 
 // A plain file named TARVREA.DAT, in any case, in the current directory.
-bool AreaFileExists() {
+bool AreaFileExists(const AreaTable& table) {
     std::string found;
-    return platform::FindFileCaseBlind(AreaFileName, found);
+    return platform::FindFileCaseBlind(table.Name, found);
 }
 
 // A rebuild that died is mended before anything else; a live one is waited
@@ -75,7 +75,7 @@ void ShowMendNotice(const MendOutcome& outcome) {
 
 // The area file counted, or the program ended when it is not there.
 void CountTheAreaFile(AreaTable& table, void (*report)(const MendOutcome&)) {
-    if (!AreaFileExists())
+    if (!AreaFileExists(table))
         FatalFileError(FatalCode::AreaFileMissing);
     BindAreaFile();
     MendAtStart(report);
