@@ -21,8 +21,13 @@ set(text "// Made by cmake/build_version.cmake at build time.
 
 namespace tarv::editor {
 
-const char ProjectVersion[] = \"${VERSION}\";
-const char ProjectCheckout[] = \"${checkout}\";
+const char* ProjectVersion() {
+    return \"${VERSION}\";
+}
+
+const char* ProjectCheckout() {
+    return \"${checkout}\";
+}
 
 }  // namespace tarv::editor
 ")

@@ -49,7 +49,7 @@ void HideCursor() {
 
 // The normal shape: the bottom lines of the cell.
 void RestoreCursor() {
-    if (Monochrome) {
+    if (monochrome) {
         SetCursorShape(12, 13);
     } else {
         SetCursorShape(6, 7);
@@ -58,7 +58,7 @@ void RestoreCursor() {
 
 // The insert shape: the lower half of the cell.
 void InsertCursor() {
-    if (Monochrome) {
+    if (monochrome) {
         SetCursorShape(8, 13);
     } else {
         SetCursorShape(4, 7);

@@ -13,7 +13,7 @@
 
 namespace tarv::console {
 
-bool MousePresent = false;
+bool mousePresent = false;
 
 namespace {
 
@@ -100,7 +100,7 @@ bool ReadTranslatedKey(uint8_t& code) {
 
 // The pointer is there when the platform provides one (TARV_MOUSE=1).
 void StartKeyboard() {
-    MousePresent = platform::StartPointer();
+    mousePresent = platform::StartPointer();
     idleHook = DoNothing;
 }
 
@@ -114,13 +114,13 @@ void SetIdleHook(IdleProc hook) {
 // passes the thread sleeps until input or the next second. An end held for
 // the exit guard is acted on at every pass, also with keys typed ahead.
 uint8_t FetchKey() {
-    if (MousePresent)
+    if (mousePresent)
         platform::PlacePointer(PointerHomeColumn, PointerHomeRow);
     for (;;) {
         idleHook();
         FlushScreen();
         ActOnHeldEnd();
-        if (MousePresent) {
+        if (mousePresent) {
             if (uint8_t code = CheckPointer(); code != 0)
                 return code;
         }

@@ -12,7 +12,7 @@ using IdleProc = std::function<void()>;
 
 // True when a pointing device is in use (enables the pointer codes). There
 // is one keyboard and one pointer, so this stays module-wide.
-extern bool MousePresent;
+extern bool mousePresent;
 
 // Keyboard start-up: pointer test and the do-nothing idle hook.
 void StartKeyboard();

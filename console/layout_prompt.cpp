@@ -22,7 +22,7 @@ void LayoutPrompt(uint8_t& col, uint8_t& row, const PromptStyle& style, const Sh
     text.Cut(GridColumns);
 
     const int frameTop = box != 0 ? row - 1 : row;
-    if (frameTop < 1 || frameTop > ScreenRows)
+    if (frameTop < 1 || frameTop > screenRows)
         row = 2;
     if (col == 0)
         col = 2;

@@ -65,7 +65,7 @@ FieldOutcome AskNumber(uint8_t col, uint8_t row, uint8_t width, const ShortStrin
     ShortString shown = prompt;
     shown.Cut(GridColumns);
     LayoutPrompt(col, row, style, shown, width);
-    const auto messageRow = static_cast<uint8_t>(row < ScreenRows ? row + 1 : row - 1);
+    const auto messageRow = static_cast<uint8_t>(row < screenRows ? row + 1 : row - 1);
 
     for (;;) {
         const FieldOutcome edit = EditField(col, row, width, style, FieldKind::Integer, text);

@@ -7,7 +7,7 @@ namespace tarv::console {
 
 PromptStyle DefaultPromptStyle() {
     PromptStyle style;
-    if (Monochrome)
+    if (monochrome)
         style.MessageFg = White;
     return style;
 }

@@ -21,7 +21,7 @@ void SaveArea(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, Cell* bu
         Cell* out = buffer + (row - top) * width;
         for (int i = 0; i < width; ++i) {
             if (OnGrid(first + i))
-                out[i] = ScreenGrid[first + i];
+                out[i] = screenGrid[first + i];
         }
     }
 }

@@ -8,8 +8,8 @@
 
 namespace tarv::console {
 
-Cell ScreenGrid[GridCells] = {};
-bool Monochrome = false;
+Cell screenGrid[GridCells] = {};
+bool monochrome = false;
 
 namespace {
 
@@ -28,7 +28,7 @@ int CellIndex(uint8_t column, uint8_t row) {
 void PutCell(int index, uint8_t ch, uint8_t attr) {
     if (!OnGrid(index))
         return;
-    ScreenGrid[index] = Cell{ch, attr};
+    screenGrid[index] = Cell{ch, attr};
     startColours[index] = false;
 }
 
@@ -36,13 +36,13 @@ void PutCell(int index, uint8_t ch, uint8_t attr) {
 void PutStartColourCell(int index, uint8_t ch) {
     if (!OnGrid(index))
         return;
-    ScreenGrid[index] = Cell{ch, StartColoursAttr};
+    screenGrid[index] = Cell{ch, StartColoursAttr};
     startColours[index] = true;
 }
 
 // Scrolls the whole grid up by one row for console text output.
 void ScrollGridUp() {
-    std::memmove(ScreenGrid, ScreenGrid + GridColumns, sizeof(Cell) * (GridCells - GridColumns));
+    std::memmove(screenGrid, screenGrid + GridColumns, sizeof(Cell) * (GridCells - GridColumns));
     std::memmove(startColours, startColours + GridColumns,
                  sizeof(bool) * (GridCells - GridColumns));
     for (int i = GridCells - GridColumns; i < GridCells; ++i)

@@ -21,11 +21,11 @@ struct Cell {
 
 // The grid itself, in reading order; index with CellIndex. One grid for the
 // one terminal, like PC text memory: it stays module-wide on purpose.
-extern Cell ScreenGrid[GridCells];
+extern Cell screenGrid[GridCells];
 
 // True when the screen is drawn without colour (decided at start-up); a
 // property of the one terminal, module-wide like the grid.
-extern bool Monochrome;
+extern bool monochrome;
 
 // Reading-order index of (column, row); row 0 counts as row 256, so it and
 // anything else outside 0..1999 is off the grid. Column 0 is the last cell of

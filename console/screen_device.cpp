@@ -16,7 +16,7 @@ bool HaveTerminal() {
 
 // Monochrome stands for a terminal asked to show no colour.
 void StartScreen() {
-    Monochrome = platform::ColourSwitchedOff();
+    monochrome = platform::ColourSwitchedOff();
     if (platform::OutputIsTerminal())
         platform::StartTerminal();
 }
@@ -35,13 +35,13 @@ void FlushScreen() {
         return;
     uint8_t column, row, startLine, endLine;
     ReadCursor(column, row, startLine, endLine);
-    platform::ScreenImage image{reinterpret_cast<const uint8_t*>(ScreenGrid),
+    platform::ScreenImage image{reinterpret_cast<const uint8_t*>(screenGrid),
                                 StartColourFlags(),
                                 column,
                                 row,
                                 startLine,
                                 endLine};
-    platform::ShowScreen(image, Monochrome);
+    platform::ShowScreen(image, monochrome);
 }
 
 }  // namespace tarv::console

@@ -10,28 +10,28 @@
 
 namespace tarv::console {
 
-int WindowCount = 0;
-uint8_t ScreenRows = GridRows;
+int windowCount = 0;
+uint8_t screenRows = GridRows;
 
 namespace {
 
 // The one screen's window stack. Entries 1..MaxWindows; entry 0 is unused.
-WindowRecord Stack[MaxWindows + 1];
+WindowRecord stack[MaxWindows + 1];
 
 // Opens refused while WindowCount had each value, so that their closes are
 // consumed without touching the window beneath.
-int RefusedAt[MaxWindows + 1];
+int refusedAt[MaxWindows + 1];
 
 }  // namespace
 
 // No window open; the screen has GridRows rows.
 void StartWindows() {
-    for (WindowRecord& entry : Stack)
+    for (WindowRecord& entry : stack)
         entry = WindowRecord{};
-    for (int& refused : RefusedAt)
+    for (int& refused : refusedAt)
         refused = 0;
-    WindowCount = 0;
-    ScreenRows = GridRows;
+    windowCount = 0;
+    screenRows = GridRows;
 }
 
 // Draws every step of the growing box.
@@ -52,14 +52,14 @@ void OpenWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_
     const int width = static_cast<uint8_t>(r - l + 1);
     const int height = t <= b ? b - t + 1 : 0;
     Cell* cells = nullptr;
-    if (WindowCount < MaxWindows) {
+    if (windowCount < MaxWindows) {
         cells = new (std::nothrow) Cell[width * height > 0 ? width * height : 1]();
     }
     if (cells == nullptr) {
-        ++RefusedAt[WindowCount];
+        ++refusedAt[windowCount];
         return;
     }
-    WindowRecord& entry = Stack[++WindowCount];
+    WindowRecord& entry = stack[++windowCount];
     entry.SavedCells.reset(cells);
     SaveArea(l, t, r, b, cells);
     entry.Left = l;
@@ -67,24 +67,24 @@ void OpenWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_
     entry.Right = r;
     entry.Bottom = b;
     ReadCursor(entry.CursorColumn, entry.CursorRow, entry.CursorStart, entry.CursorEnd);
-    RefusedAt[WindowCount] = 0;
+    refusedAt[windowCount] = 0;
     GrowBox(left, top, right, bottom, fg, bg, style);
 }
 
 // Pops the newest entry, putting back its cells and the cursor.
 void CloseWindow() {
-    if (RefusedAt[WindowCount] > 0) {
-        --RefusedAt[WindowCount];
+    if (refusedAt[windowCount] > 0) {
+        --refusedAt[windowCount];
         return;
     }
-    if (WindowCount == 0)
+    if (windowCount == 0)
         return;
-    WindowRecord& entry = Stack[WindowCount];
+    WindowRecord& entry = stack[windowCount];
     RestoreArea(entry.Left, entry.Top, entry.Right, entry.Bottom, entry.SavedCells.get());
     PlaceCursor(entry.CursorColumn, entry.CursorRow);
     SetCursorShape(entry.CursorStart, entry.CursorEnd);
     entry = WindowRecord{};
-    --WindowCount;
+    --windowCount;
 }
 
 }  // namespace tarv::console

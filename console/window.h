@@ -27,10 +27,10 @@ struct WindowRecord {
 
 // Number of open windows; entry WindowCount (1-based) is the newest. The
 // window stack belongs to the one screen, so it stays module-wide.
-extern int WindowCount;
+extern int windowCount;
 
 // Text rows of the screen; module-wide like the grid it describes.
-extern uint8_t ScreenRows;
+extern uint8_t screenRows;
 
 // Window start-up: no window open, ScreenRows from the screen.
 void StartWindows();

@@ -13,12 +13,6 @@
 
 namespace tarv::editor {
 
-AreaRecord AreaBuffer{};
-AreaRecord AreaAsRead{};
-uint16_t AreaCount = 0;
-int16_t CurrentArea = 0;
-uint8_t OpenMode = ReadWriteCompat;
-
 namespace {
 
 int areaHandle = -1;
@@ -27,12 +21,12 @@ uint32_t rebuildsMet = 0;
 bool scratchRefused = false;
 
 // Sharing is always available here, so each mode takes its sharing column.
-constexpr uint8_t OpenModeFor[] = {0x20, 0x11, 0x02, 0x40, 0x41};
+constexpr uint8_t OpenModes[] = {0x20, 0x11, 0x02, 0x40, 0x41};
 
 // One open of the table, which another program's rebuild keeps out like a
 // held file; a dead rebuild found there is mended with the table closed.
-int OpenTableOnce(int& handle) {
-    int result = platform::OpenFile(AreaFilePath().c_str(), OpenMode, handle);
+int OpenTableOnce(int& handle, uint8_t openMode) {
+    int result = platform::OpenFile(AreaFilePath().c_str(), openMode, handle);
     if (result != platform::FileOk)
         return result;
     int beside = CheckRebuildBeside();
@@ -47,8 +41,8 @@ int OpenTableOnce(int& handle) {
 
 // While a rebuild lasts, a scratch file that is not the backup it made is
 // not opened.
-int OpenScratchOnce(int& handle) {
-    int result = platform::OpenFile(ScratchFilePath().c_str(), OpenMode, handle);
+int OpenScratchOnce(int& handle, uint8_t openMode) {
+    int result = platform::OpenFile(ScratchFilePath().c_str(), openMode, handle);
     scratchRefused = result == platform::FileOk && !IsRebuildBackup(handle);
     if (scratchRefused) {
         platform::CloseFile(handle);
@@ -61,12 +55,11 @@ int OpenScratchOnce(int& handle) {
 // another program holds the file; an open that gives up leaves it closed.
 // One that gave up for another program's rebuild ends the program: nothing
 // is ever read from or written into a table being rebuilt.
-void OpenWithRetries(int (*once)(int&), int& handle, ShareMode mode) {
+void OpenWithRetries(int (*once)(int&, uint8_t), int& handle, ShareMode mode) {
     if (handle >= 0)
         platform::CloseFile(handle);
-    SetShareMode(mode);
-    int result = RetryWhileHeld(OpenRetryMs, [&] { return once(handle); });
-    SetShareMode(ReadWriteCompat);
+    const uint8_t openMode = OpenModeFor(mode);
+    int result = RetryWhileHeld(OpenRetryMs, [&] { return once(handle, openMode); });
     if (result == RebuildHeld)
         EndWithPlainLine(RebuildBusyLine, platform::FileNotOpen);
 }
@@ -74,14 +67,12 @@ void OpenWithRetries(int (*once)(int&), int& handle, ShareMode mode) {
 // Closes handle; one that is not open is let be.
 void CloseQuietly(int& handle) {
     platform::CloseFile(handle);
-    SetShareMode(ReadWriteCompat);
 }
 
 }  // namespace
 
-void SetShareMode(uint8_t mode) {
-    if (mode < sizeof OpenModeFor)
-        OpenMode = OpenModeFor[mode];
+uint8_t OpenModeFor(ShareMode mode) {
+    return OpenModes[mode < sizeof OpenModes ? mode : WriteDenyNone];
 }
 
 void OpenAreaFile(ShareMode mode) {
@@ -102,12 +93,12 @@ void CloseScratchFile() {
 
 // Whole records only; the file stays open. The count stops where a 16-bit
 // index could no longer reach a record.
-void CountAreas(ShareMode mode) {
+void CountAreas(AreaTable& table, ShareMode mode) {
     OpenAreaFile(mode);
     int64_t size = 0;
     IoCheck(platform::FileSize(areaHandle, size), CountPlace);
     int64_t records = size / RecordSize;
-    AreaCount = static_cast<uint16_t>(records > MostRecords ? MostRecords : records);
+    table.Count = static_cast<uint16_t>(records > MostRecords ? MostRecords : records);
 }
 
 int64_t CountAllAreas() {
@@ -116,6 +107,13 @@ int64_t CountAllAreas() {
     IoCheck(platform::FileSize(areaHandle, size), CountPlace);
     CloseAreaFile();
     return size / RecordSize;
+}
+
+void LockFileRegion(int handle, uint8_t code, int32_t offset, int32_t length) {
+    if (code != LockRegion && code != UnlockRegion)
+        return;
+    platform::LockBytes(handle, static_cast<int64_t>(static_cast<uint32_t>(offset)), length,
+                        code == LockRegion);
 }
 
 bool ScratchRefused() {

@@ -6,6 +6,7 @@
 #include "console/console_output.h"
 #include "editor/area_file.h"
 #include "editor/failure_advice.h"
+#include "editor/record_read.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/standard_output.h"
@@ -61,22 +62,23 @@ std::string AreaListLine(int number, const AreaRecord& record) {
 // only once every area has been read, all of one table. A rebuild by
 // another program met on the way (each read waits it out) starts the
 // list again on the table it left.
-int ListAreas() {
+int ListAreas(AreaTable& table) {
     std::string list;
     int result = platform::FileOk;
     int index = 0;
     for (int pass = 0; pass < ListPasses; ++pass) {
         const uint32_t rebuilds = RebuildsMet();
         list = AreaListHeader();
-        for (index = 0, result = platform::FileOk; result == platform::FileOk && index < AreaCount;
-             ++index) {
-            result = ReadArea(static_cast<int16_t>(index));
+        for (index = 0, result = platform::FileOk;
+             result == platform::FileOk && index < table.Count; ++index) {
+            const AreaRead read = ReadArea(table, static_cast<int16_t>(index));
+            result = read.Result;
             if (result == platform::FileOk)
-                list += AreaListLine(index + 1, AreaBuffer);
+                list += AreaListLine(index + 1, read.Record);
         }
         if (RebuildsMet() == rebuilds)
             break;
-        CountAreas(ReadDenyNone);
+        CountAreas(table, table.ReadMode);
     }
     {
         if (result != platform::FileOk) {

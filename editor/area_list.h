@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/area_record.h"
+#include "editor/area_table.h"
 
 namespace tarv::editor {
 
@@ -21,6 +22,6 @@ std::string AreaListLine(int number, const AreaRecord& record);
 // Reads every area and writes the list to standard output, all at once
 // when every read has succeeded; writes nothing to the area file. The exit
 // code: 0, or the failing result code with one line saying so.
-int ListAreas();
+int ListAreas(AreaTable& table);
 
 }  // namespace tarv::editor

@@ -52,8 +52,9 @@ bool CopyInto(int table, Backup& made) {
 bool MakeFreshBackup(Backup& made) {
     BindScratchFile();
     int table = -1;
-    RetryWhileHeld(OpenRetryMs,
-                   [&] { return platform::OpenFile(AreaFilePath().c_str(), OpenMode, table); });
+    RetryWhileHeld(OpenRetryMs, [&] {
+        return platform::OpenFile(AreaFilePath().c_str(), CompatOpenMode(), table);
+    });
     if (table < 0)
         return false;
     bool done = !ScratchIsTheTable(table) && CopyInto(table, made);

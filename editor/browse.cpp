@@ -1,7 +1,6 @@
 #include "editor/browse.h"
 
 #include "console/keyboard.h"
-#include "editor/area_file.h"
 #include "editor/browse_commands.h"
 #include "editor/clock_display.h"
 #include "editor/show_area.h"
@@ -10,13 +9,14 @@ namespace tarv::editor {
 
 namespace {
 
-// Keeps CurrentArea on a record: past the end goes to the first area, before
+// Keeps the index on a record: past the end goes to the first area, before
 // the first to the last.
-void WrapCurrentArea() {
-    if (CurrentArea >= static_cast<int>(AreaCount))
-        CurrentArea = 0;
-    if (CurrentArea < 0)
-        CurrentArea = static_cast<int16_t>(AreaCount - 1);
+void WrapCurrentArea(Browse& browse) {
+    const uint16_t count = browse.Table.Count;
+    if (browse.Index >= static_cast<int>(count))
+        browse.Index = 0;
+    if (browse.Index < 0)
+        browse.Index = static_cast<int16_t>(count - 1);
 }
 
 // The browse screen's clock: bottom right, light cyan on black.
@@ -35,16 +35,17 @@ const BrowseCommand& FetchBrowseCommand() {
 }  // namespace
 
 // Every pass rereads the current record, so changes made by others show.
-void BrowseAreas() {
+void BrowseAreas(AreaTable& table) {
+    Browse browse{table};
     for (;;) {
-        WrapCurrentArea();
-        ReadArea(CurrentArea);
-        ShowArea();
+        WrapCurrentArea(browse);
+        ReadBrowseArea(browse);
+        ShowArea(browse);
         const BrowseCommand& command = FetchBrowseCommand();
         if (command.LeavesLoop)
             return;
         if (command.Run != nullptr)
-            command.Run();
+            command.Run(browse);
     }
 }
 

@@ -1,22 +1,23 @@
 #include "editor/browse_commands.h"
 
 #include "console/key_codes.h"
-#include "editor/area_file.h"
+#include "editor/add_area.h"
 #include "editor/edit_commands.h"
-#include "editor/new_area.h"
-#include "editor/purge_jump.h"
+#include "editor/insert_area.h"
+#include "editor/jump_to_area.h"
+#include "editor/purge_area.h"
 
 namespace tarv::editor {
 
 namespace {
 
-// The loop wraps CurrentArea into range before its next read.
-void NextArea() {
-    ++CurrentArea;
+// The loop wraps the index into range before its next read.
+void NextArea(Browse& browse) {
+    ++browse.Index;
 }
 
-void PreviousArea() {
-    --CurrentArea;
+void PreviousArea(Browse& browse) {
+    --browse.Index;
 }
 
 constexpr BrowseCommand BrowseCommands[] = {

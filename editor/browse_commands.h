@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "editor/browse_state.h"
+
 namespace tarv::editor {
 
 struct BrowseCommand {
-    uint8_t Key;      // as compared: letters upper-cased
-    void (*Run)();    // nullptr: the key is taken and nothing happens
-    bool LeavesLoop;  // Q and Esc
+    uint8_t Key;           // as compared: letters upper-cased
+    void (*Run)(Browse&);  // nullptr: the key is taken and nothing happens
+    bool LeavesLoop;       // Q and Esc
 };
 
 // The entry for key, upper-cased (a to z only); nullptr when key is no

@@ -5,10 +5,10 @@
 namespace tarv::editor {
 
 // The project's version, such as "2.0".
-extern const char ProjectVersion[];
+const char* ProjectVersion();
 
 // `git describe --always --dirty` of the source tree at build time; empty
 // when it was built from no git checkout.
-extern const char ProjectCheckout[];
+const char* ProjectCheckout();
 
 }  // namespace tarv::editor

@@ -10,8 +10,6 @@ namespace tarv::editor {
 
 using console::ShortString;
 
-ShortString CommandTail;
-
 namespace {
 
 // The most the operating system passes after the program name.
@@ -107,10 +105,10 @@ bool HasWords(const ShortString& text) {
 
 // "/a" is not taken from the start of "/abc:1": the search goes on to a
 // later occurrence.
-int16_t FindParam(const ShortString& name, bool takesValue) {
-    if (CommandTail.empty() || name.empty())
+int16_t FindParam(const CommandLine& line, const ShortString& name, bool takesValue) {
+    if (line.Tail.empty() || name.empty())
         return 0;
-    std::string copy = SwitchForm(CommandTail).str();
+    std::string copy = SwitchForm(line.Tail).str();
     std::string wanted = SwitchForm(name).str();
     size_t from = 0;
     for (;;) {
@@ -129,42 +127,43 @@ int16_t FindParam(const ShortString& name, bool takesValue) {
     }
 }
 
-ShortString ScanValue(int16_t start) {
+ShortString ScanValue(const CommandLine& line, int16_t start) {
     ShortString value;
-    int length = CommandTail.size();
-    if (start < 1 || start > length || EndsValue(CommandTail[start - 1]))
+    int length = line.Tail.size();
+    if (start < 1 || start > length || EndsValue(line.Tail[start - 1]))
         return value;
     bool quoted = false;
     for (int i = start; i <= length; ++i) {
-        char ch = CommandTail[i - 1];
+        char ch = line.Tail[i - 1];
         if (IsQuote(ch)) {
             quoted = !quoted;
         } else {
             value += ch;
         }
-        if (i < length && EndsValue(CommandTail[i]) && !quoted)
+        if (i < length && EndsValue(line.Tail[i]) && !quoted)
             break;
     }
     return value;
 }
 
-ShortString ParamText(const ShortString& name) {
-    int16_t at = FindParam(name, true);
+ShortString ParamText(const CommandLine& line, const ShortString& name) {
+    int16_t at = FindParam(line, name, true);
     if (at == 0)
         return ShortString();
-    return ScanValue(static_cast<int16_t>(at + name.size() + 1));
+    return ScanValue(line, static_cast<int16_t>(at + name.size() + 1));
 }
 
-int32_t ParamNumber(const ShortString& name) {
+int32_t ParamNumber(const CommandLine& line, const ShortString& name) {
     int32_t number = 0;
-    return ReadParamNumber(name, number) ? number : 0;
+    return ReadParamNumber(line, name, number) ? number : 0;
 }
 
-bool ReadParamNumber(const ShortString& name, int32_t& number) {
-    int16_t at = FindParam(name, true);
+bool ReadParamNumber(const CommandLine& line, const ShortString& name, int32_t& number) {
+    int16_t at = FindParam(line, name, true);
     if (at == 0)
         return false;
-    return ToNumber(TrimBlanks(ScanValue(static_cast<int16_t>(at + name.size() + 1))), number);
+    return ToNumber(TrimBlanks(ScanValue(line, static_cast<int16_t>(at + name.size() + 1))),
+                    number);
 }
 
 ShortString TrimBlanks(const ShortString& text) {
@@ -176,12 +175,12 @@ ShortString TrimBlanks(const ShortString& text) {
     return ShortString(view.substr(first, last - first + 1));
 }
 
-bool HasParameters() {
-    return HasWords(CommandTail);
+bool HasParameters(const CommandLine& line) {
+    return HasWords(line.Tail);
 }
 
-bool ListRequested() {
-    return FindParam("/list", false) != 0 && FindParam("/a", true) == 0;
+bool ListRequested(const CommandLine& line) {
+    return FindParam(line, "/list", false) != 0 && FindParam(line, "/a", true) == 0;
 }
 
 }  // namespace tarv::editor

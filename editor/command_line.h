@@ -8,10 +8,13 @@
 
 namespace tarv::editor {
 
-// The arguments joined by single blanks with one leading blank (at most 127
+// The command line as the program was started with it: Tail holds the
+// arguments joined by single blanks with one leading blank (at most 127
 // characters), then a blank and each line of the /cmdline response file; at
 // most 255 characters in all.
-extern console::ShortString CommandTail;
+struct CommandLine {
+    console::ShortString Tail;
+};
 
 // The command tail the program's arguments make.
 console::ShortString JoinCommandTail(int argc, char** argv);
@@ -19,36 +22,36 @@ console::ShortString JoinCommandTail(int argc, char** argv);
 // True when text holds a word: a run of characters above the blank.
 bool HasWords(const console::ShortString& text);
 
-// The 1-based position in CommandTail of the switch ("/a": its "/" or "-"),
+// The 1-based position in line.Tail of the switch ("/a": its "/" or "-"),
 // 0 when absent. With takesValue the switch must be followed by ":" or "=",
-// else by a blank, "/" or "-"; either way it may end CommandTail.
-int16_t FindParam(const console::ShortString& name, bool takesValue);
+// else by a blank, "/" or "-"; either way it may end line.Tail.
+int16_t FindParam(const CommandLine& line, const console::ShortString& name, bool takesValue);
 
-// The value that begins at 1-based position start of CommandTail: up to a
+// The value that begins at 1-based position start of line.Tail: up to a
 // blank, "-" or "/" outside quotes; the quotes themselves are dropped.
-console::ShortString ScanValue(int16_t start);
+console::ShortString ScanValue(const CommandLine& line, int16_t start);
 
 // The switch's value; empty when absent.
-console::ShortString ParamText(const console::ShortString& name);
+console::ShortString ParamText(const CommandLine& line, const console::ShortString& name);
 
 // The switch's value as a signed 32-bit number (an optional sign, then
 // decimal digits or "$" and hexadecimal digits); 0 when absent, not a
 // number, or out of range.
-int32_t ParamNumber(const console::ShortString& name);
+int32_t ParamNumber(const CommandLine& line, const console::ShortString& name);
 
 // The switch's value read by ParamNumber's grammar into number; false when
 // the switch is absent or its value is empty or no number (number then
 // untouched).
-bool ReadParamNumber(const console::ShortString& name, int32_t& number);
+bool ReadParamNumber(const CommandLine& line, const console::ShortString& name, int32_t& number);
 
 // text without leading and trailing blanks.
 console::ShortString TrimBlanks(const console::ShortString& text);
 
-// True when CommandTail holds a word.
-bool HasParameters();
+// True when line.Tail holds a word.
+bool HasParameters(const CommandLine& line);
 
 // True when the table listing was asked for: /list, and no /a (which asks
 // for the update).
-bool ListRequested();
+bool ListRequested(const CommandLine& line);
 
 }  // namespace tarv::editor

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "editor/area_file.h"
 #include "editor/area_record.h"
 #include "editor/command_line.h"
 #include "editor/failure_advice.h"
+#include "editor/record_read.h"
 #include "editor/record_write.h"
 #include "editor/retry.h"
 #include "editor/usage_text.h"
@@ -32,29 +32,28 @@ UpdateOutcome Failed(int code, int32_t area, const char* step) {
 
 }  // namespace
 
-std::string UsageLine() {
-    return UsageText(AreaCount, true);
+std::string UsageLine(const AreaTable& table) {
+    return UsageText(table.Count, true);
 }
 
-// Index -1, an index past the end, or AreaCount itself (an append from
-// whatever AreaBuffer holds) would damage the file: only an existing area
-// is touched. A level that is missing or unreadable is a typo, not a wish
-// for level 0 (which would open the area to every caller): nothing is
-// touched then either.
-UpdateOutcome UpdateFromCommandLine() {
-    int32_t area = ParamNumber("/a");
+// Index -1, an index past the end, or the count itself (an append) would damage the file: only an
+// existing area is touched. A level that is missing or unreadable is a typo, not a wish for level 0
+// (which would open the area to every caller): nothing is touched then either.
+UpdateOutcome UpdateFromCommandLine(const CommandLine& line, const AreaTable& table) {
+    int32_t area = ParamNumber(line, "/a");
     int32_t level = 0;
-    if (area < 1 || area > AreaCount || !ReadParamNumber("/s", level))
-        return {NoSuchArea, UsageLine()};
-    CurrentArea = static_cast<int16_t>(area - 1);
+    if (area < 1 || area > table.Count || !ReadParamNumber(line, "/s", level))
+        return {NoSuchArea, UsageLine(table)};
+    const int16_t index = static_cast<int16_t>(area - 1);
     const int16_t stored = static_cast<int16_t>(static_cast<uint16_t>(level));
     const double start = SecondsOfDay();
     for (;;) {
-        int result = ReadArea(CurrentArea);
-        if (result != platform::FileOk)
-            return Failed(result, area, "reading");
-        SetSecurity(AreaBuffer, stored);
-        result = WriteCurrentArea();
+        const AreaRead read = ReadArea(table, index);
+        if (read.Result != platform::FileOk)
+            return Failed(read.Result, area, "reading");
+        AreaRecord changed = read.Record;
+        SetSecurity(changed, stored);
+        int result = WriteArea(table, index, read.Record, changed);
         if (result == platform::FileOk)
             return {};
         if (result != AreaChanged)

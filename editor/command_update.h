@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "editor/area_table.h"
+#include "editor/command_line.h"
+
 namespace tarv::editor {
 
 // How the update ended: the exit code, the lines ("\n" between them) to
@@ -28,9 +31,9 @@ inline constexpr int AreaKeptChanging = 9;
 // failing result code and a line saying so). The write lands only on the
 // record as it was read; one that changed meanwhile is read again and the
 // change tried on the record now there, for the retry time.
-UpdateOutcome UpdateFromCommandLine();
+UpdateOutcome UpdateFromCommandLine(const CommandLine& line, const AreaTable& table);
 
-// The usage, ending with the range of /a for the AreaCount areas there are.
-std::string UsageLine();
+// The usage, ending with the range of /a for the areas of table.
+std::string UsageLine(const AreaTable& table);
 
 }  // namespace tarv::editor

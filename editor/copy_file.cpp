@@ -63,8 +63,7 @@ bool CopyBetween(int in, int out, uint32_t* crc) {
 }
 
 // The source opens as every open outside the record operations does: read
-// and write in compatibility mode, the open mode each record operation
-// leaves in force.
+// and write in compatibility mode.
 uint8_t CopyFile(const console::ShortString& source, const console::ShortString& target) {
     if (source == target)
         return CopySameName;

@@ -5,7 +5,6 @@
 #include "console/field_input.h"
 #include "console/screen.h"
 #include "console/short_string.h"
-#include "editor/area_file.h"
 #include "editor/area_record.h"
 #include "editor/prompt_row.h"
 #include "editor/record_write.h"
@@ -17,19 +16,19 @@ namespace {
 using console::ShortString;
 
 // The change goes to the disk only onto the record as it was read.
-void WriteTheChange() {
-    if (WriteCurrentArea() == AreaChanged)
+void WriteTheChange(Browse& browse) {
+    if (WriteCurrentArea(browse) == AreaChanged)
         ShowAreaChanged();
 }
 
 // Asks for a path; one that passes the check is stored and written.
-void EditPath(const char* prompt, const console::PromptStyle& style,
+void EditPath(Browse& browse, const char* prompt, const console::PromptStyle& style,
               void (*store)(AreaRecord&, const ShortString&)) {
     ShortString path;
     if (AskPath(prompt, style, path) != PathAnswer::Accepted)
         return;
-    store(AreaBuffer, path);
-    WriteTheChange();
+    store(browse.Record, path);
+    WriteTheChange(browse);
 }
 
 // 1 becomes 0, anything else 1.
@@ -41,26 +40,26 @@ uint8_t Toggled(uint8_t flag) {
 
 // A record the browse loop could not read whole is stale or partial on the
 // screen, so no command asks anything about it or writes it back.
-void EditDownloadPath() {
-    if (!AreaBufferFilled())
+void EditDownloadPath(Browse& browse) {
+    if (!browse.Filled)
         return;
-    EditPath("New Download Path? ",
+    EditPath(browse, "New Download Path? ",
              PromptColours(console::Magenta, console::Black, console::Magenta, console::Cyan),
              SetDownloadPath);
 }
 
-void EditUploadPath() {
-    if (!AreaBufferFilled())
+void EditUploadPath(Browse& browse) {
+    if (!browse.Filled)
         return;
     EditPath(
-        "New Upload Path? ",
+        browse, "New Upload Path? ",
         PromptColours(console::LightCyan, console::Black, console::LightCyan, console::Magenta),
         SetUploadPath);
 }
 
 // A text of blanks only is a description too.
-void EditDescription() {
-    if (!AreaBufferFilled())
+void EditDescription(Browse& browse) {
+    if (!browse.Filled)
         return;
     const console::PromptStyle style =
         PromptColours(console::LightGreen, console::Black, console::LightGreen, console::Blue);
@@ -68,15 +67,15 @@ void EditDescription() {
     ClearPromptRow();
     console::AskText(1, PromptRow, 40, "New Area Description? ", style, entry);
     if (!entry.empty()) {
-        SetDescription(AreaBuffer, entry);
-        WriteTheChange();
+        SetDescription(browse.Record, entry);
+        WriteTheChange(browse);
     }
     ClearPromptRow();
 }
 
 // 0 (an empty field, Esc or a typed 0) keeps the level.
-void EditSecurity() {
-    if (!AreaBufferFilled())
+void EditSecurity(Browse& browse) {
+    if (!browse.Filled)
         return;
     const console::PromptStyle style =
         PromptColours(console::LightBlue, console::Black, console::LightBlue, console::Green);
@@ -84,24 +83,24 @@ void EditSecurity() {
     ClearPromptRow();
     console::AskNumber(1, PromptRow, 3, "New Security Level for Area? ", style, value, 0, 999);
     if (value != 0) {
-        SetSecurity(AreaBuffer, value);
-        WriteTheChange();
+        SetSecurity(browse.Record, value);
+        WriteTheChange(browse);
     }
     ClearPromptRow();
 }
 
-void ToggleAccessEqual() {
-    if (!AreaBufferFilled())
+void ToggleAccessEqual(Browse& browse) {
+    if (!browse.Filled)
         return;
-    SetAccessEqual(AreaBuffer, Toggled(AccessEqual(AreaBuffer)));
-    WriteTheChange();
+    SetAccessEqual(browse.Record, Toggled(AccessEqual(browse.Record)));
+    WriteTheChange(browse);
 }
 
-void TogglePreviewArea() {
-    if (!AreaBufferFilled())
+void TogglePreviewArea(Browse& browse) {
+    if (!browse.Filled)
         return;
-    SetPreviewArea(AreaBuffer, Toggled(PreviewArea(AreaBuffer)));
-    WriteTheChange();
+    SetPreviewArea(browse.Record, Toggled(PreviewArea(browse.Record)));
+    WriteTheChange(browse);
 }
 
 }  // namespace tarv::editor

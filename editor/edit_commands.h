@@ -2,15 +2,17 @@
 // the whole record back at once.
 #pragma once
 
+#include "editor/browse_state.h"
+
 namespace tarv::editor {
 
-// Each acts on CurrentArea and AreaBuffer as the browse loop read them;
-// after a read that did not fill AreaBuffer each does nothing at all.
-void EditDownloadPath();
-void EditUploadPath();
-void EditDescription();
-void EditSecurity();
-void ToggleAccessEqual();
-void TogglePreviewArea();
+// Each acts on the area as the browse loop read it; after a read that did
+// not fill the record each does nothing at all.
+void EditDownloadPath(Browse& browse);
+void EditUploadPath(Browse& browse);
+void EditDescription(Browse& browse);
+void EditSecurity(Browse& browse);
+void ToggleAccessEqual(Browse& browse);
+void TogglePreviewArea(Browse& browse);
 
 }  // namespace tarv::editor

@@ -3,14 +3,13 @@
 #include <cstdio>
 
 #include "editor/area_names.h"
-#include "editor/command_line.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
 
 namespace {
 
-// The places of the steps a run without a screen takes (record_access.cpp,
+// The places of the steps a run without a screen takes (record_read.cpp,
 // area_file.cpp, command_line.cpp): the table's record read, record write
 // and count, and the response file's reads and close.
 constexpr uint16_t ReadAreaPlace = 0x0101;
@@ -68,9 +67,9 @@ std::string OpenAdvice(bool writing) {
 
 }  // namespace
 
-std::string RuntimeErrorAdvice(int result, uint16_t place) {
+std::string RuntimeErrorAdvice(int result, uint16_t place, std::string_view responseFile) {
     if (place >= FirstResponsePlace && place <= LastResponsePlace) {
-        return "tarv: reading the response file " + ParamText("/cmdline").str() +
+        return "tarv: reading the response file " + std::string(responseFile) +
                " failed: " + Meaning(result) + "; check that it is a readable text file.";
     }
     bool writing = place == WriteAreaPlace;

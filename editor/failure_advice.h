@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tarv::editor {
 
 // For the "Runtime error" line of result at place: what the step at place
-// met. Empty for places that no run without a screen reaches.
-std::string RuntimeErrorAdvice(int result, uint16_t place);
+// met (responseFile: the name of the response file read). Empty for places that no run without a
+// screen reaches.
+std::string RuntimeErrorAdvice(int result, uint16_t place, std::string_view responseFile);
 
 // For a record of area (1-based) that could not be read or written whole
 // after the retries.

@@ -6,28 +6,26 @@ namespace tarv::editor {
 
 namespace {
 
-// The message for a fatal error code; empty for codes nobody raises.
-const char* FatalMessage(uint8_t code) {
+const char* FatalMessage(FatalCode code) {
     switch (code) {
-        case 3:
+        case FatalCode::WriteFailed:
             return "An error occurred writing to TARVREA.DAT!";
-        case 4:
+        case FatalCode::ReadBackupFailed:
             return "An error occurred reading TARVREA.$$$!";
-        case 5:
+        case FatalCode::CopyBackFailed:
             return "An error occurred copying data files!";
-        case 6:
+        case FatalCode::BackupFailed:
             return "Unable to create backup file!";
-        case 8:
+        case FatalCode::AreaFileMissing:
             return "TARVREA.DAT not found!";
-        default:
-            return "";
     }
+    return "";
 }
 
 }  // namespace
 
 // One line of text, then a line holding only the bell.
-void FatalFileError(uint8_t code) {
+void FatalFileError(FatalCode code) {
     console::WriteConsoleLine(FatalMessage(code));
     console::WriteConsoleLine("\a");
     console::EndProgram(1);

@@ -1,12 +1,10 @@
-// The four questions that make a new area.
+#include "editor/new_area_dialogue.h"
+
 #include "console/field_input.h"
 #include "console/screen.h"
-#include "console/text.h"
-#include "editor/area_file.h"
-#include "editor/new_area.h"
+#include "editor/browse_screen.h"
 #include "editor/prompt_row.h"
 #include "editor/show_area.h"
-#include "editor/tidy_path.h"
 
 namespace tarv::editor {
 
@@ -24,36 +22,30 @@ bool AskAcceptedPath(const char* prompt, console::Colour fg, console::Colour fie
     }
 }
 
-// Repaints one line of the area on the screen.
-void ShowLine(uint8_t row, const ShortString& text) {
-    console::ClearRow(row, console::White, console::Black);
-    console::PutText(1, row, console::White, console::Black, text);
-}
-
 }  // namespace
 
-bool NewAreaDialogue(int n, int total) {
-    SetDownloadPath(AreaBuffer, "");
-    SetUploadPath(AreaBuffer, "");
-    SetDescription(AreaBuffer, "");
-    SetSecurity(AreaBuffer, 0);
-    SetPreviewArea(AreaBuffer, 1);
-    SetAccessEqual(AreaBuffer, 0);
-    ShowArea();
-    console::ClearRow(7, console::Yellow, console::Black);
-    console::PutText(1, 7, console::LightGreen, console::Black,
-                     "Record No. " + console::NumberText(n) + " of " + console::NumberText(total));
+bool NewAreaDialogue(Browse& browse, const AreaRecord& from, int n, int total) {
+    AreaRecord& area = browse.Record;
+    area = from;
+    SetDownloadPath(area, "");
+    SetUploadPath(area, "");
+    SetDescription(area, "");
+    SetSecurity(area, 0);
+    SetPreviewArea(area, 1);
+    SetAccessEqual(area, 0);
+    ShowArea(browse);
+    ShowRecordLine(n, total);
 
     ShortString path;
     if (!AskAcceptedPath("Download Path for New Area? ", console::Magenta, console::Cyan, path))
         return false;
-    SetDownloadPath(AreaBuffer, path);
-    ShowLine(9, "Download Path..... : " + TidyPath(DownloadPath(AreaBuffer)));
+    SetDownloadPath(area, path);
+    ShowAreaRow(AreaRow::DownloadPath, area);
 
     if (!AskAcceptedPath("Upload Path for New Area? ", console::LightCyan, console::Magenta, path))
         return false;
-    SetUploadPath(AreaBuffer, path);
-    ShowLine(10, "Upload Path....... : " + TidyPath(UploadPath(AreaBuffer)));
+    SetUploadPath(area, path);
+    ShowAreaRow(AreaRow::UploadPath, area);
 
     ShortString description;
     ClearPromptRow();
@@ -64,8 +56,8 @@ bool NewAreaDialogue(int n, int total) {
     ClearPromptRow();
     if (description.empty())
         return false;
-    SetDescription(AreaBuffer, description);
-    ShowLine(11, "Area Description.. : " + Description(AreaBuffer));
+    SetDescription(area, description);
+    ShowAreaRow(AreaRow::Description, area);
 
     int16_t level = AskPromptNumber(
         "Security Level for New Area? ",
@@ -73,8 +65,8 @@ bool NewAreaDialogue(int n, int total) {
         999);
     if (level == 0)
         return false;
-    SetSecurity(AreaBuffer, level);
-    ShowLine(12, "Area Security..... : " + console::NumberText(Security(AreaBuffer)));
+    SetSecurity(area, level);
+    ShowAreaRow(AreaRow::Security, area);
     return true;
 }
 

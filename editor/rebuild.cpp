@@ -8,6 +8,7 @@
 #include "editor/copy_file.h"
 #include "editor/fatal_error.h"
 #include "editor/notice.h"
+#include "editor/record_read.h"
 #include "editor/record_write.h"
 #include "platform/durable_files.h"
 #include "platform/files.h"
@@ -16,11 +17,10 @@ namespace tarv::editor {
 
 namespace {
 
-// The error numbers of FatalFileError.
-constexpr uint8_t WriteFailed = 3;
-constexpr uint8_t ReadBackupFailed = 4;
-constexpr uint8_t CopyBackFailed = 5;
-constexpr uint8_t BackupFailed = 6;
+constexpr FatalCode WriteFailed = FatalCode::WriteFailed;
+constexpr FatalCode ReadBackupFailed = FatalCode::ReadBackupFailed;
+constexpr FatalCode CopyBackFailed = FatalCode::CopyBackFailed;
+constexpr FatalCode BackupFailed = FatalCode::BackupFailed;
 
 Backup backup;
 // Records another program added while the table was rebuilt, to go after
@@ -54,7 +54,7 @@ void CopyBackFromBackup() {
 
 // A failed step of the rebuild: the guard copies the table back as the
 // program ends.
-void RebuildStepFailed(uint8_t error) {
+void RebuildStepFailed(FatalCode error) {
     FatalFileError(error);
 }
 
@@ -115,14 +115,16 @@ void EmptyAreaFile() {
 
 // A failed scratch read would otherwise write the record before it twice,
 // and a dropped write would lose an area.
-void CopyScratchRecord(int16_t from, int16_t to) {
-    if (ReadScratchArea(from) != platform::FileOk)
+void CopyScratchRecord(int16_t from, int16_t to, AreaRecord& work) {
+    AreaRead read = ReadScratchArea(from);
+    TakeReadBytes(work, read);
+    if (read.Result != platform::FileOk)
         RebuildStepFailed(ReadBackupFailed);
-    WriteRebuiltRecord(to);
+    WriteRebuiltRecord(to, work);
 }
 
-void WriteRebuiltRecord(int16_t to) {
-    if (WriteRebuiltArea(to, foreign) != platform::FileOk)
+void WriteRebuiltRecord(int16_t to, const AreaRecord& record) {
+    if (WriteRebuiltArea(to, record, foreign) != platform::FileOk)
         RebuildStepFailed(WriteFailed);
     rebuilt = static_cast<int16_t>(to + 1);
 }
@@ -130,10 +132,10 @@ void WriteRebuiltRecord(int16_t to) {
 // The records others added go back after the rebuilt ones, in their order;
 // each write may find more. Then the table is flushed before the marker
 // goes, so a power loss later finds the new table or the marker.
-void EndRebuild(int16_t out) {
+void EndRebuild(int16_t out, AreaRecord& work) {
     for (size_t i = 0; i < foreign.size() && out < MostRecords; ++i) {
-        AreaBuffer = foreign[i];
-        WriteRebuiltRecord(out++);
+        work = foreign[i];
+        WriteRebuiltRecord(out++, work);
     }
     OpenAreaFile(ReadDenyNone);
     if (platform::FlushToDisk(AreaFileHandle()) != platform::FileOk)
@@ -148,7 +150,7 @@ void EndRebuild(int16_t out) {
 // Kept under the guard while it copies, so that a signal meanwhile still
 // finds the table put back. Areas another program appended meanwhile follow
 // the table put back, as they would have followed the rebuilt one.
-void RestoreFromScratch() {
+void RestoreFromScratch(AreaTable& table, AreaRecord& work) {
     console::SetExitGuard(CopyBackFromBackup);
     std::vector<AreaRecord> appended = foreign;
     if (TakeAreasFrom(rebuilt, appended) != platform::FileOk)
@@ -156,11 +158,11 @@ void RestoreFromScratch() {
     CopyBackFromBackup();
     console::SetExitGuard(nullptr);
     for (const AreaRecord& record : appended) {
-        AreaBuffer = record;
+        work = record;
         int16_t at = 0;
-        AppendArea(at);
+        AppendArea(work, at);
     }
-    CountAreas(ReadDenyWrite);
+    CountAreas(table, ReadDenyWrite);
 }
 
 }  // namespace tarv::editor

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "editor/area_record.h"
+#include "editor/area_table.h"
 #include "editor/rebuild_marker.h"
 
 namespace tarv::editor {
@@ -37,19 +39,20 @@ void EmptyAreaFile();
 // Record from of the backup becomes record to of the area file. A failed
 // read ends the program with "An error occurred reading TARVREA.$$$!", a
 // failed write with "An error occurred writing to TARVREA.DAT!", each after
-// the copy back.
-void CopyScratchRecord(int16_t from, int16_t to);
+// the copy back. work takes the bytes read, as the record on the screen.
+void CopyScratchRecord(int16_t from, int16_t to, AreaRecord& work);
 
-// AreaBuffer becomes record to of the area file; the same failure rule.
-void WriteRebuiltRecord(int16_t to);
+// record becomes record to of the area file; the same failure rule.
+void WriteRebuiltRecord(int16_t to, const AreaRecord& record);
 
 // The area file holds the whole table again once the records another
 // program added meanwhile follow, from out on: it is flushed, the guard is
-// taken away and the marker removed.
-void EndRebuild(int16_t out);
+// taken away and the marker removed. work holds the last record written.
+void EndRebuild(int16_t out, AreaRecord& work);
 
 // Puts the area file back from the backup and counts it again; "An error
-// occurred copying data files!" when the copy fails.
-void RestoreFromScratch();
+// occurred copying data files!" when the copy fails. work holds the last
+// record written.
+void RestoreFromScratch(AreaTable& table, AreaRecord& work);
 
 }  // namespace tarv::editor

@@ -70,8 +70,8 @@ int64_t WholeRecords(int handle) {
 // Opens the file exclusively for a write at offset: an open that gave up
 // ends the program (a file that grants no write, or one held past the
 // retries).
-int OpenForWrite(int64_t offset) {
-    OpenAreaFile(WriteDenyAll);
+int OpenForWrite(int64_t offset, ShareMode mode = WriteDenyAll) {
+    OpenAreaFile(mode);
     int handle = AreaFileHandle();
     IoCheck(platform::SeekFile(handle, offset), WriteAreaPlace);
     return handle;
@@ -81,24 +81,20 @@ int OpenForWrite(int64_t offset) {
 
 // A record past the end of the file was read as nothing, so it cannot still
 // be as read.
-int WriteChangedArea(int16_t index, const AreaRecord& asRead, const AreaRecord& changed) {
+int WriteArea(const AreaTable& table, int16_t index, const AreaRecord& asRead,
+              const AreaRecord& changed) {
     if (index < 0)
         return platform::FileNotOpen;
     int64_t offset = RecordOffset(index);
-    int handle = OpenForWrite(offset);
-    int result = RetryWhileHeld(TransferRetryMs,
-                                [&] { return LockedWrite(handle, offset, &asRead, changed); });
+    int handle = OpenForWrite(offset, table.WriteMode);
+    int result = RetryWhileHeld(
+        table.Retry.TransferWaitMs, [&] { return LockedWrite(handle, offset, &asRead, changed); },
+        table.Retry.GiveUpSeconds);
     CloseAreaFile();
-    if (result == platform::FileOk)
-        AreaAsRead = changed;
     return result;
 }
 
-int WriteCurrentArea() {
-    return WriteChangedArea(CurrentArea, AreaAsRead, AreaBuffer);
-}
-
-int AppendArea(int16_t& index) {
+int AppendArea(const AreaRecord& record, int16_t& index) {
     int handle = OpenForWrite(0);
     int64_t records = WholeRecords(handle);
     if (records < 0 || records >= MostRecords) {
@@ -108,7 +104,7 @@ int AppendArea(int16_t& index) {
     index = static_cast<int16_t>(records);
     int64_t offset = RecordOffset(index);
     int result = RetryWhileHeld(TransferRetryMs,
-                                [&] { return LockedWrite(handle, offset, nullptr, AreaBuffer); });
+                                [&] { return LockedWrite(handle, offset, nullptr, record); });
     CloseAreaFile();
     return result;
 }
@@ -136,7 +132,7 @@ int TakeFrom(int handle, int16_t index, std::vector<AreaRecord>& foreign) {
 
 // The foreign records are read before the file is cut back to the rebuilt
 // ones, all within the one exclusive open, so none is lost in between.
-int WriteRebuiltArea(int16_t index, std::vector<AreaRecord>& foreign) {
+int WriteRebuiltArea(int16_t index, const AreaRecord& record, std::vector<AreaRecord>& foreign) {
     if (index < 0)
         return platform::FileNotOpen;
     int64_t offset = RecordOffset(index);
@@ -144,7 +140,7 @@ int WriteRebuiltArea(int16_t index, std::vector<AreaRecord>& foreign) {
     int result = TakeFrom(handle, index, foreign);
     if (result == platform::FileOk) {
         result = RetryWhileHeld(TransferRetryMs,
-                                [&] { return LockedWrite(handle, offset, nullptr, AreaBuffer); });
+                                [&] { return LockedWrite(handle, offset, nullptr, record); });
     }
     CloseAreaFile();
     return result;
@@ -161,10 +157,8 @@ void ShowAreaChanged() {
     ShowNotice(AreaChangedText);
 }
 
-// Only a record the file holds now, or the one just past its last whole
-// record, is written: anything else would write before the file or leave a
-// gap of undefined records. The file itself is asked, not AreaCount.
-int WriteArea(int16_t index) {
+// The file itself is asked, not the table's count.
+int WriteAreaUnchecked(int16_t index, const AreaRecord& record) {
     if (index < 0)
         return platform::FileNotOpen;
     int64_t offset = RecordOffset(index);
@@ -175,7 +169,7 @@ int WriteArea(int16_t index) {
         return platform::DiskWriteError;
     }
     int result = RetryWhileHeld(TransferRetryMs,
-                                [&] { return LockedWrite(handle, offset, nullptr, AreaBuffer); });
+                                [&] { return LockedWrite(handle, offset, nullptr, record); });
     CloseAreaFile();
     return result;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/area_record.h"
+#include "editor/area_table.h"
 
 namespace tarv::editor {
 
@@ -19,25 +20,28 @@ inline constexpr int AreaChanged = 9;
 // Writes changed as record index, provided the record there is still
 // asRead byte for byte, all under the exclusive open and the record's lock.
 // 0 when written, AreaChanged, or the failing result code.
-int WriteChangedArea(int16_t index, const AreaRecord& asRead, const AreaRecord& changed);
+int WriteArea(const AreaTable& table, int16_t index, const AreaRecord& asRead,
+              const AreaRecord& changed);
 
-// The same for the record on the screen: AreaAsRead beside AreaBuffer.
-int WriteCurrentArea();
-
-// AreaBuffer as a new record after the last whole one the file holds at the
+// record as a new record after the last whole one the file holds at the
 // moment of the write (a partial record there is written over); index says
 // which record it became.
-int AppendArea(int16_t& index);
+int AppendArea(const AreaRecord& record, int16_t& index);
 
-// AreaBuffer as record index of a table being rebuilt, which holds just the
+// record as record index of a table being rebuilt, which holds just the
 // records before it. Records found at index and beyond were added by
 // another program meanwhile: they are taken off into foreign, in the order
 // they came, for the caller to put back after its own.
-int WriteRebuiltArea(int16_t index, std::vector<AreaRecord>& foreign);
+int WriteRebuiltArea(int16_t index, const AreaRecord& record, std::vector<AreaRecord>& foreign);
 
 // The same taking off alone: the records from index on go into foreign and
 // the file keeps the index records before them.
 int TakeAreasFrom(int16_t index, std::vector<AreaRecord>& foreign);
+
+// record as record index without comparing: a record the file holds now, or
+// the one just past its last whole record (anything else would write before
+// the file or leave a gap of undefined records); else DiskWriteError.
+int WriteAreaUnchecked(int16_t index, const AreaRecord& record);
 
 // The pop-up of a write that found the area changed: the browse loop then
 // shows the area as it is now.

@@ -38,30 +38,32 @@ int OpenResponseFile(const std::string& name, platform::TextFile& file) {
 
 }  // namespace
 
-void InitCommandTail(int argc, char** argv) {
-    CommandTail = JoinCommandTail(argc, argv);
-    if (!ParamText("/cmdline").empty())
-        ReadResponseFile();
+CommandLine InitCommandTail(int argc, char** argv) {
+    CommandLine line{JoinCommandTail(argc, argv)};
+    if (!ParamText(line, "/cmdline").empty())
+        ReadResponseFile(line);
+    return line;
 }
 
-// Reading stops once CommandTail is full: nothing later could be kept, and
+// Reading stops once the tail is full: nothing later could be kept, and
 // a file without end (a pipe fed for ever) is read no further.
-void ReadResponseFile() {
-    std::string name = ParamText("/cmdline").str();
+void ReadResponseFile(CommandLine& commandLine) {
+    std::string name = ParamText(commandLine, "/cmdline").str();
+    ShortString& tail = commandLine.Tail;
     platform::TextFile file;
     if (OpenResponseFile(name, file) != platform::FileOk)
         return;
-    while (CommandTail.size() < ShortString::Capacity) {
+    while (tail.size() < ShortString::Capacity) {
         bool atEnd = true;
-        IoCheck(platform::TextFileAtEnd(file, atEnd), ResponseEndPlace);
+        IoCheck(platform::TextFileAtEnd(file, atEnd), ResponseEndPlace, name);
         if (atEnd)
             break;
         std::string line;
-        IoCheck(platform::ReadTextLine(file, line, LineLimit), ResponseLinePlace);
-        CommandTail += ' ';
-        CommandTail += std::string_view(line);
+        IoCheck(platform::ReadTextLine(file, line, LineLimit), ResponseLinePlace, name);
+        tail += ' ';
+        tail += std::string_view(line);
     }
-    IoCheck(platform::CloseTextFile(file), ResponseClosePlace);
+    IoCheck(platform::CloseTextFile(file), ResponseClosePlace, name);
 }
 
 }  // namespace tarv::editor

@@ -1,14 +1,16 @@
 // The command line's response file, named by /cmdline.
 #pragma once
 
+#include "editor/command_line.h"
+
 namespace tarv::editor {
 
-// Takes the command tail from the program's arguments, and the lines of the
+// The command line of the program's arguments, with the lines of the
 // response file that /cmdline names.
-void InitCommandTail(int argc, char** argv);
+CommandLine InitCommandTail(int argc, char** argv);
 
-// Appends the lines of the /cmdline file to CommandTail; a file that cannot
-// be opened is let be.
-void ReadResponseFile();
+// Appends the lines of the /cmdline file to line.Tail; a file that cannot be
+// opened is let be.
+void ReadResponseFile(CommandLine& line);
 
 }  // namespace tarv::editor

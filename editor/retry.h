@@ -6,14 +6,15 @@
 #include <cstdint>
 
 #include "console/console_output.h"
+#include "editor/area_table.h"
 #include "editor/time_of_day.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
 
-inline constexpr int16_t RetrySeconds = 10;
-inline constexpr int OpenRetryMs = 750;
-inline constexpr int TransferRetryMs = 625;
+inline constexpr int16_t RetrySeconds = RetryPolicy{}.GiveUpSeconds;
+inline constexpr int OpenRetryMs = RetryPolicy{}.OpenWaitMs;
+inline constexpr int TransferRetryMs = RetryPolicy{}.TransferWaitMs;
 
 // The answer of an open that met another program's rebuild of the table.
 inline constexpr int RebuildHeld = 1103;
@@ -30,12 +31,12 @@ inline bool HeldByOthers(int result) {
 // each wait, so a hold that never ends is given up after about 10.5 s).
 // Answers the last attempt's result.
 template <typename Attempt>
-int RetryWhileHeld(int waitMs, Attempt attempt) {
+int RetryWhileHeld(int waitMs, Attempt attempt, int16_t seconds = RetrySeconds) {
     double start = SecondsOfDay();
     int result;
     while (HeldByOthers(result = attempt())) {
         console::Delay(waitMs);
-        if (TimeElapsed(start, RetrySeconds))
+        if (TimeElapsed(start, seconds))
             break;
     }
     return result;

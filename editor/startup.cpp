@@ -38,19 +38,20 @@ constexpr int UnfinishedRebuildLeft = 10;
 
 // The module start-ups, in the order they depend on each other. The command
 // line comes first: it decides whether the screen is drawn at all.
-void StartModules(int argc, char** argv) {
-    InitCommandTail(argc, argv);
-    if (ListRequested())
+CommandLine StartModules(int argc, char** argv) {
+    CommandLine line = InitCommandTail(argc, argv);
+    if (ListRequested(line))
         console::KeepOutputForData();
     console::StartScreen();
     console::StartKeyboard();
     console::StartWindows();
+    return line;
 }
 
 // A plain file named TARVREA.DAT, in any case, in the current directory.
-bool AreaFileExists() {
+bool AreaFileExists(const AreaTable& table) {
     std::string found;
-    return platform::FindFileCaseBlind(AreaFileName, found);
+    return platform::FindFileCaseBlind(table.Name, found);
 }
 
 // A rebuild that died is mended before anything else; a live one is waited
@@ -73,13 +74,12 @@ void ShowMendNotice(const MendOutcome& outcome) {
 }
 
 // The area file counted, or the program ended when it is not there.
-void CountTheAreaFile(void (*report)(const MendOutcome&)) {
-    if (!AreaFileExists())
-        FatalFileError(8);
+void CountTheAreaFile(AreaTable& table, void (*report)(const MendOutcome&)) {
+    if (!AreaFileExists(table))
+        FatalFileError(FatalCode::AreaFileMissing);
     BindAreaFile();
     MendAtStart(report);
-    CountAreas(ReadDenyNone);
-    CurrentArea = 0;
+    CountAreas(table, table.ReadMode);
 }
 
 // True when one of the arguments is exactly long or brief.
@@ -117,14 +117,14 @@ void WriteConsoleLines(std::string_view text) {
 // The table as plain text for scripts: no banner, no exit screen. A rebuild
 // that died and could not be mended may have left the table short: no list
 // then, which a script would take for the whole table.
-[[noreturn]] void RunListing() {
-    CountTheAreaFile(SayMendLine);
+[[noreturn]] void RunListing(AreaTable& table) {
+    CountTheAreaFile(table, SayMendLine);
     MendOutcome found;
     if (ExamineRebuildMarker(&found) == MarkerState::DeadNotMatching) {
         CloseAreaFile();
         console::EndProgram(UnfinishedRebuildLeft);
     }
-    int code = ListAreas();
+    int code = ListAreas(table);
     CloseAreaFile();
     console::EndProgram(code);
 }
@@ -146,18 +146,19 @@ void RunProgram(int argc, char** argv) {
                    stderr);
         std::exit(CannotStart);
     }
-    StartModules(argc, argv);
-    if (ListRequested())
-        RunListing();
+    const CommandLine line = StartModules(argc, argv);
+    AreaTable table;
+    if (ListRequested(line))
+        RunListing(table);
     console::ClearArea(1, 1, 80, 25, console::White, console::Black);
     console::ClearScreenStartColours();
     ShowBanner();
-    CountTheAreaFile(HasParameters() ? SayMendLine : ShowMendNotice);
+    CountTheAreaFile(table, HasParameters(line) ? SayMendLine : ShowMendNotice);
     UpdateOutcome outcome;
-    if (HasParameters()) {
-        outcome = UpdateFromCommandLine();
+    if (HasParameters(line)) {
+        outcome = UpdateFromCommandLine(line, table);
     } else {
-        BrowseAreas();
+        BrowseAreas(table);
     }
     CloseAreaFile();
     ShowExitScreen();

@@ -36,9 +36,9 @@ std::string UsageText(long areaCount, bool haveTable) {
 }
 
 std::string VersionText() {
-    std::string text = std::string("tarv ") + ProjectVersion;
-    if (ProjectCheckout[0] != '\0')
-        text += std::string(" (git ") + ProjectCheckout + ")";
+    std::string text = std::string("tarv ") + ProjectVersion();
+    if (ProjectCheckout()[0] != '\0')
+        text += std::string(" (git ") + ProjectCheckout() + ")";
     return text;
 }
 

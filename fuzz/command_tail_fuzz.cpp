@@ -19,14 +19,17 @@ namespace {
 using tarv::console::ShortString;
 namespace editor = tarv::editor;
 
+// The command line every lookup below reads.
+editor::CommandLine commandLine;
+
 char Upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // A found switch starts with "/" or "-" and then the name, in any case.
 void CheckFound(const ShortString& name, bool takesValue) {
-    const ShortString& tail = editor::CommandTail;
-    int16_t at = editor::FindParam(name, takesValue);
+    const ShortString& tail = commandLine.Tail;
+    int16_t at = editor::FindParam(commandLine, name, takesValue);
     if (at == 0)
         return;
     if (at < 1 || at + name.size() - 1 > tail.size())
@@ -45,16 +48,16 @@ void CheckLookups() {
     for (const char* name : {"/a", "/s", "/cmdline", "/list"}) {
         CheckFound(name, true);
         CheckFound(name, false);
-        ShortString text = editor::ParamText(name);
-        if (text.size() > editor::CommandTail.size())
+        ShortString text = editor::ParamText(commandLine, name);
+        if (text.size() > commandLine.Tail.size())
             std::abort();
-        editor::ParamNumber(name);
+        editor::ParamNumber(commandLine, name);
         editor::TrimBlanks(text);
     }
     for (int16_t start = -2; start <= 258; ++start)
-        editor::ScanValue(start);
-    editor::HasParameters();
-    editor::ListRequested();
+        editor::ScanValue(commandLine, start);
+    editor::HasParameters(commandLine);
+    editor::ListRequested(commandLine);
 }
 
 std::string ResponseFileName() {
@@ -65,7 +68,7 @@ std::string ResponseFileName() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
-    editor::CommandTail = ShortString(bytes);
+    commandLine.Tail = ShortString(bytes);
     CheckLookups();
 
     // The same bytes as the lines of a response file named by a tail.
@@ -75,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fclose(f);
     }
     ShortString tail(" /cmdline:\"" + name + "\" /a:3");
-    editor::CommandTail = tail;
-    editor::ReadResponseFile();
-    const ShortString& grown = editor::CommandTail;
+    commandLine.Tail = tail;
+    editor::ReadResponseFile(commandLine);
+    const ShortString& grown = commandLine.Tail;
     if (grown.size() < tail.size() || grown.view().substr(0, tail.size()) != tail.view())
         std::abort();
     CheckLookups();

@@ -47,7 +47,7 @@ void DecodeAll(const uint8_t* data, size_t size, uint8_t erase, bool pointer) {
         DecodeStatus status = DecodeKey(data + at, size - at, timedOut, key, consumed, erase,
                                         pointer ? &report : nullptr);
         if (status == DecodeStatus::NeedMore) {
-            if (timedOut || size - at >= kMaxKeySequence)
+            if (timedOut || size - at >= MaxKeySequence)
                 std::abort();
             timedOut = true;
             continue;
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     uint8_t setup = data[0];
-    uint8_t erase = (setup & 1) != 0 ? 0x08 : kDefaultEraseByte;
+    uint8_t erase = (setup & 1) != 0 ? 0x08 : DefaultEraseByte;
     bool pointer = (setup & 2) != 0;
     size_t piece = 1 + (setup >> 2);
     DecodeAll(data + 1, size - 1, erase, pointer);

@@ -9,8 +9,8 @@
 
 #include "console/screen.h"
 #include "console/screen_device.h"
-#include "editor/area_file.h"
 #include "editor/area_record.h"
+#include "editor/browse_state.h"
 #include "editor/show_area.h"
 #include "platform/render.h"
 #include "tests/fakes/fake_platform.h"
@@ -22,9 +22,13 @@ using editor::RecordSize;
 
 constexpr uint8_t Sentinel = 0xE5;
 
+// The browse state the record is shown from.
+editor::AreaTable table;
+editor::Browse browse{table};
+
 // Fills the grid with a sentinel cell.
 void FillSentinel() {
-    for (console::Cell& cell : console::ScreenGrid) {
+    for (console::Cell& cell : console::screenGrid) {
         cell.Char = Sentinel;
         cell.Attr = Sentinel;
     }
@@ -35,7 +39,7 @@ void CheckOthersRowsUntouched() {
     for (int row : {1, 2, 3, 4, 5, 6, 15, 16, 17}) {
         for (int column = 0; column < console::GridColumns; ++column) {
             const console::Cell& cell =
-                console::ScreenGrid[(row - 1) * console::GridColumns + column];
+                console::screenGrid[(row - 1) * console::GridColumns + column];
             if (cell.Char != Sentinel || cell.Attr != Sentinel)
                 std::abort();
         }
@@ -63,12 +67,12 @@ void MarkLive(const uint8_t* record, bool* live) {
 
 // Paints the record and gives a copy of the grid.
 std::string Show(const uint8_t* record) {
-    std::memcpy(editor::AreaBuffer.Bytes, record, RecordSize);
+    std::memcpy(browse.Record.Bytes, record, RecordSize);
     FillSentinel();
-    editor::ShowArea();
+    editor::ShowArea(browse);
     CheckOthersRowsUntouched();
-    return std::string(reinterpret_cast<const char*>(console::ScreenGrid),
-                       sizeof console::ScreenGrid);
+    return std::string(reinterpret_cast<const char*>(console::screenGrid),
+                       sizeof console::screenGrid);
 }
 
 // Bytes from the renderer: every C0 control but CR and LF (cursor moves) and
@@ -137,8 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size >= RecordSize + 4)
         count = static_cast<uint16_t>(data[RecordSize + 2] | (data[RecordSize + 3] << 8));
     fake::Reset();
-    editor::CurrentArea = current;
-    editor::AreaCount = count;
+    browse.Index = current;
+    table.Count = count;
 
     std::string first = Show(record);
     RenderShown();

@@ -6,12 +6,12 @@ namespace tarv::platform {
 namespace {
 
 // The pictures shown for the control bytes 1..31.
-constexpr char32_t kPictures[31] = {
+constexpr char32_t Pictures[31] = {
     U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼', U'►',
     U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼'};
 
 // The code page's upper half, 128..254.
-constexpr char32_t kUpperHalf[127] = {
+constexpr char32_t UpperHalf[127] = {
     U'Ç', U'ü', U'é', U'â', U'ä', U'à', U'å', U'ç', U'ê', U'ë', U'è', U'ï', U'î', U'ì', U'Ä', U'Å',
     U'É', U'æ', U'Æ', U'ô', U'ö', U'ò', U'û', U'ù', U'ÿ', U'Ö', U'Ü', U'¢', U'£', U'¥', U'₧', U'ƒ',
     U'á', U'í', U'ó', U'ú', U'ñ', U'Ñ', U'ª', U'º', U'¿', U'⌐', U'¬', U'½', U'¼', U'¡', U'«', U'»',
@@ -27,7 +27,7 @@ struct Alias {
     char32_t CodePoint;
     uint8_t Byte;
 };
-constexpr Alias kAliases[] = {{U'\u03B2', 225}, {U'\u03BC', 230}, {U'\u2126', 234},
+constexpr Alias Aliases[] = {{U'\u03B2', 225}, {U'\u03BC', 230}, {U'\u2126', 234},
                               {U'\u2205', 237}, {U'\u03D5', 237}, {U'\u2208', 238},
                               {U'\u00A0', 255}};
 
@@ -37,7 +37,7 @@ constexpr char32_t CodePointOf(int ch) {
         return U' ';
     }
     if (ch < 32) {
-        return kPictures[ch - 1];
+        return Pictures[ch - 1];
     }
     if (ch < 127) {
         return static_cast<char32_t>(ch);
@@ -45,7 +45,7 @@ constexpr char32_t CodePointOf(int ch) {
     if (ch == 127) {
         return U'⌂';
     }
-    return kUpperHalf[ch - 128];
+    return UpperHalf[ch - 128];
 }
 
 struct GlyphTable {
@@ -76,13 +76,13 @@ constexpr GlyphTable BuildGlyphs() {
     return table;
 }
 
-constexpr GlyphTable kGlyphs = BuildGlyphs();
+constexpr GlyphTable Glyphs = BuildGlyphs();
 
 }  // namespace
 
 // The UTF-8 glyph of a cell byte.
 std::string_view GlyphUtf8(uint8_t ch) {
-    return {kGlyphs.Bytes[ch], kGlyphs.Length[ch]};
+    return {Glyphs.Bytes[ch], Glyphs.Length[ch]};
 }
 
 char AsciiStandIn(uint8_t ch) {
@@ -123,12 +123,12 @@ bool UnicodeToCp437(char32_t codePoint, uint8_t& ch) {
         return true;
     }
     for (int i = 0; i < 127; ++i) {
-        if (kUpperHalf[i] == codePoint) {
+        if (UpperHalf[i] == codePoint) {
             ch = static_cast<uint8_t>(128 + i);
             return true;
         }
     }
-    for (const Alias& alias : kAliases) {
+    for (const Alias& alias : Aliases) {
         if (alias.CodePoint == codePoint) {
             ch = alias.Byte;
             return true;

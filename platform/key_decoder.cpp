@@ -9,25 +9,25 @@
 namespace tarv::platform {
 namespace {
 
-constexpr uint8_t kEsc = 0x1B;
-constexpr uint8_t kDel = 0x7F;
-constexpr uint8_t kBackspace = 0x08;
-constexpr uint8_t kTab = 0x09;
-constexpr uint8_t kEnter = 0x0D;
-constexpr uint8_t kCtrlC = 0x03;
-constexpr uint8_t kCtrlZ = 0x1A;
-constexpr uint8_t kCsi = '[';
-constexpr uint8_t kSs3 = 'O';
+constexpr uint8_t Esc = 0x1B;
+constexpr uint8_t Del = 0x7F;
+constexpr uint8_t Backspace = 0x08;
+constexpr uint8_t Tab = 0x09;
+constexpr uint8_t Enter = 0x0D;
+constexpr uint8_t CtrlC = 0x03;
+constexpr uint8_t CtrlZ = 0x1A;
+constexpr uint8_t Csi = '[';
+constexpr uint8_t Ss3 = 'O';
 
 // The PC's Ctrl+2, the only key whose character code is 0.
-constexpr uint8_t kCtrlTwoScan = 3;
-constexpr uint8_t kAltBackspaceScan = 14;
-constexpr uint8_t kAltEnterScan = 28;
+constexpr uint8_t CtrlTwoScan = 3;
+constexpr uint8_t AltBackspaceScan = 14;
+constexpr uint8_t AltEnterScan = 28;
 
 // Modifier bits as xterm counts them in its parameter m (m = 1 + bits).
-constexpr uint8_t kShift = 1;
-constexpr uint8_t kAlt = 2;
-constexpr uint8_t kCtrl = 4;
+constexpr uint8_t Shift = 1;
+constexpr uint8_t Alt = 2;
+constexpr uint8_t Ctrl = 4;
 
 enum class Key : uint8_t {
     Up,
@@ -62,7 +62,7 @@ struct KeyScans {
 };
 
 // Indexed by Key.
-constexpr KeyScans kKeyScans[] = {
+constexpr KeyScans ScansOfKey[] = {
     {72, 72, 141, 152},    // Up
     {80, 80, 145, 160},    // Down
     {77, 77, 116, 157},    // Right
@@ -97,17 +97,17 @@ struct FinalKey {
 };
 
 // CSI letter finals, with no parameter or "1;m".
-constexpr FinalKey kCsiLetters[] = {
+constexpr FinalKey CsiLetters[] = {
     {'A', Key::Up, 0},        {'B', Key::Down, 0},      {'C', Key::Right, 0},
     {'D', Key::Left, 0},      {'H', Key::Home, 0},      {'F', Key::End, 0},
     {'E', Key::Centre, 0},    {'G', Key::Centre, 0},    {'Z', Key::BackTab, 0},
-    {'a', Key::Up, kShift},   {'b', Key::Down, kShift}, {'c', Key::Right, kShift},
-    {'d', Key::Left, kShift},
+    {'a', Key::Up, Shift},   {'b', Key::Down, Shift}, {'c', Key::Right, Shift},
+    {'d', Key::Left, Shift},
 };
 
 // CSI finals that are F1-F4 only with "1;m": the Linux console's Pause key
 // sends a bare ESC [ P.
-constexpr FinalKey kCsiModifiedLetters[] = {
+constexpr FinalKey CsiModifiedLetters[] = {
     {'P', Key::F1, 0},
     {'Q', Key::F2, 0},
     {'R', Key::F3, 0},
@@ -115,17 +115,17 @@ constexpr FinalKey kCsiModifiedLetters[] = {
 };
 
 // SS3 finals, with no parameter, "m" or "1;m".
-constexpr FinalKey kSs3Letters[] = {
+constexpr FinalKey Ss3Letters[] = {
     {'A', Key::Up, 0},        {'B', Key::Down, 0},     {'C', Key::Right, 0},
     {'D', Key::Left, 0},      {'H', Key::Home, 0},     {'F', Key::End, 0},
     {'P', Key::F1, 0},        {'Q', Key::F2, 0},       {'R', Key::F3, 0},
-    {'S', Key::F4, 0},        {'a', Key::Up, kCtrl},   {'b', Key::Down, kCtrl},
-    {'c', Key::Right, kCtrl}, {'d', Key::Left, kCtrl}, {'E', Key::Centre, 0},
+    {'S', Key::F4, 0},        {'a', Key::Up, Ctrl},   {'b', Key::Down, Ctrl},
+    {'c', Key::Right, Ctrl}, {'d', Key::Left, Ctrl}, {'E', Key::Centre, 0},
     {'G', Key::Centre, 0},    {'u', Key::Centre, 0},
 };
 
 // The Linux console's ESC [ [ A..E.
-constexpr FinalKey kLinuxLetters[] = {
+constexpr FinalKey LinuxLetters[] = {
     {'A', Key::F1, 0}, {'B', Key::F2, 0}, {'C', Key::F3, 0}, {'D', Key::F4, 0}, {'E', Key::F5, 0},
 };
 
@@ -136,14 +136,14 @@ struct NumberKey {
     uint8_t Mods;
 };
 
-constexpr NumberKey kNumberKeys[] = {
+constexpr NumberKey NumberKeys[] = {
     {1, Key::Home, 0},     {2, Key::Insert, 0},   {3, Key::Delete, 0},   {4, Key::End, 0},
     {5, Key::PageUp, 0},   {6, Key::PageDown, 0}, {7, Key::Home, 0},     {8, Key::End, 0},
     {11, Key::F1, 0},      {12, Key::F2, 0},      {13, Key::F3, 0},      {14, Key::F4, 0},
     {15, Key::F5, 0},      {17, Key::F6, 0},      {18, Key::F7, 0},      {19, Key::F8, 0},
     {20, Key::F9, 0},      {21, Key::F10, 0},     {23, Key::F11, 0},     {24, Key::F12, 0},
-    {25, Key::F3, kShift}, {26, Key::F4, kShift}, {28, Key::F5, kShift}, {29, Key::F6, kShift},
-    {31, Key::F7, kShift}, {32, Key::F8, kShift}, {33, Key::F9, kShift}, {34, Key::F10, kShift},
+    {25, Key::F3, Shift}, {26, Key::F4, Shift}, {28, Key::F5, Shift}, {29, Key::F6, Shift},
+    {31, Key::F7, Shift}, {32, Key::F8, Shift}, {33, Key::F9, Shift}, {34, Key::F10, Shift},
 };
 
 // rxvt marks modifiers in the final byte of the numbered keys.
@@ -152,11 +152,11 @@ struct NumberFinal {
     uint8_t Mods;
 };
 
-constexpr NumberFinal kNumberFinals[] = {
+constexpr NumberFinal NumberFinals[] = {
     {'~', 0},
-    {'$', kShift},
-    {'^', kCtrl},
-    {'@', kCtrl | kShift},
+    {'$', Shift},
+    {'^', Ctrl},
+    {'@', Ctrl | Shift},
 };
 
 // Runs of characters whose Alt keys have consecutive scan codes (US layout;
@@ -166,7 +166,7 @@ struct AltRun {
     uint8_t FirstScan;
 };
 
-constexpr AltRun kAltRuns[] = {
+constexpr AltRun AltRuns[] = {
     {"qwertyuiop[]", 16}, {"QWERTYUIOP{}", 16}, {"asdfghjkl;'`", 30},  {"ASDFGHJKL:\"~", 30},
     {"\\zxcvbnm,./", 43}, {"|ZXCVBNM<>?", 43},  {"1234567890-=", 120}, {"!@#$%^&*()_+", 120},
 };
@@ -177,16 +177,16 @@ struct EscapedControl {
     uint8_t Scan;
 };
 
-constexpr EscapedControl kEscapedControls[] = {
-    {kTab, 15},
-    {kDel, kAltBackspaceScan},
-    {kBackspace, kAltBackspaceScan},
-    {kEnter, kAltEnterScan},
+constexpr EscapedControl EscapedControls[] = {
+    {Tab, 15},
+    {Del, AltBackspaceScan},
+    {Backspace, AltBackspaceScan},
+    {Enter, AltEnterScan},
 };
 
 // A parsed CSI or SS3 sequence.
-constexpr size_t kMaxParams = 4;
-constexpr int kParamLimit = 9999;
+constexpr size_t MaxParams = 4;
+constexpr int ParamLimit = 9999;
 
 struct Sequence {
     uint8_t Introducer = 0;  // '[' or 'O'
@@ -196,13 +196,13 @@ struct Sequence {
     bool X10Mouse = false;    // ESC [ M and three report bytes
     bool SgrPointer = false;  // ESC [ < b ; x ; y M or m
     size_t ParamCount = 0;
-    std::array<int, kMaxParams> Params{};
+    std::array<int, MaxParams> Params{};
 };
 
 enum class Parse { Complete, Incomplete, Broken };
 
 // The longest sequence body read after ESC (room for one more ESC before).
-constexpr size_t kMaxBody = kMaxKeySequence - 2;
+constexpr size_t MaxBody = MaxKeySequence - 2;
 
 // A parameter byte of a control sequence: digits and ; : < = > ?
 bool IsParamByte(uint8_t b) {
@@ -228,14 +228,14 @@ void ReadParams(const uint8_t* bytes, size_t length, Sequence& seq) {
     for (size_t i = 0; i < length; ++i) {
         uint8_t b = bytes[i];
         if (b == ';') {
-            if (seq.ParamCount == kMaxParams) {
+            if (seq.ParamCount == MaxParams) {
                 seq.Unusual = true;
                 return;
             }
             ++seq.ParamCount;
         } else if (b >= '0' && b <= '9') {
             int& value = seq.Params[seq.ParamCount - 1];
-            value = std::min(value * 10 + (b - '0'), kParamLimit);
+            value = std::min(value * 10 + (b - '0'), ParamLimit);
         } else {
             seq.Unusual = true;
         }
@@ -244,14 +244,14 @@ void ReadParams(const uint8_t* bytes, size_t length, Sequence& seq) {
 
 // Parses the sequence that starts at its introducer ('[' or 'O'). used is
 // the bytes taken when Complete, the bytes before the offending one when
-// Broken; a body past kMaxBody is Broken whole.
+// Broken; a body past MaxBody is Broken whole.
 Parse ParseSequence(const uint8_t* bytes, size_t length, Sequence& seq, size_t& used) {
     seq = Sequence{};
     seq.Introducer = bytes[0];
-    size_t limit = std::min(length, kMaxBody);
+    size_t limit = std::min(length, MaxBody);
     size_t i = 1;
     // After ESC [ [ the Linux console sends exactly one more byte.
-    if (seq.Introducer == kCsi && length > 1 && bytes[1] == '[') {
+    if (seq.Introducer == Csi && length > 1 && bytes[1] == '[') {
         if (length < 3) {
             used = length;
             return Parse::Incomplete;
@@ -273,19 +273,19 @@ Parse ParseSequence(const uint8_t* bytes, size_t length, Sequence& seq, size_t& 
     ReadParams(bytes + paramStart, paramEnd - paramStart, seq);
     bool privateParams = paramEnd > paramStart && bytes[paramStart] >= '<';
     // rxvt ends its shifted keys with "$", which is otherwise an intermediate.
-    if (i < limit && bytes[i] == '$' && seq.Introducer == kCsi && !privateParams) {
+    if (i < limit && bytes[i] == '$' && seq.Introducer == Csi && !privateParams) {
         seq.Final = '$';
         used = i + 1;
         return Parse::Complete;
     }
     // Keys never come as SS3 with intermediates: ESC O blank is Alt+O, blank.
-    while (i < limit && IsIntermediateByte(bytes[i]) && seq.Introducer == kCsi) {
+    while (i < limit && IsIntermediateByte(bytes[i]) && seq.Introducer == Csi) {
         seq.Unusual = true;
         ++i;
     }
     if (i == limit) {
         used = i;
-        return limit == kMaxBody ? Parse::Broken : Parse::Incomplete;
+        return limit == MaxBody ? Parse::Broken : Parse::Incomplete;
     }
     if (!IsFinalByte(bytes[i])) {
         used = i;
@@ -294,7 +294,7 @@ Parse ParseSequence(const uint8_t* bytes, size_t length, Sequence& seq, size_t& 
     seq.Final = bytes[i];
     used = i + 1;
     // A pointer report in xterm's SGR form: "<" and three numbers.
-    if (seq.Introducer == kCsi && privateParams && bytes[paramStart] == '<' &&
+    if (seq.Introducer == Csi && privateParams && bytes[paramStart] == '<' &&
         (seq.Final == 'M' || seq.Final == 'm') && i == paramEnd) {
         Sequence numbers;
         ReadParams(bytes + paramStart + 1, paramEnd - paramStart - 1, numbers);
@@ -305,7 +305,7 @@ Parse ParseSequence(const uint8_t* bytes, size_t length, Sequence& seq, size_t& 
         }
     }
     // An X10 mouse report carries three raw bytes after its final.
-    if (seq.Introducer == kCsi && seq.Final == 'M' && paramEnd == paramStart && !seq.Unusual) {
+    if (seq.Introducer == Csi && seq.Final == 'M' && paramEnd == paramStart && !seq.Unusual) {
         seq.X10Mouse = true;
         if (length < used + 3) {
             used = length;
@@ -358,26 +358,26 @@ bool FindSequenceKey(const Sequence& seq, Key& target, uint8_t& mods) {
     const FinalKey* entry = nullptr;
     uint8_t given = 0;
     if (seq.Linux) {
-        entry = FindFinal(kLinuxLetters, seq.Final);
-    } else if (seq.Introducer == kSs3) {
-        entry = FindFinal(kSs3Letters, seq.Final);
+        entry = FindFinal(LinuxLetters, seq.Final);
+    } else if (seq.Introducer == Ss3) {
+        entry = FindFinal(Ss3Letters, seq.Final);
         if (entry != nullptr && !LetterModifiers(seq, true, true, given)) {
             return false;
         }
-    } else if ((entry = FindFinal(kCsiLetters, seq.Final)) != nullptr) {
+    } else if ((entry = FindFinal(CsiLetters, seq.Final)) != nullptr) {
         if (!LetterModifiers(seq, true, false, given)) {
             return false;
         }
-    } else if ((entry = FindFinal(kCsiModifiedLetters, seq.Final)) != nullptr) {
+    } else if ((entry = FindFinal(CsiModifiedLetters, seq.Final)) != nullptr) {
         if (!LetterModifiers(seq, false, false, given)) {
             return false;
         }
     } else {
-        for (const NumberFinal& final : kNumberFinals) {
+        for (const NumberFinal& final : NumberFinals) {
             if (final.Final != seq.Final || seq.ParamCount == 0 || seq.ParamCount > 2) {
                 continue;
             }
-            for (const NumberKey& number : kNumberKeys) {
+            for (const NumberKey& number : NumberKeys) {
                 if (number.Number == seq.Params[0]) {
                     target = number.Target;
                     mods = number.Mods | final.Mods |
@@ -398,14 +398,14 @@ bool FindSequenceKey(const Sequence& seq, Key& target, uint8_t& mods) {
 
 // The scan code of a key with modifiers: Alt first, then Ctrl, then Shift.
 uint8_t ScanOf(Key target, uint8_t mods) {
-    const KeyScans& scans = kKeyScans[static_cast<size_t>(target)];
-    if (mods & kAlt) {
+    const KeyScans& scans = ScansOfKey[static_cast<size_t>(target)];
+    if (mods & Alt) {
         return scans.Alt;
     }
-    if (mods & kCtrl) {
+    if (mods & Ctrl) {
         return scans.Ctrl;
     }
-    if (mods & kShift) {
+    if (mods & Shift) {
         return scans.Shift;
     }
     return scans.Plain;
@@ -463,7 +463,7 @@ DecodeStatus SequenceKey(const Sequence& seq, uint8_t extraMods, size_t used, Ke
 
 // The Alt scan code of a printable character; 0 when it has none.
 uint8_t AltScanOf(uint8_t ch) {
-    for (const AltRun& run : kAltRuns) {
+    for (const AltRun& run : AltRuns) {
         for (const char* p = run.Chars; *p != '\0'; ++p) {
             if (static_cast<uint8_t>(*p) == ch) {
                 return static_cast<uint8_t>(run.FirstScan + (p - run.Chars));
@@ -476,14 +476,14 @@ uint8_t AltScanOf(uint8_t ch) {
 // True when the terminal's erase byte can stand for Backspace: a control
 // byte that is not already another key.
 bool UsableEraseByte(uint8_t erase) {
-    bool control = erase < 0x20 || erase == kDel;
-    return control && erase != 0 && erase != kCtrlC && erase != kCtrlZ && erase != kTab &&
-           erase != kEnter && erase != kEsc && erase != '\n';
+    bool control = erase < 0x20 || erase == Del;
+    return control && erase != 0 && erase != CtrlC && erase != CtrlZ && erase != Tab &&
+           erase != Enter && erase != Esc && erase != '\n';
 }
 
 // 127, 8 and the terminal's erase byte are all Backspace.
 bool IsBackspaceByte(uint8_t b, uint8_t erase) {
-    return b == kDel || b == kBackspace || (b == erase && UsableEraseByte(erase));
+    return b == Del || b == Backspace || (b == erase && UsableEraseByte(erase));
 }
 
 // One UTF-8 character at the front, taken whole; only a code page byte of
@@ -537,31 +537,31 @@ DecodeStatus DecodeUtf8(const uint8_t* bytes, size_t length, bool timedOut, KeyP
 DecodeStatus DecodeDoubleEscape(const uint8_t* bytes, size_t length, bool timedOut, KeyPress& key,
                                 size_t& consumed) {
     if (length == 2) {
-        return timedOut ? CharKey(kEsc, 1, key, consumed) : Wait(consumed);
+        return timedOut ? CharKey(Esc, 1, key, consumed) : Wait(consumed);
     }
-    if (bytes[2] != kCsi && bytes[2] != kSs3) {
-        return CharKey(kEsc, 1, key, consumed);
+    if (bytes[2] != Csi && bytes[2] != Ss3) {
+        return CharKey(Esc, 1, key, consumed);
     }
     Sequence seq;
     size_t used = 0;
     Parse parse = ParseSequence(bytes + 2, length - 2, seq, used);
     if (parse == Parse::Complete) {
-        return SequenceKey(seq, kAlt, 2 + used, key, consumed, nullptr);
+        return SequenceKey(seq, Alt, 2 + used, key, consumed, nullptr);
     }
     if (parse == Parse::Incomplete && !timedOut) {
         return Wait(consumed);
     }
-    return CharKey(kEsc, 1, key, consumed);
+    return CharKey(Esc, 1, key, consumed);
 }
 
 // Everything that begins with ESC.
 DecodeStatus DecodeEscape(const uint8_t* bytes, size_t length, bool timedOut, KeyPress& key,
                           size_t& consumed, uint8_t erase, PointerReport* pointer) {
     if (length == 1) {
-        return timedOut ? CharKey(kEsc, 1, key, consumed) : Wait(consumed);
+        return timedOut ? CharKey(Esc, 1, key, consumed) : Wait(consumed);
     }
     uint8_t next = bytes[1];
-    if (next == kCsi || next == kSs3) {
+    if (next == Csi || next == Ss3) {
         Sequence seq;
         size_t used = 0;
         Parse parse = ParseSequence(bytes + 1, length - 1, seq, used);
@@ -577,7 +577,7 @@ DecodeStatus DecodeEscape(const uint8_t* bytes, size_t length, bool timedOut, Ke
         }
         return Drop(1 + used, consumed);
     }
-    if (next == kEsc) {
+    if (next == Esc) {
         return DecodeDoubleEscape(bytes, length, timedOut, key, consumed);
     }
     if (next >= 0x80) {
@@ -594,16 +594,16 @@ DecodeStatus DecodeEscape(const uint8_t* bytes, size_t length, bool timedOut, Ke
     if (uint8_t scan = AltScanOf(next); scan != 0) {
         return ScanKey(scan, 2, key, consumed);
     }
-    for (const EscapedControl& control : kEscapedControls) {
+    for (const EscapedControl& control : EscapedControls) {
         if (control.Byte == next) {
             return ScanKey(control.Scan, 2, key, consumed);
         }
     }
     if (IsBackspaceByte(next, erase)) {
-        return ScanKey(kAltBackspaceScan, 2, key, consumed);
+        return ScanKey(AltBackspaceScan, 2, key, consumed);
     }
     // Any other control byte is a key of its own after a plain Esc.
-    return CharKey(kEsc, 1, key, consumed);
+    return CharKey(Esc, 1, key, consumed);
 }
 
 }  // namespace
@@ -614,30 +614,30 @@ DecodeStatus DecodeKey(const uint8_t* bytes, size_t length, bool timedOut, KeyPr
         return Wait(consumed);
     }
     uint8_t first = bytes[0];
-    if (first == kEsc) {
+    if (first == Esc) {
         return DecodeEscape(bytes, length, timedOut, key, consumed, eraseByte, pointer);
     }
     if (first >= 0x80) {
         return DecodeUtf8(bytes, length, timedOut, key, consumed);
     }
-    if (first == kCtrlC) {
+    if (first == CtrlC) {
         key = KeyPress{};
         key.Break = true;
         consumed = 1;
         return DecodeStatus::Key;
     }
     // Raw mode turns the terminal's own stop key off, so the byte arrives.
-    if (first == kCtrlZ) {
+    if (first == CtrlZ) {
         key = KeyPress{};
         key.Suspend = true;
         consumed = 1;
         return DecodeStatus::Key;
     }
     if (IsBackspaceByte(first, eraseByte)) {
-        return CharKey(kBackspace, 1, key, consumed);
+        return CharKey(Backspace, 1, key, consumed);
     }
     if (first == 0) {
-        return ScanKey(kCtrlTwoScan, 1, key, consumed);
+        return ScanKey(CtrlTwoScan, 1, key, consumed);
     }
     return CharKey(first, 1, key, consumed);
 }

@@ -25,10 +25,10 @@ struct PointerReport {
 
 // The longest run of bytes the decoder ever waits on; past it every
 // sequence is decided.
-inline constexpr size_t kMaxKeySequence = 64;
+inline constexpr size_t MaxKeySequence = 64;
 
 // The Backspace byte when the terminal names none.
-inline constexpr uint8_t kDefaultEraseByte = 0x7F;
+inline constexpr uint8_t DefaultEraseByte = 0x7F;
 
 // Decodes the key at the front of the pending bytes. With timedOut the
 // bytes are all that will come for now, so a prefix is decided as it stands
@@ -36,7 +36,7 @@ inline constexpr uint8_t kDefaultEraseByte = 0x7F;
 // 127 and 8 are Backspace always. With pointer given, a pointer report fills
 // it and gives Pointer; without, such a report is dropped.
 DecodeStatus DecodeKey(const uint8_t* bytes, size_t length, bool timedOut, KeyPress& key,
-                       size_t& consumed, uint8_t eraseByte = kDefaultEraseByte,
+                       size_t& consumed, uint8_t eraseByte = DefaultEraseByte,
                        PointerReport* pointer = nullptr);
 
 }  // namespace tarv::platform

@@ -19,11 +19,11 @@
 namespace tarv::platform {
 namespace {
 
-constexpr int kInputFd = 0;
+constexpr int InputFd = 0;
 
-KeyQueue Queue;
+KeyQueue queue;
 // The terminal went away while ends were held: nothing more will come.
-bool InputGone = false;
+bool inputGone = false;
 
 // TARV_ESCDELAY, read once.
 int EscapeTimeMs() {
@@ -35,11 +35,11 @@ int EscapeTimeMs() {
 uint8_t EraseByte() {
     static const uint8_t erase = [] {
         termios settings{};
-        if (isatty(kInputFd) && tcgetattr(kInputFd, &settings) == 0 &&
+        if (isatty(InputFd) && tcgetattr(InputFd, &settings) == 0 &&
             settings.c_cc[VERASE] != _POSIX_VDISABLE) {
             return static_cast<uint8_t>(settings.c_cc[VERASE]);
         }
-        return kDefaultEraseByte;
+        return DefaultEraseByte;
     }();
     return erase;
 }
@@ -50,7 +50,7 @@ uint8_t EraseByte() {
 void InputLost() {
     if (EndsHeld()) {
         NoteEnd(EndCause::TerminalLost);
-        InputGone = true;
+        inputGone = true;
         return;
     }
     EndFor(EndCause::TerminalLost);
@@ -66,11 +66,11 @@ long long NowMs() {
 // Sleeps until input is readable, timeoutMs pass (-1: no limit) or a flag
 // in wakeFor is raised. False on a timeout, a signal or a lost terminal.
 bool PollInput(int timeoutMs, unsigned wakeFor) {
-    if (InputGone)
+    if (inputGone)
         return false;
     timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
     short revents = 0;
-    int ready = PollWoken(kInputFd, timeoutMs < 0 ? nullptr : &timeout, wakeFor, revents);
+    int ready = PollWoken(InputFd, timeoutMs < 0 ? nullptr : &timeout, wakeFor, revents);
     if (ready <= 0) {
         if (ready < 0 && errno != EINTR && errno != EAGAIN)
             InputLost();
@@ -87,12 +87,12 @@ bool PollInput(int timeoutMs, unsigned wakeFor) {
 // new arrived.
 bool ReadAvailable(int timeoutMs, unsigned wakeFor) {
     size_t room = 0;
-    uint8_t* space = QueueSpace(Queue, room);
+    uint8_t* space = QueueSpace(queue, room);
     if (room == 0 || !PollInput(timeoutMs, wakeFor))
         return false;
-    ssize_t got = read(kInputFd, space, room);
+    ssize_t got = read(InputFd, space, room);
     if (got > 0) {
-        QueueAdded(Queue, static_cast<size_t>(got));
+        QueueAdded(queue, static_cast<size_t>(got));
         return true;
     }
     if (got == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
@@ -106,14 +106,14 @@ bool ReadMoreWithin(int timeoutMs) {
     long long deadline = NowMs() + timeoutMs;
     for (;;) {
         size_t room = 0;
-        QueueSpace(Queue, room);
+        QueueSpace(queue, room);
         if (room == 0)
             return false;
         long long left = deadline - NowMs();
         int leftMs = left > 0 ? static_cast<int>(left) : 0;
         if (ReadAvailable(leftMs, WakeOnEnd))
             return true;
-        if (leftMs == 0 || InputGone || EndWaiting())
+        if (leftMs == 0 || inputGone || EndWaiting())
             return false;
     }
 }
@@ -121,9 +121,9 @@ bool ReadMoreWithin(int timeoutMs) {
 // Decodes the queue, giving a possible sequence start the escape time to
 // complete.
 void DecodePending() {
-    while (DecodeQueued(Queue, EraseByte())) {
+    while (DecodeQueued(queue, EraseByte())) {
         if (!ReadMoreWithin(EscapeTimeMs()))
-            NoteEscapeTimeOver(Queue);
+            NoteEscapeTimeOver(queue);
     }
 }
 
@@ -139,10 +139,10 @@ void TakeInputNow() {
 // A Ctrl-C delivered as SIGINT comes first, then keys in typing order.
 bool KeyQueued() {
     if (TakeBreakSignal())
-        QueueBreakFirst(Queue);
-    if (!KeyReady(Queue))
+        QueueBreakFirst(queue);
+    if (!KeyReady(queue))
         DecodePending();
-    return KeyReady(Queue);
+    return KeyReady(queue);
 }
 
 bool KeyWaiting() {
@@ -150,54 +150,54 @@ bool KeyWaiting() {
         return true;
     if (ReadAvailable(0, 0))
         DecodePending();
-    return KeyReady(Queue);
+    return KeyReady(queue);
 }
 
 // Blocks in poll until a key is ready; a held end or a lost terminal gives
 // an empty key instead, for the caller to act on.
 KeyPress ReadKey() {
     while (!KeyWaiting()) {
-        if (InputGone || EndWaiting())
+        if (inputGone || EndWaiting())
             return KeyPress{};
         ReadAvailable(-1, WakeOnEnd | WakeOnBreak);
     }
     KeyPress key;
-    TakeKey(Queue, key);
+    TakeKey(queue, key);
     return key;
 }
 
 // Returns at once when a key or bytes are pending; a signal ends the wait.
 // What the wake-up brought is read at once, for KeyQueued to find.
 void WaitForInput(int timeoutMs) {
-    if (KeyReady(Queue) || Queue.Count > 0)
+    if (KeyReady(queue) || queue.Count > 0)
         return;
     ReadAvailable(timeoutMs < 0 ? 0 : timeoutMs, WakeOnEnd | WakeOnBreak | WakeOnRepaint);
 }
 
 bool StartPointer() {
-    if (Queue.Pointer.On)
+    if (queue.Pointer.On)
         return true;
-    if (!PointerWanted(std::getenv("TARV_MOUSE")) || !isatty(kInputFd))
+    if (!PointerWanted(std::getenv("TARV_MOUSE")) || !isatty(InputFd))
         return false;
-    Queue.Pointer.On = StartPointerReports();
-    return Queue.Pointer.On;
+    queue.Pointer.On = StartPointerReports();
+    return queue.Pointer.On;
 }
 
 void PlacePointer(int column, int row) {
-    PlaceTrackedPointer(Queue.Pointer, column, row);
+    PlaceTrackedPointer(queue.Pointer, column, row);
 }
 
 // Reports behind keys not yet taken count too: the pointer is read apart
 // from the keys.
 PointerState ReadPointer() {
     TakeInputNow();
-    return TakePointerState(Queue.Pointer);
+    return TakePointerState(queue.Pointer);
 }
 
 // Presses that arrived meanwhile are taken in first, then forgotten.
 void DiscardPointerPresses(bool left) {
     TakeInputNow();
-    DiscardPresses(Queue.Pointer, left);
+    DiscardPresses(queue.Pointer, left);
 }
 
 }  // namespace tarv::platform

@@ -12,25 +12,25 @@
 namespace tarv::platform {
 namespace {
 
-constexpr std::string_view kCsi = "\x1b[";
-constexpr std::string_view kSgrReset = "\x1b[0m";
-constexpr std::string_view kCursorHide = "\x1b[?25l";  // DECTCEM off
-constexpr std::string_view kCursorShow = "\x1b[?25h";  // DECTCEM on
-constexpr std::string_view kHomeAndErase = "\x1b[H\x1b[2J";
-constexpr std::string_view kEraseToEnd = "\x1b[K";
-constexpr int kStyleBlinkingBlock = 1;      // DECSCUSR 1
-constexpr int kStyleBlinkingUnderline = 3;  // DECSCUSR 3
-constexpr size_t kNever = 1u << 30;
+constexpr std::string_view Csi = "\x1b[";
+constexpr std::string_view SgrReset = "\x1b[0m";
+constexpr std::string_view CursorHide = "\x1b[?25l";  // DECTCEM off
+constexpr std::string_view CursorShow = "\x1b[?25h";  // DECTCEM on
+constexpr std::string_view HomeAndErase = "\x1b[H\x1b[2J";
+constexpr std::string_view EraseToEnd = "\x1b[K";
+constexpr int StyleBlinkingBlock = 1;      // DECSCUSR 1
+constexpr int StyleBlinkingUnderline = 3;  // DECSCUSR 3
+constexpr size_t Never = 1u << 30;
 
 // PC colour numbers run blue-green-red from bit 0; ANSI runs red-green-blue.
-constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int AnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 struct Rgb {
     int R, G, B;
 };
 
 // The VGA text palette.
-constexpr Rgb kVga[16] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+constexpr Rgb Vga[16] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
                           {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
                           {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
                           {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
@@ -132,17 +132,17 @@ void AppendColour(std::string& out, ColourMode mode, int base, int colour) {
     } else if (mode == ColourMode::TrueColour) {
         AppendParam(out, base + 8);
         AppendParam(out, 2);
-        AppendParam(out, kVga[colour].R);
-        AppendParam(out, kVga[colour].G);
-        AppendParam(out, kVga[colour].B);
+        AppendParam(out, Vga[colour].R);
+        AppendParam(out, Vga[colour].G);
+        AppendParam(out, Vga[colour].B);
     } else {
-        AppendParam(out, (colour < 8 ? base : base + 60) + kAnsiOf[colour & 0x07]);
+        AppendParam(out, (colour < 8 ? base : base + 60) + AnsiOf[colour & 0x07]);
     }
 }
 
 // The SGR that sets look from any state: a reset, then what look has.
 std::string FullSequence(ColourMode mode, const PenLook& look) {
-    std::string out(kCsi);
+    std::string out(Csi);
     out += '0';
     if (look.Bold)
         AppendParam(out, 1);
@@ -163,7 +163,7 @@ std::string FullSequence(ColourMode mode, const PenLook& look) {
 // The SGR that turns from into to, changing only what differs; empty when
 // nothing does.
 std::string ChangeSequence(ColourMode mode, const PenLook& from, const PenLook& to) {
-    std::string out(kCsi);
+    std::string out(Csi);
     auto flag = [&](bool was, bool is, int on, int off) {
         if (was != is)
             AppendParam(out, is ? on : off);
@@ -176,7 +176,7 @@ std::string ChangeSequence(ColourMode mode, const PenLook& from, const PenLook& 
         AppendColour(out, mode, 30, to.Fg);
     if (from.Bg != to.Bg)
         AppendColour(out, mode, 40, to.Bg);
-    if (out.size() == kCsi.size())
+    if (out.size() == Csi.size())
         return {};
     out += 'm';
     return out;
@@ -296,13 +296,13 @@ struct Painter {
             return;
         if (Shown.Pen < 0) {
             Out +=
-                pen == PenStartColours ? kSgrReset : AttrSequence(Mode, static_cast<uint8_t>(pen));
+                pen == PenStartColours ? SgrReset : AttrSequence(Mode, static_cast<uint8_t>(pen));
         } else {
             const PenLook& from = Look(Shown.Pen);
             const PenLook& to = Look(pen);
             std::string change = ChangeSequence(Mode, from, to);
             std::string_view full =
-                pen == PenStartColours ? kSgrReset : AttrSequence(Mode, static_cast<uint8_t>(pen));
+                pen == PenStartColours ? SgrReset : AttrSequence(Mode, static_cast<uint8_t>(pen));
             const bool endsOne = (from.Bold && !to.Bold) || (from.Underline && !to.Underline) ||
                                  (from.Reverse && !to.Reverse) || (from.Blink && !to.Blink);
             const bool canChange = Shown.Caps.AttributesOff || !endsOne;
@@ -334,7 +334,7 @@ struct Painter {
         const int atRow = Shown.CursorRow;
         if (atColumn == column && atRow == row)
             return;
-        std::string best(kCsi);
+        std::string best(Csi);
         if (row != 1 || column != 1) {
             AppendNumber(best, row);
             if (column != 1) {
@@ -348,7 +348,7 @@ struct Painter {
                 best = std::move(candidate);
         };
         auto sequence = [&](int n, char final) {
-            std::string s(kCsi);
+            std::string s(Csi);
             if (n != 1)
                 AppendNumber(s, n);
             s += final;
@@ -430,9 +430,9 @@ struct Painter {
         const int repeated = RepeatedCells(column, span);
         size_t repeat = caps.Repeat && repeated >= 2
                             ? 1 + RepeatBytes(repeated - 1) + static_cast<size_t>(span - repeated)
-                            : kNever;
-        size_t toEnd = erasable && caps.EraseToEnd && column + length > ShownColumns ? 3 : kNever;
-        size_t count = kNever;
+                            : Never;
+        size_t toEnd = erasable && caps.EraseToEnd && column + length > ShownColumns ? 3 : Never;
+        size_t count = Never;
         if (erasable && caps.EraseChars) {
             count = 3 + Digits(span);
             // Erasing leaves the cursor where it was; writing moves it on, to
@@ -443,19 +443,19 @@ struct Painter {
         MoveTo(column, row);
         SetPen(pen);
         if (toEnd <= count && toEnd <= repeat && toEnd <= write) {
-            Out += kEraseToEnd;
+            Out += EraseToEnd;
             for (int k = 0; k < length; ++k)
                 Note(i + k, ' ', pen);
             return length;
         }
         if (count <= repeat && count <= write) {
-            Out += kCsi;
+            Out += Csi;
             AppendNumber(Out, span);
             Out += 'X';
         } else {
             Out += ' ';
             if (repeat < write) {
-                Out += kCsi;
+                Out += Csi;
                 AppendNumber(Out, repeated - 1);
                 Out += 'b';
                 Out.append(static_cast<size_t>(span - repeated), ' ');
@@ -485,7 +485,7 @@ struct Painter {
         SetPen(pen);
         Out += glyph;
         if (times > 1) {
-            Out += kCsi;
+            Out += Csi;
             AppendNumber(Out, times - 1);
             Out += 'b';
         }
@@ -526,7 +526,7 @@ struct Painter {
     void Clear() {
         int best = ClearPen();
         SetPen(best);
-        Out += kHomeAndErase;
+        Out += HomeAndErase;
         for (int i = 0; i < ShownCells; ++i)
             Note(i, ' ', best);
         ForgetRenderedRows(Shown);
@@ -567,7 +567,7 @@ struct Painter {
         const bool hidden = Image.CursorStart == 0 && Image.CursorEnd == 0;
         if (hidden && caps.CursorVisibility) {
             if (Shown.CursorVisible != 0) {
-                Out += kCursorHide;
+                Out += CursorHide;
                 Shown.CursorVisible = 0;
             }
             return;
@@ -580,13 +580,13 @@ struct Painter {
         // 12-13), a taller one the block (the insert 4-7 or 8-13).
         int height = monochrome ? 14 : 8;
         int style =
-            Image.CursorStart * 4 >= height * 3 ? kStyleBlinkingUnderline : kStyleBlinkingBlock;
+            Image.CursorStart * 4 >= height * 3 ? StyleBlinkingUnderline : StyleBlinkingBlock;
         if (caps.CursorVisibility && Shown.CursorVisible != 1) {
-            Out += kCursorShow;
+            Out += CursorShow;
             Shown.CursorVisible = 1;
         }
         if (caps.CursorShape && Shown.CursorStyle != style) {
-            Out += kCsi;
+            Out += Csi;
             AppendNumber(Out, style);
             Out += " q";
             Shown.CursorStyle = style;
@@ -625,7 +625,7 @@ std::string_view AttrSequence(ColourMode mode, uint8_t attr) {
 
 // SGR 0: the terminal's own colours.
 std::string_view StartColourSequence() {
-    return kSgrReset;
+    return SgrReset;
 }
 
 // Forgets everything the terminal was known to show.
@@ -656,8 +656,8 @@ void NoteTerminalCleared(Renderer& shown) {
 
 // SGR 0, home, erase display.
 void AppendClear(Renderer& shown, std::string& out) {
-    out += kSgrReset;
-    out += kHomeAndErase;
+    out += SgrReset;
+    out += HomeAndErase;
     NoteTerminalCleared(shown);
     shown.CursorColumn = 1;
     shown.CursorRow = 1;

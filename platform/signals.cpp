@@ -14,31 +14,31 @@
 namespace tarv::platform {
 namespace {
 
-volatile sig_atomic_t gBreakFlag = 0;
-volatile sig_atomic_t gRepaintFlag = 0;
-volatile sig_atomic_t gHold = static_cast<sig_atomic_t>(EndHold::Off);
-volatile sig_atomic_t gHeldCause = static_cast<sig_atomic_t>(EndCause::None);
+volatile sig_atomic_t breakFlag = 0;
+volatile sig_atomic_t repaintFlag = 0;
+volatile sig_atomic_t endHold = static_cast<sig_atomic_t>(EndHold::Off);
+volatile sig_atomic_t heldCause = static_cast<sig_atomic_t>(EndCause::None);
 
 // The signals whose flags end a wait stay blocked once the handlers are in,
 // and only a wait's ppoll lets them in, with this mask: so a flag tested
 // before the wait cannot be raised unseen before it sleeps, at no call of
 // its own. Before the handlers are in, a wait keeps the mask as it stands.
-bool gWaitMaskSet = false;
-sigset_t gWaitMask;
-bool gWaitsHoldAll = false;
+bool waitMaskSet = false;
+sigset_t waitMask;
+bool waitsHoldAll = false;
 
 // Ends the program at once, leaving the terminal first.
-const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+const int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // End the program unless held (a half rebuilt table is put back first).
-const int kEndSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
+const int EndSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
 // Stop the program; the terminal is put back first.
-const int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+const int StopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 // Every signal with a handler that touches the terminal or a flag; blocked
 // inside each handler so that none runs in the middle of another.
-const int kHandledSignals[] = {SIGINT,  SIGWINCH, SIGTERM, SIGHUP, SIGQUIT,
-                               SIGTSTP, SIGTTIN,  SIGTTOU, SIGCONT};
+const int HandledSignals[] = {SIGINT,  SIGWINCH, SIGTERM, SIGHUP, SIGQUIT,
+                              SIGTSTP, SIGTTIN,  SIGTTOU, SIGCONT};
 // The signals whose flags end a wait.
-const int kWakeSignals[] = {SIGINT, SIGWINCH, SIGCONT, SIGTERM, SIGHUP, SIGQUIT};
+const int WakeSignals[] = {SIGINT, SIGWINCH, SIGCONT, SIGTERM, SIGHUP, SIGQUIT};
 
 template <size_t N>
 sigset_t SetOf(const int (&signals)[N]) {
@@ -51,18 +51,18 @@ sigset_t SetOf(const int (&signals)[N]) {
 
 // SIGINT counts as Ctrl-Break, taken by the key wait.
 void OnBreak(int) {
-    gBreakFlag = 1;
+    breakFlag = 1;
 }
 
 // SIGWINCH: the next flush repaints.
 void OnResize(int) {
-    gRepaintFlag = 1;
+    repaintFlag = 1;
 }
 
 // SIGTERM, SIGHUP and SIGQUIT: noted while held, else the terminal is given back
 // and the program dies of the signal.
 void OnEndSignal(int sig) {
-    if (gHold != static_cast<sig_atomic_t>(EndHold::Off)) {
+    if (endHold != static_cast<sig_atomic_t>(EndHold::Off)) {
         NoteEnd(CauseOfSignal(sig));
         return;
     }
@@ -115,15 +115,15 @@ void Install(int sig, void (*handler)(int), int flags) {
     std::memset(&action, 0, sizeof action);
     action.sa_handler = handler;
     action.sa_flags = flags;
-    action.sa_mask = SetOf(kHandledSignals);
+    action.sa_mask = SetOf(HandledSignals);
     sigaction(sig, &action, nullptr);
 }
 
 // True when a flag in wakeFor is set.
 bool Woken(unsigned wakeFor) {
     return ((wakeFor & WakeOnEnd) != 0 && EndWaiting()) ||
-           ((wakeFor & WakeOnBreak) != 0 && gBreakFlag) ||
-           ((wakeFor & WakeOnRepaint) != 0 && gRepaintFlag);
+           ((wakeFor & WakeOnBreak) != 0 && breakFlag) ||
+           ((wakeFor & WakeOnRepaint) != 0 && repaintFlag);
 }
 
 }  // namespace
@@ -132,41 +132,41 @@ void InstallSignalHandlers() {
     Install(SIGINT, OnBreak, SA_RESTART);
     Install(SIGWINCH, OnResize, SA_RESTART);
     Install(SIGCONT, OnContinue, SA_RESTART);
-    for (int sig : kEndSignals)
+    for (int sig : EndSignals)
         Install(sig, OnEndSignal, SA_RESTART);
-    for (int sig : kStopSignals)
+    for (int sig : StopSignals)
         Install(sig, OnStop, SA_RESTART);
     // Back to the default on entry, so that a crash inside the handler or
     // the fault itself ends the process.
-    for (int sig : kFatalSignals)
+    for (int sig : FatalSignals)
         Install(sig, OnFatalSignal, SA_RESETHAND);
-    sigset_t wake = SetOf(kWakeSignals);
-    sigprocmask(SIG_BLOCK, &wake, &gWaitMask);
-    for (int sig : kWakeSignals)
-        sigdelset(&gWaitMask, sig);
-    gWaitMaskSet = true;
+    sigset_t wake = SetOf(WakeSignals);
+    sigprocmask(SIG_BLOCK, &wake, &waitMask);
+    for (int sig : WakeSignals)
+        sigdelset(&waitMask, sig);
+    waitMaskSet = true;
 }
 
 void HoldSignalsInWaits(bool all) {
-    gWaitsHoldAll = all;
+    waitsHoldAll = all;
 }
 
 void NoteRepaint() {
-    gRepaintFlag = 1;
+    repaintFlag = 1;
 }
 
 bool EndsHeld() {
-    return gHold != static_cast<sig_atomic_t>(EndHold::Off);
+    return endHold != static_cast<sig_atomic_t>(EndHold::Off);
 }
 
 void NoteEnd(EndCause cause) {
-    if (gHeldCause == static_cast<sig_atomic_t>(EndCause::None))
-        gHeldCause = static_cast<sig_atomic_t>(cause);
+    if (heldCause == static_cast<sig_atomic_t>(EndCause::None))
+        heldCause = static_cast<sig_atomic_t>(cause);
 }
 
 bool EndWaiting() {
-    return gHold == static_cast<sig_atomic_t>(EndHold::Wake) &&
-           gHeldCause != static_cast<sig_atomic_t>(EndCause::None);
+    return endHold == static_cast<sig_atomic_t>(EndHold::Wake) &&
+           heldCause != static_cast<sig_atomic_t>(EndCause::None);
 }
 
 int PollWoken(int fd, const timespec* timeout, unsigned wakeFor, short& revents) {
@@ -176,8 +176,8 @@ int PollWoken(int fd, const timespec* timeout, unsigned wakeFor, short& revents)
         return -1;
     }
     sigset_t all;
-    const sigset_t* mask = gWaitMaskSet ? &gWaitMask : nullptr;
-    if (gWaitsHoldAll) {
+    const sigset_t* mask = waitMaskSet ? &waitMask : nullptr;
+    if (waitsHoldAll) {
         sigfillset(&all);
         mask = &all;
     }
@@ -202,25 +202,25 @@ void DieOfSignal(int sig) {
 }
 
 bool TakeBreakSignal() {
-    if (!gBreakFlag)
+    if (!breakFlag)
         return false;
-    gBreakFlag = 0;
+    breakFlag = 0;
     return true;
 }
 
 bool TakeRepaintSignal() {
-    if (!gRepaintFlag)
+    if (!repaintFlag)
         return false;
-    gRepaintFlag = 0;
+    repaintFlag = 0;
     return true;
 }
 
 void HoldEnds(EndHold hold) {
-    gHold = static_cast<sig_atomic_t>(hold);
+    endHold = static_cast<sig_atomic_t>(hold);
 }
 
 EndCause HeldEnd() {
-    return static_cast<EndCause>(gHeldCause);
+    return static_cast<EndCause>(heldCause);
 }
 
 }  // namespace tarv::platform

@@ -19,7 +19,7 @@ namespace {
 // Whether standard output is a virtual console that takes tone requests:
 // unknown until the first tone, then settled for the run.
 enum class ToneDevice { Unknown, Console, BellOnly };
-ToneDevice gDevice = ToneDevice::Unknown;
+ToneDevice device = ToneDevice::Unknown;
 
 // An ioctl retried while a signal interrupts it.
 int RetryIoctl(unsigned long request, long argument) {
@@ -39,14 +39,14 @@ bool OutputIsVirtualConsole() {
 // Starts the tone on the console; false where the console is not ours to
 // sound (the ioctl is refused), which is remembered.
 bool StartConsoleTone(int hertz) {
-    if (gDevice == ToneDevice::Unknown) {
-        gDevice = OutputIsVirtualConsole() ? ToneDevice::Console : ToneDevice::BellOnly;
+    if (device == ToneDevice::Unknown) {
+        device = OutputIsVirtualConsole() ? ToneDevice::Console : ToneDevice::BellOnly;
     }
-    if (gDevice != ToneDevice::Console) {
+    if (device != ToneDevice::Console) {
         return false;
     }
     if (RetryIoctl(KIOCSOUND, ToneDivisor(hertz)) != 0) {
-        gDevice = ToneDevice::BellOnly;
+        device = ToneDevice::BellOnly;
         return false;
     }
     return true;

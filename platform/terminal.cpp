@@ -26,22 +26,22 @@
 namespace tarv::platform {
 namespace {
 
-constexpr long kResizeWaitNs = 150L * 1000 * 1000;
+constexpr long ResizeWaitNs = 150L * 1000 * 1000;
 
-bool gStarted = false;
+bool started = false;
 // The phase, shared with the signal handlers.
-volatile sig_atomic_t gOurs = 0;
-volatile sig_atomic_t gApplied = 0;
-volatile sig_atomic_t gSavedModes = 0;
-volatile sig_atomic_t gPointer = 0;
-struct termios gFoundModes;
+volatile sig_atomic_t ours = 0;
+volatile sig_atomic_t applied = 0;
+volatile sig_atomic_t savedModes = 0;
+volatile sig_atomic_t pointer = 0;
+struct termios foundModes;
 
-Renderer gShown;
-std::string gOut;
+Renderer shown;
+std::string outBytes;
 
 // Standard output carries data: nothing is drawn on it, and console text
 // goes to standard error.
-bool gOutputIsData = false;
+bool outputIsData = false;
 
 // Writes all of data, retrying partial writes, EINTR and a full pipe.
 // Async-signal-safe.
@@ -69,10 +69,10 @@ void WriteOut(std::string_view text) {
 // The phase as the flags and the terminal's owner say. Async-signal-safe.
 TerminalPhase Phase() {
     TerminalPhase phase;
-    phase.Ours = gOurs != 0;
-    phase.Applied = gApplied != 0;
-    phase.SavedModes = gSavedModes != 0;
-    phase.Pointer = gPointer != 0;
+    phase.Ours = ours != 0;
+    phase.Applied = applied != 0;
+    phase.SavedModes = savedModes != 0;
+    phase.Pointer = pointer != 0;
     phase.Foreground = tcgetpgrp(STDOUT_FILENO) == getpgrp();
     return phase;
 }
@@ -82,19 +82,19 @@ void Run(const StepList& steps) {
     for (TerminalStep step : steps) {
         switch (step) {
             case TerminalStep::SaveModes:
-                gSavedModes = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &gFoundModes) == 0;
+                savedModes = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &foundModes) == 0;
                 break;
             case TerminalStep::InstallHandlers:
                 InstallSignalHandlers();
                 break;
             case TerminalStep::Claim:
             case TerminalStep::Resume:
-                gOurs = 1;
-                gApplied = 1;
+                ours = 1;
+                applied = 1;
                 break;
             case TerminalStep::EnterRaw:
-                if (gSavedModes) {
-                    struct termios raw = RawModes(gFoundModes);
+                if (savedModes) {
+                    struct termios raw = RawModes(foundModes);
                     tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
                 }
                 break;
@@ -108,18 +108,18 @@ void Run(const StepList& steps) {
                 WriteOut(ResetString());
                 break;
             case TerminalStep::RestoreModes:
-                if (gSavedModes)
-                    tcsetattr(STDIN_FILENO, TCSADRAIN, &gFoundModes);
+                if (savedModes)
+                    tcsetattr(STDIN_FILENO, TCSADRAIN, &foundModes);
                 break;
             case TerminalStep::Suspend:
-                gApplied = 0;
+                applied = 0;
                 break;
             case TerminalStep::Repaint:
                 NoteRepaint();
                 break;
             case TerminalStep::Release:
-                gApplied = 0;
-                gOurs = 0;
+                applied = 0;
+                ours = 0;
                 break;
         }
     }
@@ -163,7 +163,7 @@ void CheckSize() {
         return;
     }
     WriteOut(ResizeRequestString());
-    struct timespec wait = {0, kResizeWaitNs};
+    struct timespec wait = {0, ResizeWaitNs};
     while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
     }
     if (!TooSmall(columns, rows)) {
@@ -198,7 +198,7 @@ bool TrueColourTerminal() {
 
 // Whether the terminal was found smaller than the grid at the last size
 // change; it then shows one line saying so instead of the grid.
-bool gTooSmall = false;
+bool tooSmall = false;
 
 // Looks at the size again after a change (a SIGWINCH, or a return from a
 // stop): a terminal smaller than the grid gets the one-line notice, and
@@ -206,18 +206,18 @@ bool gTooSmall = false;
 // the change that makes the terminal big enough again repaints all of it.
 bool KeepOffSmallTerminal(bool changed, std::string& out) {
     if (!changed)
-        return gTooSmall;
+        return tooSmall;
     int columns = 0;
     int rows = 0;
-    gTooSmall = TooSmall(columns, rows);
-    if (gTooSmall)
+    tooSmall = TooSmall(columns, rows);
+    if (tooSmall)
         AppendSizeNotice(columns, rows, out);
-    return gTooSmall;
+    return tooSmall;
 }
 
 // True while raw mode is on with OPOST off, so a line feed needs its CR.
 bool RawOutput() {
-    return gApplied && gSavedModes && isatty(STDOUT_FILENO);
+    return applied && savedModes && isatty(STDOUT_FILENO);
 }
 
 }  // namespace
@@ -241,20 +241,20 @@ bool HaveTerminal() {
 // Standard output is a terminal (asked once) that does not carry data.
 bool OutputIsTerminal() {
     static const bool yes = isatty(STDOUT_FILENO) != 0;
-    return yes && !gOutputIsData;
+    return yes && !outputIsData;
 }
 
 void KeepOutputForData() {
-    gOutputIsData = true;
+    outputIsData = true;
 }
 
 void StartTerminal() {
-    if (gStarted || !OutputIsTerminal()) {
+    if (started || !OutputIsTerminal()) {
         return;
     }
-    gStarted = true;
+    started = true;
     CheckCursorAddressing();
-    gShown.Caps = Caps();
+    shown.Caps = Caps();
     CheckSize();
     Run(StartSteps());
     std::atexit([] { StopTerminal(); });
@@ -262,10 +262,10 @@ void StartTerminal() {
 
 // Only a terminal in raw mode can take the reports.
 bool StartPointerReports() {
-    if (!gApplied || !gSavedModes) {
+    if (!applied || !savedModes) {
         return false;
     }
-    gPointer = 1;
+    pointer = 1;
     WriteOut(PointerOnString());
     return true;
 }
@@ -282,20 +282,20 @@ void ShowScreen(const ScreenImage& image, bool monochrome) {
     if (!OutputIsTerminal()) {
         return;
     }
-    gOut.clear();
+    outBytes.clear();
     bool changed = TakeRepaintSignal();
-    if (!KeepOffSmallTerminal(changed, gOut))
-        RenderFrame(gShown, image, monochrome, TrueColourTerminal(), changed, gOut);
-    WriteOut(gOut);
+    if (!KeepOffSmallTerminal(changed, outBytes))
+        RenderFrame(shown, image, monochrome, TrueColourTerminal(), changed, outBytes);
+    WriteOut(outBytes);
 }
 
 void ClearTerminal() {
     if (!OutputIsTerminal()) {
         return;
     }
-    gOut.clear();
-    AppendClear(gShown, gOut);
-    WriteOut(gOut);
+    outBytes.clear();
+    AppendClear(shown, outBytes);
+    WriteOut(outBytes);
 }
 
 void Bell() {
@@ -308,7 +308,7 @@ void WritePlainText(std::string_view text) {
     std::string out;
     AppendPlainText(text, RawOutput(), out);
     std::fflush(stdout);
-    WriteAll(gOutputIsData ? STDERR_FILENO : STDOUT_FILENO, out.data(), out.size());
+    WriteAll(outputIsData ? STDERR_FILENO : STDOUT_FILENO, out.data(), out.size());
 }
 
 void EndProcess(int code) {

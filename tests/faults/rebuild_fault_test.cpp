@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "editor/area_file.h"
-#include "editor/new_area.h"
-#include "editor/purge_jump.h"
+#include "editor/insert_area.h"
+#include "editor/purge_area.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/faults/syscall_faults.h"
+#include "tests/unit/browse_test_support.h"
 #include "tests/unit/file_test_support.h"
 
 namespace {
@@ -37,6 +38,20 @@ std::vector<uint8_t> Without(const std::vector<uint8_t>& table, int index) {
     std::vector<uint8_t> bytes = table;
     bytes.erase(bytes.begin() + index * RecordSize, bytes.begin() + (index + 1) * RecordSize);
     return bytes;
+}
+
+using browsetest::AreaCount;
+using browsetest::browse;
+using browsetest::CountAreas;
+using browsetest::CurrentArea;
+using browsetest::ReadArea;
+
+void PurgeArea() {
+    editor::PurgeArea(browse);
+}
+
+void InsertArea() {
+    editor::InsertArea(browse);
 }
 
 class RebuildFaultTest : public ::testing::Test {

@@ -101,6 +101,34 @@ TEST(SourceLayout, EveryConsoleAndPlatformSourceHasItsHeader) {
     }
 }
 
+// main.cpp is the program's entry alone: nothing includes it.
+TEST(SourceLayout, EveryEditorSourceButMainHasItsHeader) {
+    int sources = 0;
+    for (const fs::path& file : SourcesIn("editor")) {
+        if (file.extension() != ".cpp" || file.filename() == "main.cpp")
+            continue;
+        ++sources;
+        fs::path header = file;
+        header.replace_extension(".h");
+        EXPECT_TRUE(fs::exists(header)) << file.lexically_relative(Root) << " has no header";
+    }
+    EXPECT_GT(sources, 0) << "the tree was read";
+}
+
+// The editor's state travels as arguments: no header shares a variable.
+TEST(SourceLayout, NoEditorHeaderDeclaresAVariable) {
+    static const std::regex declaration(R"re((^|\n)\s*extern )re");
+    for (const fs::path& file : SourcesIn("editor")) {
+        if (file.extension() != ".h")
+            continue;
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_FALSE(std::regex_search(text.str(), declaration))
+            << file.lexically_relative(Root) << " declares a variable";
+    }
+}
+
 TEST(SourceLayout, NoFilesIncludeEachOtherRoundALoop) {
     const auto graph = IncludeGraph();
     ASSERT_GT(graph.count("console/screen"), 0u) << "the tree was read";

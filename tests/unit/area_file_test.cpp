@@ -19,8 +19,11 @@
 
 #include "editor/area_record.h"
 #include "editor/io_check.h"
+#include "editor/record_read.h"
+#include "editor/record_write.h"
 #include "platform/files.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/unit/browse_test_support.h"
 #include "tests/unit/file_test_support.h"
 
 namespace {
@@ -39,6 +42,27 @@ std::vector<uint8_t> Table(int records, int partial = 0) {
         bytes.insert(bytes.end(), RecordSize, static_cast<uint8_t>(0x10 + i));
     bytes.insert(bytes.end(), partial, 0xF0);
     return bytes;
+}
+
+using browsetest::AreaBuffer;
+using browsetest::AreaCount;
+using browsetest::browse;
+using browsetest::CountAreas;
+using browsetest::ReadArea;
+
+bool AreaBufferFilled() {
+    return browse.Filled;
+}
+
+// The plain write of the buffer, without comparing.
+int WriteArea(int16_t index) {
+    return WriteAreaUnchecked(index, AreaBuffer);
+}
+
+int ReadScratchArea(int16_t index) {
+    AreaRead read = editor::ReadScratchArea(index);
+    TakeReadBytes(AreaBuffer, read);
+    return read.Result;
 }
 
 void FillBuffer(uint8_t fill) {
@@ -68,7 +92,6 @@ class AreaFileTest : public ::testing::Test {
         CloseAreaFile();
         CloseScratchFile();
         AreaCount = 0;
-        OpenMode = ReadWriteCompat;
     }
     void TearDown() override {
         CloseAreaFile();
@@ -93,7 +116,6 @@ TEST_F(AreaFileTest, CountIsWholeRecordsAndLeavesTheFileOpen) {
         CountAreas(ReadDenyNone);
         EXPECT_EQ(AreaCount, 3) << partial;
         EXPECT_TRUE(AreaFileOpen());
-        EXPECT_EQ(OpenMode, ReadWriteCompat);
         CloseAreaFile();
     }
     MakeAreaFile({});
@@ -130,7 +152,6 @@ TEST_F(AreaFileTest, ReadFillsTheBufferAndClosesTheFile) {
     ReadArea(1);
     EXPECT_TRUE(BufferHolds(0x11));
     EXPECT_FALSE(AreaFileOpen());
-    EXPECT_EQ(OpenMode, ReadWriteCompat);
     ReadArea(2);
     EXPECT_TRUE(BufferHolds(0x12));
 }
@@ -171,7 +192,6 @@ TEST_F(AreaFileTest, WriteReplacesOneRecordInPlace) {
     FillBuffer(0x77);
     WriteArea(1);
     EXPECT_FALSE(AreaFileOpen());
-    EXPECT_EQ(OpenMode, ReadWriteCompat);
     std::vector<uint8_t> expected = Table(3);
     std::fill(expected.begin() + RecordSize, expected.begin() + 2 * RecordSize, 0x77);
     EXPECT_EQ(ReadWholeFile(AreaFileName), expected);
@@ -236,32 +256,25 @@ TEST_F(AreaFileTest, OpenModeIsBackToCompatAfterEveryOpenAndClose) {
     MakeAreaFile(Table(1));
     OpenAreaFile(WriteDenyAll);
     EXPECT_TRUE(AreaFileOpen());
-    EXPECT_EQ(OpenMode, ReadWriteCompat);
     OpenAreaFile(ReadDenyNone);  // closes and opens anew
     EXPECT_TRUE(AreaFileOpen());
     CloseAreaFile();
     CloseAreaFile();
     EXPECT_FALSE(AreaFileOpen());
-    EXPECT_EQ(OpenMode, ReadWriteCompat);
 
     std::filesystem::remove(AreaFileName);
     OpenAreaFile(WriteDenyAll);
     EXPECT_FALSE(AreaFileOpen());
-    EXPECT_EQ(OpenMode, ReadWriteCompat);
     EXPECT_EQ(fake::TotalSleptMs(), 0);  // only a sharing conflict is waited on
 }
 
 TEST_F(AreaFileTest, ShareModesSelectTheirOpenModes) {
     const uint8_t expected[] = {0x20, 0x11, 0x02, 0x40, 0x41};
     for (uint8_t mode = 0; mode < 5; ++mode) {
-        OpenMode = 0x99;
-        SetShareMode(mode);
-        EXPECT_EQ(OpenMode, expected[mode]) << int(mode);
+        EXPECT_EQ(OpenModeFor(static_cast<ShareMode>(mode)), expected[mode]) << int(mode);
     }
-    SetShareMode(5);
-    EXPECT_EQ(OpenMode, 0x41);
-    SetShareMode(255);
-    EXPECT_EQ(OpenMode, 0x41);
+    EXPECT_EQ(OpenModeFor(static_cast<ShareMode>(5)), 0x41);
+    EXPECT_EQ(OpenModeFor(static_cast<ShareMode>(255)), 0x41);
 }
 
 TEST_F(AreaFileTest, OpenGivesUpAfterTenAndAHalfSeconds) {
@@ -274,7 +287,6 @@ TEST_F(AreaFileTest, OpenGivesUpAfterTenAndAHalfSeconds) {
         fake::SetClock(start[0], start[1], start[2]);
         OpenAreaFile(ReadDenyNone);
         EXPECT_FALSE(AreaFileOpen());
-        EXPECT_EQ(OpenMode, ReadWriteCompat);
         EXPECT_EQ(fake::TotalSleptMs(), 10500) << start[0];
     }
     host.Release();

@@ -38,7 +38,8 @@ TEST_F(BeepTest, FatalErrorRingsTheTerminalBellOnALineOfItsOwn) {
     fake::ReportDevicesAtEnd(true);
     // The message on row 1, nothing visible on row 2 (the bell's line), the
     // cursor below both; one bell and no speaker tone.
-    EXPECT_EXIT(tarv::editor::FatalFileError(8), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(tarv::editor::FatalFileError(tarv::editor::FatalCode::AreaFileMissing),
+                ::testing::ExitedWithCode(1),
                 "devices: bells=1 tones= plain= cursor=1,3 "
                 "row1=TARVREA\\.DAT not found! row2=\n");
 }
@@ -46,7 +47,8 @@ TEST_F(BeepTest, FatalErrorRingsTheTerminalBellOnALineOfItsOwn) {
 TEST_F(BeepTest, FatalErrorWithoutTerminalWritesTheBellCharacterPlain) {
     fake::SetOutputIsTerminal(false);
     fake::ReportDevicesAtEnd(true);
-    EXPECT_EXIT(tarv::editor::FatalFileError(6), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(tarv::editor::FatalFileError(tarv::editor::FatalCode::BackupFailed),
+                ::testing::ExitedWithCode(1),
                 "devices: bells=0 tones= plain=Unable to create backup file!<0A><07><0A> ");
 }
 

@@ -26,13 +26,13 @@ using console::ShortString;
 std::string RowText(int row, int from = 1, int to = 80) {
     std::string text;
     for (int column = from; column <= to; ++column) {
-        text += static_cast<char>(console::ScreenGrid[(row - 1) * 80 + column - 1].Char);
+        text += static_cast<char>(console::screenGrid[(row - 1) * 80 + column - 1].Char);
     }
     return text;
 }
 
 uint8_t AttrAt(int column, int row) {
-    return console::ScreenGrid[(row - 1) * 80 + column - 1].Attr;
+    return console::screenGrid[(row - 1) * 80 + column - 1].Attr;
 }
 
 // A text with every trailing blank removed.
@@ -139,13 +139,17 @@ TEST(BrowseKeys, WhichKeysLeaveAndWhichRunACommand) {
     }
 }
 
+// The table and browse state the browse screen and commands are shown.
+editor::AreaTable table;
+editor::Browse browse{table};
+
 TEST(BrowseKeys, PlusAndMinusMoveTheCurrentArea) {
-    editor::CurrentArea = 5;
-    editor::FindBrowseCommand('+')->Run();
-    EXPECT_EQ(editor::CurrentArea, 6);
-    editor::FindBrowseCommand('-')->Run();
-    editor::FindBrowseCommand('-')->Run();
-    EXPECT_EQ(editor::CurrentArea, 4);
+    browse.Index = 5;
+    editor::FindBrowseCommand('+')->Run(browse);
+    EXPECT_EQ(browse.Index, 6);
+    editor::FindBrowseCommand('-')->Run(browse);
+    editor::FindBrowseCommand('-')->Run(browse);
+    EXPECT_EQ(browse.Index, 4);
 }
 
 TEST(CommandTail, JoinedWithLeadingBlankAndCut) {
@@ -160,9 +164,9 @@ TEST(CommandTail, JoinedWithLeadingBlankAndCut) {
     char* longArgv[] = {program, longWord.data()};
     EXPECT_EQ(editor::JoinCommandTail(2, longArgv).str(), " " + std::string(126, 'x'));
 
-    editor::InitCommandTail(3, argv);
-    EXPECT_EQ(editor::CommandTail.str(), " /a:3 /s:20");
-    EXPECT_TRUE(editor::HasParameters());
+    const editor::CommandLine line = editor::InitCommandTail(3, argv);
+    EXPECT_EQ(line.Tail.str(), " /a:3 /s:20");
+    EXPECT_TRUE(editor::HasParameters(line));
 }
 
 TEST(CommandTail, WordsAreRunsAboveTheBlank) {
@@ -192,22 +196,22 @@ class ShowAreaTest : public ::testing::Test {
     void SetUp() override {
         fake::Reset();
         // Marks every cell so that untouched ones can be told apart.
-        for (auto& cell : console::ScreenGrid)
+        for (auto& cell : console::screenGrid)
             cell = {'#', 0x17};
-        editor::AreaBuffer = PatternedRecord();
-        editor::SetSecurity(editor::AreaBuffer, 42);
-        editor::SetDescription(editor::AreaBuffer, "Games");
-        editor::SetDownloadPath(editor::AreaBuffer, "C:\\KORVANTE\\GAMES\\");
-        editor::SetUploadPath(editor::AreaBuffer, "C:\\UP LOAD\\");
-        editor::SetAccessEqual(editor::AreaBuffer, 1);
-        editor::SetPreviewArea(editor::AreaBuffer, 0);
-        editor::AreaCount = 3;
-        editor::CurrentArea = 1;
+        browse.Record = PatternedRecord();
+        editor::SetSecurity(browse.Record, 42);
+        editor::SetDescription(browse.Record, "Games");
+        editor::SetDownloadPath(browse.Record, "C:\\KORVANTE\\GAMES\\");
+        editor::SetUploadPath(browse.Record, "C:\\UP LOAD\\");
+        editor::SetAccessEqual(browse.Record, 1);
+        editor::SetPreviewArea(browse.Record, 0);
+        table.Count = 3;
+        browse.Index = 1;
     }
 };
 
 TEST_F(ShowAreaTest, FieldRowsAndColours) {
-    editor::ShowArea();
+    editor::ShowArea(browse);
     EXPECT_EQ(Trimmed(RowText(7)), "Record No. 2 of 3");
     EXPECT_EQ(AttrAt(1, 7), console::MakeAttr(10, 0));
     EXPECT_EQ(AttrAt(40, 7), console::MakeAttr(14, 0));
@@ -225,7 +229,7 @@ TEST_F(ShowAreaTest, FieldRowsAndColours) {
 }
 
 TEST_F(ShowAreaTest, LeavesRowsOneToSixAndFifteenToSeventeen) {
-    editor::ShowArea();
+    editor::ShowArea(browse);
     for (int row : {1, 2, 3, 4, 5, 6, 15, 16, 17}) {
         EXPECT_EQ(RowText(row), std::string(80, '#')) << row;
         EXPECT_EQ(AttrAt(1, row), 0x17) << row;
@@ -233,7 +237,7 @@ TEST_F(ShowAreaTest, LeavesRowsOneToSixAndFifteenToSeventeen) {
 }
 
 TEST_F(ShowAreaTest, MenuRowsKeepTheirUnwrittenColumns) {
-    editor::ShowArea();
+    editor::ShowArea(browse);
     EXPECT_EQ(RowText(18, 24, 56), "\xAF\xAF\xAF KORVANTE File System Menu \xAE\xAE\xAE");
     EXPECT_EQ(RowText(18, 1, 23), std::string(23, ' '));
     EXPECT_EQ(AttrAt(24, 18), console::MakeAttr(14, 0));
@@ -249,38 +253,37 @@ TEST_F(ShowAreaTest, MenuRowsKeepTheirUnwrittenColumns) {
 }
 
 TEST_F(ShowAreaTest, FlagsOtherThanOneCountAsNot) {
-    editor::SetAccessEqual(editor::AreaBuffer, 2);
-    editor::SetPreviewArea(editor::AreaBuffer, 1);
-    editor::ShowArea();
+    editor::SetAccessEqual(browse.Record, 2);
+    editor::SetPreviewArea(browse.Record, 1);
+    editor::ShowArea(browse);
     EXPECT_EQ(Trimmed(RowText(13)), "Area Access....... : Equal To Or Greater Than User Security");
     EXPECT_EQ(Trimmed(RowText(14)), "Preview Area...... : Yes");
-    editor::SetPreviewArea(editor::AreaBuffer, 255);
-    editor::ShowArea();
+    editor::SetPreviewArea(browse.Record, 255);
+    editor::ShowArea(browse);
     EXPECT_EQ(Trimmed(RowText(14)), "Preview Area...... : No");
 }
 
 TEST_F(ShowAreaTest, OversizedLengthByteShowsTheCapacity) {
-    editor::AreaBuffer.Bytes[editor::DescriptionOffset] = 255;
+    browse.Record.Bytes[editor::DescriptionOffset] = 255;
     for (int i = 1; i <= 40; ++i)
-        editor::AreaBuffer.Bytes[editor::DescriptionOffset + i] = 'a';
-    editor::ShowArea();
+        browse.Record.Bytes[editor::DescriptionOffset + i] = 'a';
+    editor::ShowArea(browse);
     EXPECT_EQ(RowText(11), "Area Description.. : " + std::string(40, 'a') + std::string(19, ' '));
 }
 
 TEST_F(ShowAreaTest, DescriptionBytesShownAsCells) {
-    editor::SetDescription(editor::AreaBuffer,
-                           ShortString(std::string("\x01\x07\x1B[2J\xAE\xAF", 8)));
-    editor::ShowArea();
+    editor::SetDescription(browse.Record, ShortString(std::string("\x01\x07\x1B[2J\xAE\xAF", 8)));
+    editor::ShowArea(browse);
     EXPECT_EQ(RowText(11, 22, 29), std::string("\x01\x07\x1B[2J\xAE\xAF", 8));
 }
 
 TEST_F(ShowAreaTest, EmptyFileShowsRecordOneOfZero) {
-    editor::AreaCount = 0;
-    editor::CurrentArea = 0;
-    editor::ShowArea();
+    table.Count = 0;
+    browse.Index = 0;
+    editor::ShowArea(browse);
     EXPECT_EQ(Trimmed(RowText(7)), "Record No. 1 of 0");
-    editor::CurrentArea = -1;
-    editor::ShowArea();
+    browse.Index = -1;
+    editor::ShowArea(browse);
     EXPECT_EQ(Trimmed(RowText(7)), "Record No. 0 of 0");
 }
 

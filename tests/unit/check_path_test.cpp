@@ -71,7 +71,7 @@ TEST_F(CheckPathTest, RefusedPathsBeepTwiceEach) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(CheckPath(path));
         EXPECT_EQ(fs::current_path(), here_);
-        EXPECT_EQ(WindowCount, 0);
+        EXPECT_EQ(windowCount, 0);
     }
     std::vector<std::pair<int, int>> tones;
     for (size_t i = 0; i < std::size(refused); ++i)
@@ -99,7 +99,7 @@ TEST_F(CheckPathTest, AKeyEndsThePopUpAndIsUsedUp) {
     EXPECT_FALSE(CheckPath("C:\\A:B"));
     EXPECT_EQ(fake::KeysLeft(), 0);
     EXPECT_EQ(fake::TotalSleptMs(), 500);  // to the end of the running step
-    EXPECT_EQ(WindowCount, 0);
+    EXPECT_EQ(windowCount, 0);
 }
 
 // The check itself shows nothing and waits for nothing, refusing or not.
@@ -108,7 +108,7 @@ TEST_F(CheckPathTest, TheCheckAloneIsSilent) {
     EXPECT_TRUE(tarv::editor::CheckPath("C:\\BBS"));
     EXPECT_TRUE(fake::Tones().empty());
     EXPECT_EQ(fake::TotalSleptMs(), 0);
-    EXPECT_EQ(WindowCount, 0);
+    EXPECT_EQ(windowCount, 0);
     EXPECT_EQ(RowText(16), std::string(80, Marker));
 }
 

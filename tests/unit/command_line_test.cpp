@@ -28,11 +28,39 @@ ShortString TailFrom(std::vector<std::string> args) {
     return JoinCommandTail(static_cast<int>(argv.size()), argv.data());
 }
 
+// The command line the lookups below read, and its tail.
+CommandLine commandLine;
+ShortString& CommandTail = commandLine.Tail;
+
 void InitFrom(std::vector<std::string> args) {
     std::vector<char*> argv = {const_cast<char*>("tarv")};
     for (std::string& arg : args)
         argv.push_back(arg.data());
-    InitCommandTail(static_cast<int>(argv.size()), argv.data());
+    commandLine = InitCommandTail(static_cast<int>(argv.size()), argv.data());
+}
+
+int16_t FindParam(const ShortString& name, bool takesValue) {
+    return editor::FindParam(commandLine, name, takesValue);
+}
+
+ShortString ScanValue(int16_t start) {
+    return editor::ScanValue(commandLine, start);
+}
+
+ShortString ParamText(const ShortString& name) {
+    return editor::ParamText(commandLine, name);
+}
+
+int32_t ParamNumber(const ShortString& name) {
+    return editor::ParamNumber(commandLine, name);
+}
+
+bool ReadParamNumber(const ShortString& name, int32_t& number) {
+    return editor::ReadParamNumber(commandLine, name, number);
+}
+
+bool ListRequested() {
+    return editor::ListRequested(commandLine);
 }
 
 void WriteText(const std::string& name, const std::string& text) {

@@ -19,6 +19,7 @@ namespace {
 
 using namespace tarv;
 using namespace tarv::editor;
+using console::ShortString;
 using filetest::ReadWholeFile;
 using filetest::WriteWholeFile;
 
@@ -38,6 +39,20 @@ std::vector<uint8_t> WithLevel(std::vector<uint8_t> table, int index, int16_t le
     return table;
 }
 
+// The table and the command line the update is given, as start-up builds
+// them.
+AreaTable table;
+CommandLine commandLine;
+ShortString& CommandTail = commandLine.Tail;
+
+UpdateOutcome UpdateFromCommandLine() {
+    return editor::UpdateFromCommandLine(commandLine, table);
+}
+
+std::string UsageLine() {
+    return editor::UsageLine(table);
+}
+
 class CommandUpdateTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -51,7 +66,7 @@ class CommandUpdateTest : public ::testing::Test {
     void MakeAreaFile(const std::vector<uint8_t>& bytes) {
         WriteWholeFile(AreaFileName, bytes);
         BindAreaFile();
-        CountAreas(ReadDenyNone);
+        CountAreas(table, ReadDenyNone);
     }
 
     filetest::TempDir dir_;

@@ -83,7 +83,7 @@ TEST_F(ConsoleCursorTest, NormalAndInsertShapesFollowMonochrome) {
         {true, InsertCursor, 8, 13},  {false, HideCursor, 0, 0},     {true, HideCursor, 0, 0},
     };
     for (const auto& c : cases) {
-        Monochrome = c.monochrome;
+        monochrome = c.monochrome;
         SetCursorShape(1, 2);
         c.set();
         CursorState read = Read();

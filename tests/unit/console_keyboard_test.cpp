@@ -123,7 +123,7 @@ TEST_F(ConsoleKeyboardTest, ScreenIsShownOnEveryPassAfterTheHook) {
 
 TEST_F(ConsoleKeyboardTest, StartKeyboardInstallsTheDoNothingHook) {
     StartKeyboard();
-    EXPECT_FALSE(MousePresent);
+    EXPECT_FALSE(mousePresent);
     fake::PushChar('a');
     FetchKey();
     EXPECT_EQ(hookCalls, 0);
@@ -289,10 +289,10 @@ class ConsolePointerTest : public ConsoleKeyboardTest {
 TEST_F(ConsoleKeyboardTest, StartKeyboardFindsThePointerThroughThePlatform) {
     fake::SetPointerPresent(true);
     StartKeyboard();
-    EXPECT_TRUE(MousePresent);
+    EXPECT_TRUE(mousePresent);
     fake::SetPointerPresent(false);
     StartKeyboard();
-    EXPECT_FALSE(MousePresent);
+    EXPECT_FALSE(mousePresent);
 }
 
 TEST_F(ConsoleKeyboardTest, WithoutAPointerNoPointerIsRead) {

@@ -17,7 +17,7 @@ using ConsoleScreenTest = ConsoleTest;
 
 // The whole grid, to see that a write changed nothing.
 std::string GridBytes() {
-    return std::string(reinterpret_cast<const char*>(ScreenGrid), sizeof(ScreenGrid));
+    return std::string(reinterpret_cast<const char*>(screenGrid), sizeof(screenGrid));
 }
 
 TEST(MakeAttrTest, NothingIsMasked) {
@@ -258,12 +258,12 @@ TEST_F(ConsoleScreenTest, ClearScreenStartColoursClearsTheTerminalAndHomesTheCur
 TEST_F(ConsoleScreenTest, StartScreenTakesMonochromeFromTheTerminal) {
     tarv::fake::SetColourSwitchedOff(true);
     StartScreen();
-    EXPECT_TRUE(Monochrome);
+    EXPECT_TRUE(monochrome);
     EXPECT_EQ(tarv::fake::TerminalStarts(), 1);
     EXPECT_EQ(RowText(1), std::string(80, Marker));
     tarv::fake::SetColourSwitchedOff(false);
     StartScreen();
-    EXPECT_FALSE(Monochrome);
+    EXPECT_FALSE(monochrome);
 }
 
 TEST_F(ConsoleScreenTest, StartScreenWithoutTerminalOutputLeavesTheTerminalAlone) {
@@ -283,7 +283,7 @@ TEST_F(ConsoleScreenTest, FlushScreenHandsOverCellsFlagsAndCursor) {
     PutText(10, 2, Yellow, Blue, "Hi");
     PlaceCursor(12, 2);
     InsertCursor();
-    Monochrome = true;
+    monochrome = true;
     FlushScreen();
     ASSERT_EQ(tarv::fake::FlushCount(), 1);
     const auto& shown = tarv::fake::LastShownScreen();

@@ -19,16 +19,16 @@ inline constexpr uint8_t MarkerAttr = 0x70;
 
 // The character at (column, row).
 inline char CharAt(int column, int row) {
-    return static_cast<char>(ScreenGrid[(row - 1) * GridColumns + column - 1].Char);
+    return static_cast<char>(screenGrid[(row - 1) * GridColumns + column - 1].Char);
 }
 
 inline uint8_t AttrAt(int column, int row) {
-    return ScreenGrid[(row - 1) * GridColumns + column - 1].Attr;
+    return screenGrid[(row - 1) * GridColumns + column - 1].Attr;
 }
 
 // The cell at (column, row).
 inline Cell CellAt(int column, int row) {
-    return ScreenGrid[(row - 1) * GridColumns + column - 1];
+    return screenGrid[(row - 1) * GridColumns + column - 1];
 }
 
 // The characters of a row, from column from to column to.
@@ -65,7 +65,7 @@ class ConsoleTest : public ::testing::Test {
   protected:
     void SetUp() override {
         fake::Reset();
-        Monochrome = false;
+        monochrome = false;
         StartKeyboard();
         for (int i = 0; i < GridCells; ++i)
             PutCell(i, Marker, MarkerAttr);

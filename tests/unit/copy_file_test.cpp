@@ -51,7 +51,6 @@ TEST_F(CopyFileTest, ResultsForEachOutcome) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CopyFile(c.Source, c.Target), c.Result) << c.Source << " -> " << c.Target;
-        EXPECT_EQ(OpenMode, ReadWriteCompat);
     }
     // Nothing waits: none of these is another program's hold.
     EXPECT_EQ(fake::TotalSleptMs(), 0);

@@ -99,12 +99,12 @@ class FieldTest : public ::testing::Test {
   protected:
     void SetUp() override {
         fake::Reset();
-        Monochrome = false;
+        monochrome = false;
         StartWindows();
         style = DefaultPromptStyle();
         LastKey = 0;
         for (int i = 0; i < GridCells; ++i) {
-            ScreenGrid[i] = Cell{static_cast<uint8_t>('a' + i % 26), static_cast<uint8_t>(i % 127)};
+            screenGrid[i] = Cell{static_cast<uint8_t>('a' + i % 26), static_cast<uint8_t>(i % 127)};
         }
         PlaceCursor(Caller.column, Caller.row);
         SetCursorShape(Caller.start, Caller.end);
@@ -139,7 +139,7 @@ TEST_F(FieldTest, DefaultSettings) {
                                 MessageFg, MessageBg}),
               std::vector<int>({250, 0, 7, 15, 0, 15, 0, 12, 0}));
     EXPECT_EQ(FieldSettings.PromptFg, 15);
-    Monochrome = true;
+    monochrome = true;
     FieldSettings = DefaultPromptStyle();
     EXPECT_EQ(MessageFg, 15);
     EXPECT_EQ(MessageBg, 0);
@@ -217,7 +217,7 @@ TEST_F(FieldTest, EditorKeysByKind) {
         fake::Reset();
         seen.clear();
         for (int i = 0; i < GridCells; ++i) {
-            ScreenGrid[i] = Cell{static_cast<uint8_t>('a' + i % 26), 3};
+            screenGrid[i] = Cell{static_cast<uint8_t>('a' + i % 26), 3};
         }
         style.PadChar = '.';
         Push(c.keys);
@@ -293,7 +293,7 @@ TEST_F(FieldTest, CallerCursorComesBackHiddenOrShown) {
 }
 
 TEST_F(FieldTest, MonochromeShapes) {
-    Monochrome = true;
+    monochrome = true;
     Push(K(Ins, Enter));
     ShortString text;
     EditField(10, 5, 5, Look(Black, LightGrey), FieldKind::Text, text);
@@ -420,7 +420,7 @@ TEST_F(FieldTest, PromptLayout) {
     for (const LayoutCase& c : layoutCases) {
         SCOPED_TRACE(c.name);
         for (int i = 0; i < GridCells; ++i)
-            ScreenGrid[i] = Cell{'#', 3};
+            screenGrid[i] = Cell{'#', 3};
         uint8_t col = c.col;
         uint8_t row = c.row;
         style.BoxFg = LightGreen;

@@ -12,7 +12,7 @@ namespace {
 using tarv::platform::DecodeKey;
 using tarv::platform::DecodeStatus;
 using tarv::platform::KeyPress;
-using tarv::platform::kMaxKeySequence;
+using tarv::platform::MaxKeySequence;
 
 #define ESC "\033"
 
@@ -444,9 +444,9 @@ TEST(KeyDecoder, OverlongSequenceIsCutAtTheLimit) {
     Result got = Decode(bytes);
     ASSERT_EQ(got.Status, DecodeStatus::Dropped);
     EXPECT_GT(got.Consumed, 2u);
-    EXPECT_LE(got.Consumed, kMaxKeySequence);
+    EXPECT_LE(got.Consumed, MaxKeySequence);
     // The same cut with fewer bytes given: the limit decides, not the input.
-    EXPECT_EQ(Decode(bytes.substr(0, kMaxKeySequence)).Consumed, got.Consumed);
+    EXPECT_EQ(Decode(bytes.substr(0, MaxKeySequence)).Consumed, got.Consumed);
 }
 
 TEST(KeyDecoder, EveryProperPrefixOfAKnownSequenceWaits) {
@@ -496,12 +496,12 @@ TEST(KeyDecoder, RandomBytesAlwaysMakeProgress) {
         size_t pos = 0;
         size_t keys = 0;
         while (pos < bytes.size()) {
-            std::string rest = bytes.substr(pos, 2 * kMaxKeySequence);
+            std::string rest = bytes.substr(pos, 2 * MaxKeySequence);
             size_t left = bytes.size() - pos;
             Result got = Decode(rest);
             if (got.Status == DecodeStatus::NeedMore) {
                 // Only when the input runs out inside a possible sequence.
-                ASSERT_LT(left, kMaxKeySequence) << "at " << pos;
+                ASSERT_LT(left, MaxKeySequence) << "at " << pos;
                 got = Decode(rest, true);
                 ASSERT_NE(got.Status, DecodeStatus::NeedMore) << "at " << pos;
             }
@@ -521,8 +521,8 @@ TEST(KeyDecoder, RandomBytesAlwaysMakeProgress) {
 
 TEST(KeyDecoder, MoreBytesNeverChangeADecidedKey) {
     std::string bytes = RandomBytes(4000, 99);
-    for (size_t pos = 0; pos + 2 * kMaxKeySequence < bytes.size(); ++pos) {
-        std::string rest = bytes.substr(pos, 2 * kMaxKeySequence);
+    for (size_t pos = 0; pos + 2 * MaxKeySequence < bytes.size(); ++pos) {
+        std::string rest = bytes.substr(pos, 2 * MaxKeySequence);
         Result full = Decode(rest);
         for (size_t length = 1; length <= rest.size(); ++length) {
             Result part = Decode(rest.substr(0, length));

@@ -78,19 +78,19 @@ std::string TakeAll(KeyQueue& queue) {
 TEST(KeyQueue, LoneEscWaitsForTheEscapeTimeThenIsEsc) {
     KeyQueue queue;
     Feed(queue, "\x1b");
-    EXPECT_TRUE(DecodeQueued(queue, kDefaultEraseByte));
+    EXPECT_TRUE(DecodeQueued(queue, DefaultEraseByte));
     EXPECT_FALSE(KeyReady(queue));
     NoteEscapeTimeOver(queue);
-    EXPECT_FALSE(DecodeQueued(queue, kDefaultEraseByte));
+    EXPECT_FALSE(DecodeQueued(queue, DefaultEraseByte));
     EXPECT_EQ(TakeAll(queue), "\x1b");
 }
 
 TEST(KeyQueue, TheRestArrivingInTimeMakesOneKey) {
     KeyQueue queue;
     Feed(queue, "\x1b");
-    EXPECT_TRUE(DecodeQueued(queue, kDefaultEraseByte));
+    EXPECT_TRUE(DecodeQueued(queue, DefaultEraseByte));
     Feed(queue, "[A");
-    EXPECT_FALSE(DecodeQueued(queue, kDefaultEraseByte));
+    EXPECT_FALSE(DecodeQueued(queue, DefaultEraseByte));
     EXPECT_EQ(TakeAll(queue), "<72>");
     EXPECT_EQ(queue.Count, 0u);
 }
@@ -98,18 +98,18 @@ TEST(KeyQueue, TheRestArrivingInTimeMakesOneKey) {
 TEST(KeyQueue, NewBytesGetTheirOwnEscapeTime) {
     KeyQueue queue;
     Feed(queue, "a\x1b");
-    EXPECT_FALSE(DecodeQueued(queue, kDefaultEraseByte));  // 'a' is ready: decided later
+    EXPECT_FALSE(DecodeQueued(queue, DefaultEraseByte));  // 'a' is ready: decided later
     EXPECT_EQ(TakeAll(queue), "a");
-    EXPECT_TRUE(DecodeQueued(queue, kDefaultEraseByte));
+    EXPECT_TRUE(DecodeQueued(queue, DefaultEraseByte));
     NoteEscapeTimeOver(queue);
     Feed(queue, "[");
-    EXPECT_TRUE(DecodeQueued(queue, kDefaultEraseByte));
+    EXPECT_TRUE(DecodeQueued(queue, DefaultEraseByte));
 }
 
 TEST(KeyQueue, BreakGoesBeforeKeysTyped) {
     KeyQueue queue;
     Feed(queue, "xy");
-    DecodeQueued(queue, kDefaultEraseByte);
+    DecodeQueued(queue, DefaultEraseByte);
     QueueBreakFirst(queue);
     EXPECT_EQ(TakeAll(queue), "<break>xy");
 }
@@ -119,7 +119,7 @@ TEST(KeyQueue, PointerReportsMoveThePointerAndGiveNoKey) {
     queue.Pointer.On = true;
     PlaceTrackedPointer(queue.Pointer, 39, 12);
     Feed(queue, "\x1b[<0;10;10M\x1b[<35;10;7Mk");
-    EXPECT_FALSE(DecodeQueued(queue, kDefaultEraseByte));
+    EXPECT_FALSE(DecodeQueued(queue, DefaultEraseByte));
     EXPECT_EQ(TakeAll(queue), "k");
     PointerState state = TakePointerState(queue.Pointer);
     EXPECT_TRUE(state.Left);
@@ -133,7 +133,7 @@ TEST(KeyQueue, AFullQueueHasNoRoom) {
     size_t room = 1;
     QueueSpace(queue, room);
     EXPECT_EQ(room, 0u);
-    EXPECT_FALSE(DecodeQueued(queue, kDefaultEraseByte));
+    EXPECT_FALSE(DecodeQueued(queue, DefaultEraseByte));
     EXPECT_EQ(TakeAll(queue), std::string(KeyQueue::Size, 'a'));
     QueueSpace(queue, room);
     EXPECT_EQ(room, KeyQueue::Size);

@@ -31,7 +31,7 @@ struct Grid {
 
 Grid Snapshot() {
     Grid g;
-    std::memcpy(g.cells, ScreenGrid, sizeof g.cells);
+    std::memcpy(g.cells, screenGrid, sizeof g.cells);
     return g;
 }
 
@@ -42,7 +42,7 @@ bool SameGrid(const Grid& a, const Grid& b) {
 // Every cell different from its neighbours, so a misplaced restore shows.
 void FillPattern() {
     for (int i = 0; i < GridCells; ++i) {
-        ScreenGrid[i] = Cell{static_cast<uint8_t>('A' + i % 26), static_cast<uint8_t>(i % 127)};
+        screenGrid[i] = Cell{static_cast<uint8_t>('A' + i % 26), static_cast<uint8_t>(i % 127)};
     }
 }
 
@@ -57,7 +57,7 @@ class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         fake::Reset();
-        Monochrome = false;
+        monochrome = false;
         SetIdleHook(nullptr);
         StartWindows();
         FillPattern();
@@ -155,7 +155,7 @@ TEST_F(WindowTest, GrowBoxDrawsEveryStepIntoTheGrid) {
 
     // The step from column 10 to 91, the widest with whole edges, ran its
     // bottom edge on into the first cells of row 15.
-    std::memcpy(ScreenGrid, grown.cells, sizeof grown.cells);
+    std::memcpy(screenGrid, grown.cells, sizeof grown.cells);
     EXPECT_EQ(RowText(15, 1, 10), std::string(10, '\xCD'));
     EXPECT_EQ(static_cast<uint8_t>(CharAt(40, 10)), 205);
 }
@@ -205,7 +205,7 @@ TEST_F(WindowTest, OpenThenCloseLeavesCellsAndCursorAsBefore) {
         const Grid before = Snapshot();
 
         OpenWindow(25, 15, 55, 17, 10, 12, 2);
-        EXPECT_EQ(WindowCount, 1);
+        EXPECT_EQ(windowCount, 1);
         EXPECT_EQ(CellAt(25, 15).Char, 201);
         EXPECT_EQ(CellAt(25, 15).Attr, MakeAttr(10, 12));
         EXPECT_EQ(CellAt(55, 17).Char, 188);
@@ -216,7 +216,7 @@ TEST_F(WindowTest, OpenThenCloseLeavesCellsAndCursorAsBefore) {
         PlaceCursor(40, 16);
         InsertCursor();
         CloseWindow();
-        EXPECT_EQ(WindowCount, 0);
+        EXPECT_EQ(windowCount, 0);
         EXPECT_TRUE(SameGrid(Snapshot(), before));
         EXPECT_EQ(Cursor(), shape);
     }
@@ -230,17 +230,17 @@ TEST_F(WindowTest, StackedWindowsCloseStepByStep) {
     PlaceCursor(30, 16);
     // The second overlaps the first's frame, which it must save and put back.
     OpenWindow(40, 16, 70, 20, 15, 4, 1);
-    EXPECT_EQ(WindowCount, 2);
+    EXPECT_EQ(windowCount, 2);
     EXPECT_EQ(CellAt(40, 16).Char, 218);
 
     CloseWindow();
-    EXPECT_EQ(WindowCount, 1);
+    EXPECT_EQ(windowCount, 1);
     EXPECT_TRUE(SameGrid(Snapshot(), withFirst));
     EXPECT_EQ(CellAt(55, 17).Char, 188);
     EXPECT_EQ(Cursor(), (CursorState{30, 16, 4, 7}));
 
     CloseWindow();
-    EXPECT_EQ(WindowCount, 0);
+    EXPECT_EQ(windowCount, 0);
     EXPECT_TRUE(SameGrid(Snapshot(), start));
     EXPECT_EQ(Cursor(), (CursorState{3, 4, 6, 7}));
 }
@@ -248,7 +248,7 @@ TEST_F(WindowTest, StackedWindowsCloseStepByStep) {
 TEST_F(WindowTest, CloseWithNoWindowOpenDoesNothing) {
     const Grid before = Snapshot();
     CloseWindow();
-    EXPECT_EQ(WindowCount, 0);
+    EXPECT_EQ(windowCount, 0);
     EXPECT_TRUE(SameGrid(Snapshot(), before));
     EXPECT_EQ(Cursor(), (CursorState{3, 4, 6, 7}));
 }
@@ -260,23 +260,23 @@ TEST_F(WindowTest, EleventhWindowIsRefusedAndItsCloseIsConsumed) {
         beforeEach.push_back(Snapshot());
         OpenWindow(1 + 5 * i, 1 + i, 20 + 5 * i, 6 + i, static_cast<uint8_t>(i), 1, 2);
     }
-    ASSERT_EQ(WindowCount, MaxWindows);
+    ASSERT_EQ(windowCount, MaxWindows);
     const Grid full = Snapshot();
 
     OpenWindow(1, 1, 80, 25, 15, 4, 2);
     OpenWindow(30, 10, 50, 12, 15, 4, 2);
-    EXPECT_EQ(WindowCount, MaxWindows);
+    EXPECT_EQ(windowCount, MaxWindows);
     EXPECT_TRUE(SameGrid(Snapshot(), full)) << "a refused window draws nothing";
 
     // The closes matching the refused opens restore nothing.
     CloseWindow();
     CloseWindow();
-    EXPECT_EQ(WindowCount, MaxWindows);
+    EXPECT_EQ(windowCount, MaxWindows);
     EXPECT_TRUE(SameGrid(Snapshot(), full));
 
     for (int i = MaxWindows - 1; i >= 0; --i) {
         CloseWindow();
-        EXPECT_EQ(WindowCount, i);
+        EXPECT_EQ(windowCount, i);
         EXPECT_TRUE(SameGrid(Snapshot(), beforeEach[i])) << "after closing window " << i + 1;
     }
     EXPECT_TRUE(SameGrid(Snapshot(), start));
@@ -285,8 +285,8 @@ TEST_F(WindowTest, EleventhWindowIsRefusedAndItsCloseIsConsumed) {
 TEST_F(WindowTest, StartWindowsEmptiesTheStack) {
     OpenWindow(25, 15, 55, 17, 10, 12, 2);
     StartWindows();
-    EXPECT_EQ(WindowCount, 0);
-    EXPECT_EQ(ScreenRows, 25);
+    EXPECT_EQ(windowCount, 0);
+    EXPECT_EQ(screenRows, 25);
     const Grid before = Snapshot();
     CloseWindow();
     EXPECT_TRUE(SameGrid(Snapshot(), before));
@@ -306,7 +306,7 @@ TEST_F(WindowTest, ShowMessageOnTheLastRowCoversAndRestoresTheWholeRow) {
     ASSERT_EQ(idleRows.size(), 1u);
     EXPECT_EQ(idleRows[0], text);
     EXPECT_TRUE(SameGrid(Snapshot(), before));
-    EXPECT_EQ(WindowCount, 0);
+    EXPECT_EQ(windowCount, 0);
     EXPECT_EQ(Cursor(), (CursorState{3, 4, 6, 7}));
 }
 

@@ -1,16 +1,18 @@
-#include "editor/purge_jump.h"
+#include "editor/purge_area.h"
 
 #include <cstring>
 
 #include "console/field_input.h"
 #include "console/screen.h"
 #include "editor/area_file.h"
+#include "editor/area_number.h"
 #include "editor/prompt_row.h"
 #include "editor/rebuild.h"
+#include "editor/record_read.h"
 #include "editor/record_write.h"
 #include "editor/show_area.h"
 #include "editor/two_tone_beep.h"
-#include "platform/files.h"
+#include "platform/result_codes.h"
 
 namespace tarv::editor {
 
@@ -18,11 +20,6 @@ namespace {
 
 // The frame of the confirmation: the double-line cross.
 constexpr uint8_t ConfirmBox = 206;
-
-// An area number of at most two digits, 0 when none is given.
-int16_t AskAreaNumber(const char* prompt, const console::PromptStyle& style) {
-    return AskPromptNumber(prompt, style, 2, 999);
-}
 
 // The confirmation's look: its frame in light cyan on light red.
 console::PromptStyle ConfirmStyle() {
@@ -45,10 +42,15 @@ bool ConfirmDelete() {
     return answer;
 }
 
-// Whether record index of the backup is still the area confirmed.
-bool StillInBackup(int16_t index, int64_t records, const AreaRecord& confirmed) {
-    return index < records && ReadScratchArea(index) == platform::FileOk &&
-           std::memcmp(AreaBuffer.Bytes, confirmed.Bytes, RecordSize) == 0;
+// Whether record index of the backup is still the area confirmed; work
+// takes the bytes read.
+bool StillInBackup(int16_t index, int64_t records, const AreaRecord& confirmed, AreaRecord& work) {
+    if (index >= records)
+        return false;
+    AreaRead read = ReadScratchArea(index);
+    TakeReadBytes(work, read);
+    return read.Result == platform::FileOk &&
+           std::memcmp(work.Bytes, confirmed.Bytes, RecordSize) == 0;
 }
 
 }  // namespace
@@ -57,7 +59,8 @@ bool StillInBackup(int16_t index, int64_t records, const AreaRecord& confirmed) 
 // over the area that was there, and a yes rebuilds the file whole. The
 // rebuild copies every whole record of the backup it has just made, once
 // the backup shows the area confirmed still at its place.
-void PurgeArea() {
+void PurgeArea(Browse& browse) {
+    AreaTable& table = browse.Table;
     if (CountAllAreas() > MostRecords) {
         ShowTooManyAreas();
         return;
@@ -66,10 +69,10 @@ void PurgeArea() {
                                                                     console::Red, console::White));
     if (value == 0)
         return;
-    CurrentArea = static_cast<int16_t>(value - 1);
-    bool seen = ReadArea(CurrentArea) == platform::FileOk;
-    const AreaRecord confirmed = AreaAsRead;
-    ShowArea();
+    browse.Index = static_cast<int16_t>(value - 1);
+    bool seen = ReadBrowseArea(browse) == platform::FileOk;
+    const AreaRecord confirmed = browse.AsRead;
+    ShowArea(browse);
     if (!ConfirmDelete())
         return;
 
@@ -82,7 +85,8 @@ void PurgeArea() {
         return;
     }
     const int16_t removed = static_cast<int16_t>(value - 1);
-    if (seen && !StillInBackup(removed, records, confirmed)) {
+    AreaRecord& work = browse.Record;
+    if (seen && !StillInBackup(removed, records, confirmed, work)) {
         AbandonRebuild();
         ShowAreaChanged();
         return;
@@ -91,28 +95,16 @@ void PurgeArea() {
     OpenAreaFile(ReadWriteCompat);
     EmptyAreaFile();
     OpenAreaFile(WriteDenyAll);
-    CurrentArea = 0;
+    browse.Index = 0;
     int16_t out = 0;
     for (int16_t i = 0; i < records; ++i) {
         if (i != removed)
-            CopyScratchRecord(i, out++);
+            CopyScratchRecord(i, out++, work);
     }
-    EndRebuild(out);
+    EndRebuild(out, work);
     CloseScratchFile();
     CloseAreaFile();
-    CountAreas(ReadDenyNone);
-}
-
-// A number past the last area reads nothing, and the browse loop then shows
-// area 1.
-void JumpToArea() {
-    int16_t value =
-        AskAreaNumber("Find Area Number? ",
-                      PromptColours(console::Blue, console::Black, console::Blue, console::Yellow));
-    if (value == 0)
-        return;
-    CurrentArea = static_cast<int16_t>(value - 1);
-    ReadArea(CurrentArea);
+    CountAreas(table, table.ReadMode);
 }
 
 }  // namespace tarv::editor
