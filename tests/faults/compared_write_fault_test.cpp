@@ -48,6 +48,15 @@ void ChangeOnce(int fd, int seen) {
         ChangeBeforeTheWritesRead(fd, seen);
 }
 
+// The table and the command line the update is given, as start-up builds
+// them.
+AreaTable table;
+CommandLine commandLine;
+
+UpdateOutcome UpdateFromCommandLine() {
+    return editor::UpdateFromCommandLine(commandLine, table);
+}
+
 class ComparedWriteFaultTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -55,9 +64,9 @@ class ComparedWriteFaultTest : public ::testing::Test {
         fake::SetOutputIsTerminal(false);
         WriteWholeFile(AreaFileName, Table(4));
         BindAreaFile();
-        CountAreas(ReadDenyNone);
+        CountAreas(table, ReadDenyNone);
         CloseAreaFile();
-        CommandTail = " /a:2 /s:321";
+        commandLine.Tail = " /a:2 /s:321";
     }
     void TearDown() override { faults::DisarmAll(); }
     filetest::TempDir dir;
