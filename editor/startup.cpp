@@ -23,6 +23,8 @@
 #include "editor/notice.h"
 #include "editor/rebuild_marker.h"
 #include "editor/response_file.h"
+#include "editor/script_run.h"
+#include "editor/script_switches.h"
 #include "editor/usage_text.h"
 #include "platform/files.h"
 #include "platform/standard_output.h"
@@ -33,14 +35,14 @@ namespace {
 
 // Exit code when the program cannot start at all.
 constexpr int CannotStart = 2;
-// Exit code of a listing refused for an unfinished rebuild left as it was.
+// Exit code of a listing or script command refused for an unfinished rebuild left as it was.
 constexpr int UnfinishedRebuildLeft = 10;
 
 // The module start-ups, in the order they depend on each other. The command
 // line comes first: it decides whether the screen is drawn at all.
 void StartModules(int argc, char** argv) {
     InitCommandTail(argc, argv);
-    if (ListRequested())
+    if (ListRequested() || ScriptRequested())
         console::KeepOutputForData();
     console::StartScreen();
     console::StartKeyboard();
@@ -114,17 +116,18 @@ void WriteConsoleLines(std::string_view text) {
     }
 }
 
-// The table as plain text for scripts: no banner, no exit screen. A rebuild
-// that died and could not be mended may have left the table short: no list
-// then, which a script would take for the whole table.
-[[noreturn]] void RunListing() {
+// The table as plain text, or a script command: no banner, no exit screen.
+// A rebuild that died and could not be mended may have left the table
+// short: nothing is listed or changed then, as a script would take the
+// table for whole.
+[[noreturn]] void RunWithoutScreen(int (*command)()) {
     CountTheAreaFile(SayMendLine);
     MendOutcome found;
     if (ExamineRebuildMarker(&found) == MarkerState::DeadNotMatching) {
         CloseAreaFile();
         console::EndProgram(UnfinishedRebuildLeft);
     }
-    int code = ListAreas();
+    int code = command();
     CloseAreaFile();
     console::EndProgram(code);
 }
@@ -148,7 +151,9 @@ void RunProgram(int argc, char** argv) {
     }
     StartModules(argc, argv);
     if (ListRequested())
-        RunListing();
+        RunWithoutScreen(ListAreas);
+    if (ScriptRequested())
+        RunWithoutScreen(RunScriptCommand);
     console::ClearArea(1, 1, 80, 25, console::White, console::Black);
     console::ClearScreenStartColours();
     ShowBanner();

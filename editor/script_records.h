@@ -1,0 +1,33 @@
+// The records a script reads and writes, over the area file's shared
+// state: the one place the script commands touch it.
+#pragma once
+
+#include <cstdint>
+
+#include "editor/area_record.h"
+#include "editor/field_switches.h"
+#include "editor/table_check.h"
+
+namespace tarv::editor {
+
+// The areas the table holds now (counted again).
+int CountTableAreas();
+
+// Record index (0-based) read whole into record; 0 or the result code.
+int ReadAreaRecord(int16_t index, AreaRecord& record);
+
+// The changes made on record index as it is on the disk, written by one
+// compare-before-write; a record another program changed meanwhile is read
+// again and the changes made on it, for the retry time. written says whether
+// anything had to be written. 0, AreaKeptChanging, or the failing result
+// code.
+int WriteAreaChanges(int16_t index, const FieldChanges& changes, bool& written);
+
+// record appended after the last whole record; index says where it went.
+int AppendAreaRecord(const AreaRecord& record, int16_t& index);
+
+// The whole table as /check reads it; 0 or the failing result code (the
+// area number in failedArea).
+int ReadTableFacts(TableFacts& facts, int& failedArea);
+
+}  // namespace tarv::editor
