@@ -1,6 +1,7 @@
 #include "editor/script_output.h"
 
-#include "editor/command_update.h"
+#include "editor/area_file.h"
+#include "editor/usage_text.h"
 #include "platform/files.h"
 #include "platform/standard_output.h"
 
@@ -17,7 +18,7 @@ void SayMessages(const std::vector<std::string>& lines) {
 
 int RefuseWithUsage(const std::vector<std::string>& lines) {
     SayMessages(lines);
-    platform::WriteStandardError(UsageLine() + "\n");
+    platform::WriteStandardError(UsageText(AreaCount, true, true) + "\n");
     return ScriptRefused;
 }
 

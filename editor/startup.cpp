@@ -102,7 +102,7 @@ bool Asked(int argc, char** argv, std::string_view brief, std::string_view longF
     bool haveTable = platform::FindFileCaseBlind(AreaFileName, found) &&
                      platform::SizeOfNamedFile(found.c_str(), size) == platform::FileOk;
     int64_t areas = size / RecordSize;
-    std::string text = UsageText(areas > MostRecords ? MostRecords : areas, haveTable) + "\n";
+    std::string text = UsageText(areas > MostRecords ? MostRecords : areas, haveTable, true) + "\n";
     std::fputs(text.c_str(), stdout);
     std::exit(0);
 }

@@ -94,7 +94,8 @@ struct AreaChecker {
         Path(area, DownloadPath(record), "download path");
         Path(area, UploadPath(record), "upload path");
         SameDownload(area, DownloadPath(record));
-        Description(area, editor::Description(record));
+        if (record.Bytes[DescriptionOffset] <= DescriptionCapacity)
+            Description(area, editor::Description(record));
     }
 };
 
