@@ -46,10 +46,10 @@ bool ReadLevel(const std::string& text, int16_t& level) {
 }
 
 bool ReadPath(const char* column, const std::string& text, PathProbe probe, ShortString& stored,
-              std::string& why) {
+              std::string& why, const std::optional<ShortString>& madeFirst = {}) {
     std::string bytes;
     if (!BytesFromGlyphText(text, false, bytes, why) ||
-        !CheckScriptPath(bytes, probe, stored, why)) {
+        !CheckScriptPath(bytes, probe, stored, why, madeFirst)) {
         why = std::string(column) + ": " + why;
         return false;
     }
@@ -103,7 +103,7 @@ bool ParseImportLine(std::string line, PathProbe probe, FieldChanges& fields, st
     if (!ReadPath("download path", parts[5], probe, path, why))
         return false;
     fields.Download = path;
-    if (!ReadPath("upload path", parts[6], probe, path, why))
+    if (!ReadPath("upload path", parts[6], probe, path, why, fields.Download))
         return false;
     fields.Upload = path;
     return true;

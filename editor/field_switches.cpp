@@ -2,6 +2,7 @@
 
 #include "console/text.h"
 #include "editor/glyph_text.h"
+#include "editor/path_would_pass.h"
 #include "editor/tidy_path.h"
 
 namespace tarv::editor {
@@ -33,7 +34,7 @@ void Compare(std::string& out, int area, const char* field, const std::string& b
 }  // namespace
 
 bool CheckScriptPath(const std::string& typed, PathProbe probe, ShortString& stored,
-                     std::string& why) {
+                     std::string& why, const std::optional<ShortString>& madeFirst) {
     if (typed.size() > static_cast<size_t>(TypedPathLimit)) {
         why = "the path is longer than " + std::to_string(TypedPathLimit) + " characters";
         return false;
@@ -43,7 +44,8 @@ bool CheckScriptPath(const std::string& typed, PathProbe probe, ShortString& sto
         why = "the path is empty";
         return false;
     }
-    if (!probe(tidy)) {
+    bool underMadeFirst = madeFirst && ParentPath(tidy) == TidyPath(*madeFirst);
+    if (!underMadeFirst && !probe(tidy)) {
         why = "Invalid Path Specified! (" + tidy.str() +
               "\\ needs a drive letter and a colon first, a mapped drive, and every level but "
               "the last existing)";
@@ -96,7 +98,7 @@ bool CheckFieldRequest(const FieldRequest& request, PathProbe probe, FieldChange
                  {"/u", request.Upload, changes.Upload}};
     for (const auto& path : paths) {
         ShortString stored;
-        if (path.value && CheckScriptPath(*path.value, probe, stored, why))
+        if (path.value && CheckScriptPath(*path.value, probe, stored, why, changes.Download))
             path.into = stored;
         else if (path.value)
             refusals.push_back(std::string(path.name) + ": " + why);

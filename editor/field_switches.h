@@ -34,9 +34,12 @@ inline constexpr int TypedPathLimit = 50;
 
 // A path as the path prompts take it: upper case, blanks dropped, trailing
 // backslashes dropped (stored with one added). False with why set when it is
-// longer than a prompt takes, empty once tidied, or refused by probe.
+// longer than a prompt takes, empty once tidied, or refused by probe. A
+// path whose last level goes under madeFirst (a path stored before it in the
+// same run, made first, as the download path of A is made before the upload
+// path is asked) passes when madeFirst does.
 bool CheckScriptPath(const std::string& typed, PathProbe probe, ShortString& stored,
-                     std::string& why);
+                     std::string& why, const std::optional<ShortString>& madeFirst = {});
 
 // A description from UTF-8: at most 40 characters, each with a code page
 // glyph, none of them a control character, not empty.

@@ -100,6 +100,30 @@ TEST(FieldSwitches, EveryRefusalIsListed) {
     EXPECT_EQ(refusals[5], "/p: yes or no, not \"1\"");
 }
 
+// As in A's dialogue, the download path is made before the upload path is
+// checked: an upload path under it passes, one under anything else missing
+// does not.
+TEST(FieldSwitches, AnUploadPathMayGoUnderTheNewDownloadPath) {
+    // Only a level straight under the root of C: could be made.
+    auto onlyTheRoot = [](const ShortString& path) {
+        return path.str().rfind("C:\\", 0) == 0 && path.str().find('\\', 3) == std::string::npos;
+    };
+    FieldRequest request;
+    request.Download = "c:\\new";
+    request.Upload = "c:\\new\\in";
+    FieldChanges changes;
+    std::vector<std::string> refusals;
+    EXPECT_TRUE(CheckFieldRequest(request, onlyTheRoot, changes, refusals));
+    EXPECT_EQ(changes.Upload->str(), "C:\\NEW\\IN\\");
+    request.Upload = "c:\\other\\in";
+    EXPECT_FALSE(CheckFieldRequest(request, onlyTheRoot, changes, refusals));
+    request.Download.reset();
+    request.Upload = "c:\\new\\in";
+    refusals.clear();
+    EXPECT_FALSE(CheckFieldRequest(request, onlyTheRoot, changes, refusals));
+    EXPECT_EQ(refusals.size(), 1u);
+}
+
 AreaRecord SampleRecord() {
     AreaRecord record;
     for (int i = 0; i < RecordSize; ++i)
