@@ -5,6 +5,7 @@
 
 #include "editor/area_list.h"
 #include "editor/glyph_text.h"
+#include "editor/tidy_path.h"
 
 namespace tarv::editor {
 
@@ -49,7 +50,7 @@ bool ReadPath(const char* column, const std::string& text, PathProbe probe, Shor
               std::string& why, const std::optional<ShortString>& madeFirst = {}) {
     std::string bytes;
     if (!BytesFromGlyphText(text, false, bytes, why) ||
-        !CheckScriptPath(bytes, probe, stored, why, madeFirst)) {
+        !CheckScriptPath(TidyPath(ShortString(bytes)).str(), probe, stored, why, madeFirst)) {
         why = std::string(column) + ": " + why;
         return false;
     }

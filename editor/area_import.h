@@ -14,7 +14,8 @@ bool IsAreaListHeader(std::string line);
 
 // One line of /list's format as the fields of a new area: the area column
 // is ignored, every other is required. The level 1 to 999 and the paths as
-// /add takes them; the texts are glyphs as /list writes them (control
+// /add takes them (50 characters before the backslash the list shows at
+// their end); the texts are glyphs as /list writes them (control
 // characters' pictures too, so a listed table comes back as it was).
 // False with why set.
 bool ParseImportLine(std::string line, PathProbe probe, FieldChanges& fields, std::string& why);
