@@ -104,10 +104,12 @@ TEST(ScriptFields, EachSwitchChangesItsFieldAndNothingElse) {
         EXPECT_EQ(run.Code, 0) << args << run.Err;
         EXPECT_EQ(run.Err, "") << args;
         EXPECT_EQ(board.Table(), JoinRecords(expected)) << args;
-        if (c.made != nullptr)
+        if (c.made != nullptr) {
             EXPECT_TRUE(fs::is_directory(board.dir.File(std::string("c/") + c.made))) << args;
-        if (c.offset >= 0)
+        }
+        if (c.offset >= 0) {
             EXPECT_EQ(run.Out, "") << args;
+        }
     }
 }
 
