@@ -1,6 +1,6 @@
 #include "editor/script_output.h"
 
-#include "editor/area_file.h"
+#include "editor/script_records.h"
 #include "editor/usage_text.h"
 #include "platform/files.h"
 #include "platform/standard_output.h"
@@ -18,7 +18,7 @@ void SayMessages(const std::vector<std::string>& lines) {
 
 int RefuseWithUsage(const std::vector<std::string>& lines) {
     SayMessages(lines);
-    platform::WriteStandardError(UsageText(AreaCount, true, true) + "\n");
+    platform::WriteStandardError(UsageText(CountedAreas(), true, true) + "\n");
     return ScriptRefused;
 }
 

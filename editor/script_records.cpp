@@ -26,6 +26,10 @@ int CountTableAreas() {
     return AreaCount;
 }
 
+int CountedAreas() {
+    return AreaCount;
+}
+
 int ReadAreaRecord(int16_t index, AreaRecord& record) {
     int result = ReadArea(index);
     if (result == platform::FileOk)

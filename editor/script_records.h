@@ -13,6 +13,9 @@ namespace tarv::editor {
 // The areas the table holds now (counted again).
 int CountTableAreas();
 
+// The areas the latest count found.
+int CountedAreas();
+
 // Record index (0-based) read whole into record; 0 or the result code.
 int ReadAreaRecord(int16_t index, AreaRecord& record);
 
