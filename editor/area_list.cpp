@@ -6,8 +6,8 @@
 #include "console/console_output.h"
 #include "editor/area_file.h"
 #include "editor/failure_advice.h"
+#include "editor/glyph_text.h"
 #include "editor/record_read.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/standard_output.h"
 
@@ -17,23 +17,6 @@ namespace {
 
 // The most times a list is begun again for rebuilds met on the way.
 constexpr int ListPasses = 8;
-
-// Every byte its own character, so the list is lossless: the screen shows
-// 0 and 255 both as a blank, the list gives them characters of their own.
-std::string Glyphs(const ShortString& text) {
-    std::string out;
-    for (int i = 0; i < text.size(); ++i) {
-        uint8_t byte = text.Byte(i);
-        if (byte == 0x00) {
-            out += "\u2400";  // SYMBOL FOR NULL
-        } else if (byte == 0xFF) {
-            out += "\u00A0";  // NO-BREAK SPACE, the code page's own character
-        } else {
-            out += platform::GlyphUtf8(byte);
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -49,11 +32,11 @@ std::string AreaListLine(int number, const AreaRecord& record) {
     line += AccessEqual(record) == 1 ? "\tequal" : "\tequal-or-greater";
     line += PreviewArea(record) == 1 ? "\tyes" : "\tno";
     line += '\t';
-    line += Glyphs(Description(record));
+    line += GlyphText(Description(record));
     line += '\t';
-    line += Glyphs(DownloadPath(record));
+    line += GlyphText(DownloadPath(record));
     line += '\t';
-    line += Glyphs(UploadPath(record));
+    line += GlyphText(UploadPath(record));
     line += '\n';
     return line;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,8 @@
 #include "editor/notice.h"
 #include "editor/rebuild_marker.h"
 #include "editor/response_file.h"
+#include "editor/script_run.h"
+#include "editor/script_switches.h"
 #include "editor/usage_text.h"
 #include "platform/files.h"
 #include "platform/standard_output.h"
@@ -33,14 +36,14 @@ namespace {
 
 // Exit code when the program cannot start at all.
 constexpr int CannotStart = 2;
-// Exit code of a listing refused for an unfinished rebuild left as it was.
+// Exit code of a listing or script command refused for an unfinished rebuild left as it was.
 constexpr int UnfinishedRebuildLeft = 10;
 
 // The module start-ups, in the order they depend on each other. The command
 // line comes first: it decides whether the screen is drawn at all.
 CommandLine StartModules(int argc, char** argv) {
     CommandLine line = InitCommandTail(argc, argv);
-    if (ListRequested(line))
+    if (ListRequested(line) || ScriptRequested(line))
         console::KeepOutputForData();
     console::StartScreen();
     console::StartKeyboard();
@@ -100,7 +103,7 @@ bool Asked(int argc, char** argv, std::string_view brief, std::string_view longF
     bool haveTable = platform::FindFileCaseBlind(AreaFileName, found) &&
                      platform::SizeOfNamedFile(found.c_str(), size) == platform::FileOk;
     int64_t areas = size / RecordSize;
-    std::string text = UsageText(areas > MostRecords ? MostRecords : areas, haveTable) + "\n";
+    std::string text = UsageText(areas > MostRecords ? MostRecords : areas, haveTable, true) + "\n";
     std::fputs(text.c_str(), stdout);
     std::exit(0);
 }
@@ -114,17 +117,18 @@ void WriteConsoleLines(std::string_view text) {
     }
 }
 
-// The table as plain text for scripts: no banner, no exit screen. A rebuild
-// that died and could not be mended may have left the table short: no list
-// then, which a script would take for the whole table.
-[[noreturn]] void RunListing(AreaTable& table) {
+// The table as plain text, or a script command: no banner, no exit screen.
+// A rebuild that died and could not be mended may have left the table
+// short: nothing is listed or changed then, as a script would take the
+// table for whole.
+[[noreturn]] void RunWithoutScreen(AreaTable& table, const std::function<int()>& command) {
     CountTheAreaFile(table, SayMendLine);
     MendOutcome found;
     if (ExamineRebuildMarker(&found) == MarkerState::DeadNotMatching) {
         CloseAreaFile();
         console::EndProgram(UnfinishedRebuildLeft);
     }
-    int code = ListAreas(table);
+    int code = command();
     CloseAreaFile();
     console::EndProgram(code);
 }
@@ -149,7 +153,9 @@ void RunProgram(int argc, char** argv) {
     const CommandLine line = StartModules(argc, argv);
     AreaTable table;
     if (ListRequested(line))
-        RunListing(table);
+        RunWithoutScreen(table, [&] { return ListAreas(table); });
+    if (ScriptRequested(line))
+        RunWithoutScreen(table, [&] { return RunScriptCommand(line, table); });
     console::ClearArea(1, 1, 80, 25, console::White, console::Black);
     console::ClearScreenStartColours();
     ShowBanner();

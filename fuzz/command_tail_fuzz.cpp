@@ -1,18 +1,27 @@
 // Any bytes as a command tail, and as a response file: the switch lookups
 // stay inside the tail, a found switch is spelled as asked for, and the
 // response file's lines never take the tail past 255 characters or change
-// what the command line itself said.
+// what the command line itself said. The script switches read from it name
+// only areas of the table, each once, and values the record can hold; and
+// the bytes as an import line, once taken, list and read back the same.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "console/short_string.h"
+#include "editor/area_import.h"
+#include "editor/area_list.h"
+#include "editor/area_selection.h"
 #include "editor/command_line.h"
+#include "editor/field_switches.h"
 #include "editor/response_file.h"
+#include "editor/script_switches.h"
 
 namespace {
 
@@ -43,9 +52,64 @@ void CheckFound(const ShortString& name, bool takesValue) {
     }
 }
 
+// Paths on drive C: pass, without a look at the disk.
+bool OnDriveC(const ShortString& path) {
+    return path.size() >= 2 && (path[0] == 'C' || path[0] == 'c') && path[1] == ':';
+}
+
+constexpr int TableAreas = 20;
+
+void CheckScriptSwitches() {
+    editor::ScriptRequested();
+    editor::ScriptSwitches switches = editor::ReadScriptSwitches();
+    if (switches.Areas) {
+        std::vector<int> areas;
+        std::string why;
+        if (editor::ParseAreaSelection(*switches.Areas, TableAreas, areas, why)) {
+            if (areas.empty())
+                std::abort();
+            for (size_t i = 0; i < areas.size(); ++i) {
+                if (areas[i] < 1 || areas[i] > TableAreas || (i > 0 && areas[i] <= areas[i - 1]))
+                    std::abort();
+            }
+        } else if (!areas.empty() || why.empty()) {
+            std::abort();
+        }
+    }
+    editor::FieldChanges changes;
+    std::vector<std::string> refusals;
+    if (editor::CheckFieldRequest(switches.Fields, OnDriveC, changes, refusals) != refusals.empty())
+        std::abort();
+    if (changes.Description && (changes.Description->empty() || changes.Description->size() > 40))
+        std::abort();
+    for (const auto& path : {changes.Download, changes.Upload}) {
+        if (path && (path->size() > 51 || !OnDriveC(*path)))
+            std::abort();
+    }
+}
+
+// A line taken in is listed as the same line.
+void CheckImportLine(const std::string& bytes) {
+    editor::FieldChanges fields;
+    std::string why;
+    if (!editor::ParseImportLine(bytes, OnDriveC, fields, why))
+        return;
+    editor::AreaRecord record = editor::NewAreaRecord(nullptr, fields);
+    std::string line = editor::AreaListLine(1, record);
+    line.pop_back();
+    editor::FieldChanges again;
+    if (!editor::ParseImportLine(line, OnDriveC, again, why))
+        std::abort();
+    editor::AreaRecord second = editor::NewAreaRecord(nullptr, again);
+    if (std::memcmp(record.Bytes, second.Bytes, sizeof record.Bytes) != 0)
+        std::abort();
+}
+
 // The values of the system's switches; every start position scans safely.
 void CheckLookups() {
-    for (const char* name : {"/a", "/s", "/cmdline", "/list"}) {
+    CheckScriptSwitches();
+    for (const char* name : {"/a", "/s", "/cmdline", "/list", "/d", "/u", "/f", "/e", "/p",
+                             "/import", "/add", "/n", "/check"}) {
         CheckFound(name, true);
         CheckFound(name, false);
         ShortString text = editor::ParamText(commandLine, name);
@@ -70,6 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
     commandLine.Tail = ShortString(bytes);
     CheckLookups();
+    CheckImportLine(bytes);
 
     // The same bytes as the lines of a response file named by a tail.
     std::string name = ResponseFileName();

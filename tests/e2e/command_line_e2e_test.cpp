@@ -59,6 +59,24 @@ std::string Usage(const std::string& range) {
            range + "\n";
 }
 
+// The usage --help prints: with the script commands and their switches.
+std::string HelpUsage(const std::string& range) {
+    return "Usage: tarv                    browse and edit TARVREA.DAT in this directory\n"
+           "       tarv /a:AREA /s:LEVEL [/cmdline:FILE]\n"
+           "                               set the security level of one area\n"
+           "       tarv /a:AREAS FIELD... [/n]   change fields of many areas\n"
+           "       tarv /add /d:PATH /u:PATH /f:TEXT /s:LEVEL [/n]   add an area\n"
+           "       tarv /import:FILE [/n]  add the areas of a /list file (- for stdin)\n"
+           "       tarv /check             report problems in the table\n"
+           "       tarv /list              print the table as tab-separated text\n"
+           "       tarv --help | --version\n"
+           "AREAS: N, N..M, N,M,... or all. FIELD: /s:LEVEL /d:PATH /u:PATH /f:TEXT\n"
+           "/e:yes|no (access equal) /p:yes|no (preview). /n: show, change nothing.\n"
+           "LEVEL is a number, decimal or $ and hexadecimal; quote a negative one twice,\n"
+           "for tarv and for the shell: tarv /a:3 '/s:\"-5\"'\n" +
+           range + "\n";
+}
+
 const char* const FiveRange = "AREA is 1 to 5";
 
 // The second line on standard error of the third record kept locked.
@@ -294,7 +312,7 @@ TEST(HelpAndVersion, HelpPrintsTheUsageAndEndsWithZero) {
         PlainRun run = RunWithoutTerminal(*c.dir, c.args);
         std::string args = ::testing::PrintToString(c.args);
         EXPECT_EQ(run.Code, 0) << args;
-        EXPECT_EQ(run.Out, Usage(c.range)) << args;
+        EXPECT_EQ(run.Out, HelpUsage(c.range)) << args;
         EXPECT_EQ(run.Err, "") << args;
     }
     EXPECT_EQ(five.Read("TARVREA.DAT"), TableBytes(FiveAreas));
@@ -305,7 +323,7 @@ TEST(HelpAndVersion, HelpPrintsTheUsageAndEndsWithZero) {
     std::string shown;
     for (const std::string& line : s.TextLines())
         shown += line + "\n";
-    EXPECT_EQ(shown, Usage(FiveRange) + "TTY SAME RC=0\n") << s.ScreenText();
+    EXPECT_EQ(shown, HelpUsage(FiveRange) + "TTY SAME RC=0\n") << s.ScreenText();
     EXPECT_EQ(s.Output().find('\x1b'), std::string::npos) << "an escape sequence was sent";
 }
 

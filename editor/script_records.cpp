@@ -1,0 +1,91 @@
+#include "editor/script_records.h"
+
+#include <cstring>
+#include <string>
+
+#include "console/console_output.h"
+#include "editor/area_file.h"
+#include "editor/command_update.h"
+#include "editor/record_read.h"
+#include "editor/record_write.h"
+#include "editor/retry.h"
+#include "platform/file_lookup.h"
+#include "platform/files.h"
+
+namespace tarv::editor {
+
+namespace {
+
+// The pause before a change is tried again on a record another program
+// changed.
+constexpr int ChangedRetryMs = 50;
+
+}  // namespace
+
+int CountTableAreas(AreaTable& table) {
+    CountAreas(table, table.ReadMode);
+    return table.Count;
+}
+
+int CountedAreas(const AreaTable& table) {
+    return table.Count;
+}
+
+int ReadAreaRecord(const AreaTable& table, int16_t index, AreaRecord& record) {
+    const AreaRead read = ReadArea(table, index);
+    if (read.Result == platform::FileOk)
+        record = read.Record;
+    return read.Result;
+}
+
+int WriteAreaChanges(const AreaTable& table, int16_t index, const FieldChanges& changes,
+                     bool& written) {
+    written = false;
+    const double start = SecondsOfDay();
+    for (;;) {
+        AreaRecord asRead;
+        int result = ReadAreaRecord(table, index, asRead);
+        if (result != platform::FileOk)
+            return result;
+        AreaRecord changed = WithChanges(asRead, changes);
+        if (std::memcmp(changed.Bytes, asRead.Bytes, RecordSize) == 0)
+            return platform::FileOk;
+        result = WriteArea(table, index, asRead, changed);
+        if (result != AreaChanged) {
+            written = result == platform::FileOk;
+            return result;
+        }
+        if (TimeElapsed(start, table.Retry.GiveUpSeconds))
+            return AreaKeptChanging;
+        console::Delay(ChangedRetryMs);
+    }
+}
+
+int AppendAreaRecord(const AreaRecord& record, int16_t& index) {
+    return AppendArea(record, index);
+}
+
+int ReadTableFacts(const AreaTable& table, TableFacts& facts, int& failedArea) {
+    facts = TableFacts();
+    facts.WholeRecords = CountAllAreas();
+    std::string found;
+    int64_t size = 0;
+    if (platform::FindFileCaseBlind(table.Name, found) &&
+        platform::SizeOfNamedFile(found.c_str(), size) == platform::FileOk)
+        facts.TrailingBytes = size - facts.WholeRecords * RecordSize;
+    if (facts.TrailingBytes < 0)
+        facts.TrailingBytes = 0;
+    int64_t readable = facts.WholeRecords > MostRecords ? MostRecords : facts.WholeRecords;
+    for (int64_t i = 0; i < readable; ++i) {
+        AreaRecord record;
+        int result = ReadAreaRecord(table, static_cast<int16_t>(i), record);
+        if (result != platform::FileOk) {
+            failedArea = static_cast<int>(i + 1);
+            return result;
+        }
+        facts.Records.push_back(record);
+    }
+    return platform::FileOk;
+}
+
+}  // namespace tarv::editor

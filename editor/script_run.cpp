@@ -1,0 +1,27 @@
+#include "editor/script_run.h"
+
+#include "editor/script_append.h"
+#include "editor/script_check.h"
+#include "editor/script_output.h"
+#include "editor/script_switches.h"
+#include "editor/script_update.h"
+
+namespace tarv::editor {
+
+int RunScriptCommand(const CommandLine& line, AreaTable& table) {
+    ScriptSwitches switches = ReadScriptSwitches(line);
+    if (switches.Check) {
+        if (switches.Areas || switches.Add || switches.Import || AnyFieldSwitch(switches.Fields))
+            return RefuseWithUsage(table, {"/check takes no other switch"});
+        return CheckWholeTable(table);
+    }
+    if (switches.Import)
+        return ImportAreas(table, switches);
+    if (switches.Add)
+        return AddAreaFromSwitches(table, switches);
+    if (switches.Areas)
+        return UpdateSelectedAreas(table, switches);
+    return RefuseWithUsage(table, {"no area named: /a:N, /a:N..M, /a:N,M or /a:all, or /add"});
+}
+
+}  // namespace tarv::editor

@@ -1,0 +1,220 @@
+// The field switches checked, applied and described; and the lines of an
+// import read back into new areas.
+#include "editor/field_switches.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/area_import.h"
+#include "editor/area_list.h"
+
+namespace {
+
+using namespace tarv::editor;
+
+// Paths on drive C: pass; any other is refused, as by a check that found
+// no such drive.
+bool OnDriveC(const ShortString& path) {
+    return path.size() >= 2 && path[0] == 'C' && path[1] == ':';
+}
+
+TEST(FieldSwitches, PathsAreTidiedAsThePromptsTidyThem) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"c:\\files", "C:\\FILES\\"},
+        {" c:\\my files\\\\\\", "C:\\MYFILES\\"},
+        {"C:", "C:\\"},
+        {"c:\\a\\b.c", "C:\\A\\B.C\\"},
+    };
+    for (const Case& c : cases) {
+        ShortString stored;
+        std::string why;
+        EXPECT_TRUE(CheckScriptPath(c.typed, OnDriveC, stored, why)) << c.typed << why;
+        EXPECT_EQ(stored.str(), c.stored);
+    }
+}
+
+TEST(FieldSwitches, PathRefusals) {
+    struct Case {
+        std::string typed;
+        std::string why;
+    } cases[] = {
+        {"C:\\" + std::string(48, 'A'), "the path is longer than 50 characters"},
+        {"  \\\\ ", "the path is empty"},
+        {"d:\\x",
+         "Invalid Path Specified! (D:\\X\\ needs a drive letter and a colon first, a "
+         "mapped drive, and every level but the last existing)"},
+    };
+    for (const Case& c : cases) {
+        ShortString stored = "kept";
+        std::string why;
+        EXPECT_FALSE(CheckScriptPath(c.typed, OnDriveC, stored, why)) << c.typed;
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(stored.str(), "kept");
+    }
+    // Fifty characters as typed are taken, blanks included.
+    ShortString stored;
+    std::string why;
+    EXPECT_TRUE(CheckScriptPath("C:\\" + std::string(40, 'A') + "       ", OnDriveC, stored, why));
+}
+
+TEST(FieldSwitches, Descriptions) {
+    ShortString stored;
+    std::string why;
+    EXPECT_TRUE(CheckScriptDescription("Général", stored, why));
+    EXPECT_EQ(stored.str(), "G\x82n\x82ral");
+    EXPECT_TRUE(CheckScriptDescription("   ", stored, why));
+    EXPECT_TRUE(CheckScriptDescription(std::string(39, 'x') + "é", stored, why));
+    EXPECT_EQ(stored.size(), 40);
+    EXPECT_FALSE(CheckScriptDescription(std::string(41, 'x'), stored, why));
+    EXPECT_EQ(why, "the description is longer than 40 characters");
+    EXPECT_FALSE(CheckScriptDescription("", stored, why));
+    EXPECT_EQ(why, "the description is empty");
+    EXPECT_FALSE(CheckScriptDescription("5 \xE2\x82\xAC", stored, why));
+    EXPECT_EQ(why, "the character U+20AC (\xE2\x82\xAC) has no code page 437 glyph");
+}
+
+TEST(FieldSwitches, EveryRefusalIsListed) {
+    FieldRequest request;
+    request.HasSecurity = true;
+    request.SecurityReadable = false;
+    request.Download = "q:\\x";
+    request.Upload = "";
+    request.Description = std::string(41, 'x');
+    request.AccessEqual = "maybe";
+    request.Preview = "1";
+    FieldChanges changes;
+    std::vector<std::string> refusals;
+    EXPECT_FALSE(CheckFieldRequest(request, OnDriveC, changes, refusals));
+    ASSERT_EQ(refusals.size(), 6u);
+    EXPECT_EQ(refusals[0], "/s: no number");
+    EXPECT_EQ(refusals[1].substr(0, 28), "/d: Invalid Path Specified! ");
+    EXPECT_EQ(refusals[2], "/u: the path is empty");
+    EXPECT_EQ(refusals[3], "/f: the description is longer than 40 characters");
+    EXPECT_EQ(refusals[4], "/e: yes or no, not \"maybe\"");
+    EXPECT_EQ(refusals[5], "/p: yes or no, not \"1\"");
+}
+
+// As in A's dialogue, the download path is made before the upload path is
+// checked: an upload path under it passes, one under anything else missing
+// does not.
+TEST(FieldSwitches, AnUploadPathMayGoUnderTheNewDownloadPath) {
+    // Only a level straight under the root of C: could be made.
+    auto onlyTheRoot = [](const ShortString& path) {
+        return path.str().rfind("C:\\", 0) == 0 && path.str().find('\\', 3) == std::string::npos;
+    };
+    FieldRequest request;
+    request.Download = "c:\\new";
+    request.Upload = "c:\\new\\in";
+    FieldChanges changes;
+    std::vector<std::string> refusals;
+    EXPECT_TRUE(CheckFieldRequest(request, onlyTheRoot, changes, refusals));
+    EXPECT_EQ(changes.Upload->str(), "C:\\NEW\\IN\\");
+    request.Upload = "c:\\other\\in";
+    EXPECT_FALSE(CheckFieldRequest(request, onlyTheRoot, changes, refusals));
+    request.Download.reset();
+    request.Upload = "c:\\new\\in";
+    refusals.clear();
+    EXPECT_FALSE(CheckFieldRequest(request, onlyTheRoot, changes, refusals));
+    EXPECT_EQ(refusals.size(), 1u);
+}
+
+AreaRecord SampleRecord() {
+    AreaRecord record;
+    for (int i = 0; i < RecordSize; ++i)
+        record.Bytes[i] = static_cast<uint8_t>(i * 7);
+    SetSecurity(record, 10);
+    SetDescription(record, "Games");
+    SetDownloadPath(record, "C:\\OLD\\");
+    SetUploadPath(record, "C:\\UP\\");
+    SetAccessEqual(record, 0);
+    SetPreviewArea(record, 2);
+    return record;
+}
+
+TEST(FieldSwitches, ChangesLandTogetherAndTheRestStays) {
+    FieldRequest request;
+    request.HasSecurity = true;
+    request.SecurityReadable = true;
+    request.Security = 70000;
+    request.Download = "c:\\new";
+    request.AccessEqual = "YES";
+    request.Preview = "no";
+    FieldChanges changes;
+    std::vector<std::string> refusals;
+    ASSERT_TRUE(CheckFieldRequest(request, OnDriveC, changes, refusals));
+    AreaRecord before = SampleRecord();
+    AreaRecord after = WithChanges(before, changes);
+    AreaRecord expected = before;
+    SetSecurity(expected, 4464);
+    SetDownloadPath(expected, "C:\\NEW\\");
+    SetAccessEqual(expected, 1);
+    SetPreviewArea(expected, 0);
+    EXPECT_EQ(std::memcmp(after.Bytes, expected.Bytes, RecordSize), 0);
+    // A preview byte of 2 reads as "no", so making it 0 shows no change.
+    EXPECT_EQ(DescribeChanges(3, before, after),
+              "area 3: security 10 -> 4464\n"
+              "area 3: download path C:\\OLD\\ -> C:\\NEW\\\n"
+              "area 3: access equal-or-greater -> equal\n");
+    EXPECT_EQ(DescribeChanges(3, before, before), "");
+}
+
+TEST(AreaImport, ListedLinesComeBackAsNewAreas) {
+    AreaRecord record = SampleRecord();
+    SetDescription(record, "New\tUploads\x01");
+    SetPreviewArea(record, 1);
+    SetAccessEqual(record, 1);
+    SetSecurity(record, 999);
+    std::string line = AreaListLine(12, record);
+    line.pop_back();
+    FieldChanges fields;
+    std::string why;
+    ASSERT_TRUE(ParseImportLine(line + "\r", OnDriveC, fields, why)) << why;
+    AreaRecord last = SampleRecord();
+    AreaRecord made = NewAreaRecord(&last, fields);
+    EXPECT_EQ(AreaListLine(12, made), AreaListLine(12, record));
+    EXPECT_EQ(std::memcmp(made.Bytes + FillerOffset, last.Bytes + FillerOffset, FillerSize), 0);
+    AreaRecord first = NewAreaRecord(nullptr, fields);
+    for (int i = FillerOffset; i < RecordSize; ++i)
+        EXPECT_EQ(first.Bytes[i], 0) << i;
+}
+
+TEST(AreaImport, BadLinesSayWhy) {
+    struct Case {
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {"1\t10\tequal\tyes\tGames\tC:\\G\\", "6 columns, not 7"},
+        {"1\t10\tequal\tyes\tGames\tC:\\G\\\tC:\\U\\\tx", "8 columns, not 7"},
+        {"1\t0\tequal\tyes\tGames\tC:\\G\\\tC:\\U\\", "security: \"0\" is no level from 1 to 999"},
+        {"1\t1000\tequal\tyes\tGames\tC:\\G\\\tC:\\U\\",
+         "security: \"1000\" is no level from 1 to 999"},
+        {"1\t-5\tequal\tyes\tGames\tC:\\G\\\tC:\\U\\",
+         "security: \"-5\" is no level from 1 to 999"},
+        {"1\t10\tsame\tyes\tGames\tC:\\G\\\tC:\\U\\",
+         "access: \"same\" is neither equal nor equal-or-greater"},
+        {"1\t10\tequal\tYes\tGames\tC:\\G\\\tC:\\U\\", "preview: \"Yes\" is neither yes nor no"},
+        {"1\t10\tequal\tyes\t\tC:\\G\\\tC:\\U\\", "description: empty"},
+        {"1\t10\tequal\tyes\tGames\tD:\\G\\\tC:\\U\\",
+         "download path: Invalid Path Specified! (D:\\G\\ needs a drive letter and a colon "
+         "first, a mapped drive, and every level but the last existing)"},
+        {"1\t10\tequal\tyes\tGames\tC:\\G\\\t", "upload path: the path is empty"},
+    };
+    for (const Case& c : cases) {
+        FieldChanges fields;
+        std::string why;
+        EXPECT_FALSE(ParseImportLine(c.line, OnDriveC, fields, why)) << c.line;
+        EXPECT_EQ(why, c.why) << c.line;
+    }
+    std::string header = AreaListHeader();
+    EXPECT_TRUE(IsAreaListHeader(header.substr(0, header.size() - 1)));
+    EXPECT_TRUE(IsAreaListHeader(header.substr(0, header.size() - 1) + "\r"));
+    EXPECT_FALSE(IsAreaListHeader("Area\tSecurity"));
+}
+
+}  // namespace
