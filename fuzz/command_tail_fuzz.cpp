@@ -60,8 +60,8 @@ bool OnDriveC(const ShortString& path) {
 constexpr int TableAreas = 20;
 
 void CheckScriptSwitches() {
-    editor::ScriptRequested();
-    editor::ScriptSwitches switches = editor::ReadScriptSwitches();
+    editor::ScriptRequested(commandLine);
+    editor::ScriptSwitches switches = editor::ReadScriptSwitches(commandLine);
     if (switches.Areas) {
         std::vector<int> areas;
         std::string why;
