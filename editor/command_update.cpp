@@ -1,15 +1,13 @@
 #include "editor/command_update.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "editor/area_record.h"
 #include "editor/command_line.h"
 #include "editor/failure_advice.h"
-#include "editor/record_read.h"
-#include "editor/record_write.h"
-#include "editor/retry.h"
 #include "editor/usage_text.h"
 #include "platform/files.h"
 
@@ -19,9 +17,6 @@ namespace {
 
 // Exit code of a command line that names no existing area.
 constexpr int NoSuchArea = 2;
-// The pause before a change is tried again on a record another program
-// changed.
-constexpr int ChangedRetryMs = 50;
 
 UpdateOutcome Failed(int code, int32_t area, const char* step) {
     return {code,
@@ -46,25 +41,19 @@ UpdateOutcome UpdateFromCommandLine(const CommandLine& line, const AreaTable& ta
         return {NoSuchArea, UsageLine(table)};
     const int16_t index = static_cast<int16_t>(area - 1);
     const int16_t stored = static_cast<int16_t>(static_cast<uint16_t>(level));
-    const double start = SecondsOfDay();
-    for (;;) {
-        const AreaRead read = ReadArea(table, index);
-        if (read.Result != platform::FileOk)
-            return Failed(read.Result, area, "reading");
-        AreaRecord changed = read.Record;
+    const AreaChangeOutcome outcome = ChangeArea(table, index, [stored](const AreaRecord& asRead) {
+        AreaRecord changed = asRead;
         SetSecurity(changed, stored);
-        int result = WriteArea(table, index, read.Record, changed);
-        if (result == platform::FileOk)
-            return {};
-        if (result != AreaChanged)
-            return Failed(result, area, "writing");
-        if (TimeElapsed(start, RetrySeconds))
-            return {AreaKeptChanging,
-                    "Area " + std::to_string(area) +
-                        " was not updated: another program kept changing it.",
-                    "", true};
-        console::Delay(ChangedRetryMs);
-    }
+        return std::optional<AreaRecord>(changed);
+    });
+    if (outcome.Result == platform::FileOk)
+        return {};
+    if (outcome.Result == AreaKeptChanging)
+        return {
+            AreaKeptChanging,
+            "Area " + std::to_string(area) + " was not updated: another program kept changing it.",
+            "", true};
+    return Failed(outcome.Result, area, outcome.Reading ? "reading" : "writing");
 }
 
 }  // namespace tarv::editor

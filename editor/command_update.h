@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "editor/area_change.h"
 #include "editor/area_table.h"
 #include "editor/command_line.h"
 
@@ -19,10 +20,6 @@ struct UpdateOutcome {
     // Message goes to standard error when there is no screen.
     bool OnStandardError = false;
 };
-
-// Exit code of an update whose area kept changing under another program for
-// the whole retry time: nothing was written.
-inline constexpr int AreaKeptChanging = 9;
 
 // Sets the security level of area /a to the low 16 bits of /s; every other
 // byte of the record goes back as it was read. Nothing is read or written

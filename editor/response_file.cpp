@@ -20,18 +20,14 @@ namespace {
 // The most of one response file line that is taken.
 constexpr size_t LineLimit = 255;
 
-// A pipe's writer silent this long has said all it will: a job that left
-// the pipe open must not hold the update up for ever.
-constexpr int WriterSilenceMs = 10000;
-
 // Opens the response file by its name; a plain name that is not there is
 // also looked for without regard to case, as the PC found it.
 int OpenResponseFile(const std::string& name, platform::TextFile& file) {
-    int result = platform::OpenTextFile(name.c_str(), file, WriterSilenceMs);
+    int result = platform::OpenTextFile(name.c_str(), file, PipeWriterSilenceMs);
     std::string found;
     if (result == platform::FileNotFound && name.find('/') == std::string::npos &&
         platform::FindFileCaseBlind(name.c_str(), found) && found != name) {
-        result = platform::OpenTextFile(found.c_str(), file, WriterSilenceMs);
+        result = platform::OpenTextFile(found.c_str(), file, PipeWriterSilenceMs);
     }
     return result;
 }

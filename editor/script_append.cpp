@@ -6,6 +6,7 @@
 #include "editor/area_file.h"
 #include "editor/area_import.h"
 #include "editor/path_would_pass.h"
+#include "editor/response_file.h"
 #include "editor/script_output.h"
 #include "editor/script_records.h"
 #include "editor/script_update.h"
@@ -20,10 +21,6 @@ namespace {
 constexpr size_t ImportLineLimit = 4096;
 
 constexpr const char* AreaLimitText = "You Can Not Add More File Areas!";
-
-// A pipe whose writer stays silent this long is taken as ended, as for the
-// response file.
-constexpr int ImportWriterSilenceMs = 10000;
 
 // The new areas' shared start: the filler of the last area there is.
 int NewAreaBase(const AreaTable& table, int count, AreaRecord& last, bool& haveLast) {
@@ -82,7 +79,7 @@ bool OnlyAddSwitches(const ScriptSwitches& s) {
 bool ReadImportLines(const std::string& name, const std::string& label,
                      std::vector<std::string>& lines) {
     platform::TextFile file;
-    int result = platform::OpenTextFile(name.c_str(), file, ImportWriterSilenceMs);
+    int result = platform::OpenTextFile(name.c_str(), file, PipeWriterSilenceMs);
     for (bool atEnd = false; result == platform::FileOk;) {
         result = platform::TextFileAtEnd(file, atEnd);
         if (result != platform::FileOk || atEnd)

@@ -3,24 +3,14 @@
 #include <cstring>
 #include <string>
 
-#include "console/console_output.h"
+#include "editor/area_change.h"
 #include "editor/area_file.h"
-#include "editor/command_update.h"
 #include "editor/record_read.h"
 #include "editor/record_write.h"
-#include "editor/retry.h"
 #include "platform/file_lookup.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
-
-namespace {
-
-// The pause before a change is tried again on a record another program
-// changed.
-constexpr int ChangedRetryMs = 50;
-
-}  // namespace
 
 int CountTableAreas(AreaTable& table) {
     CountAreas(table, table.ReadMode);
@@ -40,25 +30,15 @@ int ReadAreaRecord(const AreaTable& table, int16_t index, AreaRecord& record) {
 
 int WriteAreaChanges(const AreaTable& table, int16_t index, const FieldChanges& changes,
                      bool& written) {
-    written = false;
-    const double start = SecondsOfDay();
-    for (;;) {
-        AreaRecord asRead;
-        int result = ReadAreaRecord(table, index, asRead);
-        if (result != platform::FileOk)
-            return result;
-        AreaRecord changed = WithChanges(asRead, changes);
-        if (std::memcmp(changed.Bytes, asRead.Bytes, RecordSize) == 0)
-            return platform::FileOk;
-        result = WriteArea(table, index, asRead, changed);
-        if (result != AreaChanged) {
-            written = result == platform::FileOk;
-            return result;
-        }
-        if (TimeElapsed(start, table.Retry.GiveUpSeconds))
-            return AreaKeptChanging;
-        console::Delay(ChangedRetryMs);
-    }
+    const AreaChangeOutcome outcome =
+        ChangeArea(table, index, [&changes](const AreaRecord& asRead) -> std::optional<AreaRecord> {
+            AreaRecord changed = WithChanges(asRead, changes);
+            if (std::memcmp(changed.Bytes, asRead.Bytes, RecordSize) == 0)
+                return std::nullopt;
+            return changed;
+        });
+    written = outcome.Written;
+    return outcome.Result;
 }
 
 int AppendAreaRecord(const AreaRecord& record, int16_t& index) {

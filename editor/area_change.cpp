@@ -1,0 +1,39 @@
+#include "editor/area_change.h"
+
+#include "console/console_output.h"
+#include "editor/record_read.h"
+#include "editor/record_write.h"
+#include "editor/time_of_day.h"
+#include "platform/result_codes.h"
+
+namespace tarv::editor {
+
+namespace {
+
+// The pause before a change is tried again on a record another program
+// changed.
+constexpr int ChangedRetryMs = 50;
+
+}  // namespace
+
+AreaChangeOutcome ChangeArea(
+    const AreaTable& table, int16_t index,
+    const std::function<std::optional<AreaRecord>(const AreaRecord&)>& change) {
+    const double start = SecondsOfDay();
+    for (;;) {
+        const AreaRead read = ReadArea(table, index);
+        if (read.Result != platform::FileOk)
+            return {read.Result, true, false};
+        const std::optional<AreaRecord> changed = change(read.Record);
+        if (!changed)
+            return {};
+        const int result = WriteArea(table, index, read.Record, *changed);
+        if (result != AreaChanged)
+            return {result, false, result == platform::FileOk};
+        if (TimeElapsed(start, table.Retry.GiveUpSeconds))
+            return {AreaKeptChanging, false, false};
+        console::Delay(ChangedRetryMs);
+    }
+}
+
+}  // namespace tarv::editor
