@@ -3,7 +3,7 @@
 #include "console/console_output.h"
 #include "editor/record_read.h"
 #include "editor/record_write.h"
-#include "editor/time_of_day.h"
+#include "editor/retry_clock.h"
 #include "platform/result_codes.h"
 
 namespace tarv::editor {
@@ -19,7 +19,7 @@ constexpr int ChangedRetryMs = 50;
 AreaChangeOutcome ChangeArea(
     const AreaTable& table, int16_t index,
     const std::function<std::optional<AreaRecord>(const AreaRecord&)>& change) {
-    const double start = SecondsOfDay();
+    const int64_t start = RetryClockMs();
     for (;;) {
         const AreaRead read = ReadArea(table, index);
         if (read.Result != platform::FileOk)

@@ -7,7 +7,7 @@
 
 #include "console/console_output.h"
 #include "editor/area_table.h"
-#include "editor/time_of_day.h"
+#include "editor/retry_clock.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
@@ -32,7 +32,7 @@ inline bool HeldByOthers(int result) {
 // Answers the last attempt's result.
 template <typename Attempt>
 int RetryWhileHeld(int waitMs, Attempt attempt, int16_t seconds = RetrySeconds) {
-    double start = SecondsOfDay();
+    const int64_t start = RetryClockMs();
     int result;
     while (HeldByOthers(result = attempt())) {
         console::Delay(waitMs);

@@ -25,6 +25,12 @@ ClockReading ReadClock() {
     return reading;
 }
 
+int64_t MonotonicMs() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 // Sleeps ms milliseconds; a signal cuts the sleep short only when it is an
 // end held for the caller to act on.
 void SleepMs(int ms) {

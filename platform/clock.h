@@ -1,6 +1,8 @@
 // The system clock and plain sleeping.
 #pragma once
 
+#include <cstdint>
+
 namespace tarv::platform {
 
 struct ClockReading {
@@ -16,6 +18,10 @@ struct ClockReading {
 
 // The local time of day and date (TZ honoured).
 ClockReading ReadClock();
+
+// Milliseconds since some fixed moment, on a clock that setting the time of
+// day does not move.
+int64_t MonotonicMs();
 
 // Blocks for ms milliseconds; a held end (signals.h) cuts it short.
 void SleepMs(int ms);

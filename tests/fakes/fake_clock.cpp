@@ -92,6 +92,10 @@ ClockReading ReadClock() {
     return r;
 }
 
+int64_t MonotonicMs() {
+    return fake::State().ElapsedMs;
+}
+
 void SleepMs(int ms) {
     if (ms <= 0)
         return;
