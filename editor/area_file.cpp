@@ -42,7 +42,7 @@ int OpenTableOnce(int& handle, uint8_t openMode) {
 // While a rebuild lasts, a scratch file that is not the backup it made is
 // not opened.
 int OpenScratchOnce(int& handle, uint8_t openMode) {
-    int result = platform::OpenFile(ScratchFilePath().c_str(), openMode, handle);
+    int result = platform::OpenOwnFile(ScratchFilePath().c_str(), openMode, handle);
     scratchRefused = result == platform::FileOk && !IsRebuildBackup(handle);
     if (scratchRefused) {
         platform::CloseFile(handle);

@@ -4,14 +4,17 @@
 
 #include "console/exit_guard.h"
 #include "editor/area_file.h"
+#include "editor/area_names.h"
 #include "editor/backup_copy.h"
 #include "editor/copy_file.h"
 #include "editor/fatal_error.h"
 #include "editor/notice.h"
 #include "editor/record_read.h"
 #include "editor/record_write.h"
+#include "editor/retry.h"
 #include "platform/durable_files.h"
 #include "platform/files.h"
+#include "platform/flock_probe.h"
 
 namespace tarv::editor {
 
@@ -28,10 +31,27 @@ Backup backup;
 std::vector<AreaRecord> foreign;
 // The records of the rebuilt table written so far.
 int16_t rebuilt = 0;
+// The table's flock, held from before the backup until the table is whole
+// again, so that a backup script's `flock TARVREA.DAT cp ...` never copies
+// it half rebuilt between two record writes.
+int tableFlock = -1;
+
+// Another program's flock on the table is waited out like a held file.
+bool HoldTableFlock() {
+    return RetryWhileHeld(OpenRetryMs, [] {
+               return platform::HoldFlock(AreaFilePath().c_str(), tableFlock);
+           }) == platform::FileOk;
+}
+
+// The marker goes first: whoever gets the flock next finds no rebuild.
+void ReleaseRebuild() {
+    ReleaseRebuildMarker();
+    platform::ReleaseFlock(tableFlock);
+}
 
 // The backup is let go and the marker removed: the table is whole.
 void FinishRebuild() {
-    ReleaseRebuildMarker();
+    ReleaseRebuild();
     platform::CloseFile(backup.Handle);
     backup = {};
     foreign.clear();
@@ -62,7 +82,7 @@ void RebuildStepFailed(FatalCode error) {
 // the marker behind; the previous backup was never touched.
 void DropUnfinishedBackup() {
     platform::RemoveFile(FreshBackupName);
-    ReleaseRebuildMarker();
+    ReleaseRebuild();
 }
 
 }  // namespace
@@ -76,10 +96,10 @@ int64_t BeginRebuild(RebuildCommand command) {
         return -1;
     }
     console::SetExitGuard(DropUnfinishedBackup);
-    bool made = MakeFreshBackup(backup);
+    bool made = HoldTableFlock() && MakeFreshBackup(backup);
     console::SetExitGuard(nullptr);
     if (!made) {
-        ReleaseRebuildMarker();
+        ReleaseRebuild();
         FatalFileError(BackupFailed);
     }
     SetRebuildBackup(backup.Identity);

@@ -62,7 +62,7 @@ MarkerState Judge(int fd, RebuildNote& note, int& backup, MendOutcome* found) {
     int64_t size = 0;
     uint32_t crc = 0;
     int in = -1;
-    bool measured = platform::OpenFile(ScratchFilePath().c_str(),
+    bool measured = platform::OpenOwnFile(ScratchFilePath().c_str(),
                                        platform::AccessRead | platform::ShareDenyNone,
                                        in) == platform::FileOk &&
                     MeasureBackup(in, size, crc);

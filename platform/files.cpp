@@ -77,10 +77,11 @@ int HandleFailure(int fd, int err) {
 
 // The checks every open makes once it has a descriptor: no directories, the
 // read-only attribute, then the sharing mode, against the scheme's claims
-// and against flock holders. A regular file ignores
+// and (unless probeFlock is false) against flock holders. A regular file ignores
 // O_NONBLOCK, so only other files (a FIFO, a device) need it taken off.
 // size gets the file's size as the same fstat saw it.
-int Admit(int fd, uint8_t openMode, bool checkAttribute, bool writable, int64_t& size) {
+int Admit(int fd, uint8_t openMode, bool checkAttribute, bool writable, int64_t& size,
+          bool probeFlock = true) {
     struct stat st;
     if (fstat(fd, &st) != 0)
         return ResultFromErrno(errno);
@@ -94,8 +95,10 @@ int Admit(int fd, uint8_t openMode, bool checkAttribute, bool writable, int64_t&
     if (!S_ISREG(st.st_mode))
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     int code = ClaimSharing(fd, openMode, writable);
-    return code == FileOk ? ProbeFlockHolders(fd, static_cast<uint64_t>(st.st_dev), openMode)
-                          : code;
+    if (code != FileOk || !probeFlock)
+        return code;
+    return ProbeFlockHolders(fd, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                             openMode);
 }
 
 // Closes a descriptor that failed its checks and passes the code on.
@@ -104,11 +107,9 @@ int Refuse(int fd, int code) {
     return code;
 }
 
-}  // namespace
-
 // A file system mounted read-only gets a read-only descriptor, so that the
 // writes, not the open, report the write protection.
-int OpenFile(const char* name, uint8_t openMode, int& fd) {
+int OpenChecked(const char* name, uint8_t openMode, int& fd, bool probeFlock) {
     fd = -1;
     uint8_t access = openMode & 0x07;
     if (access > AccessReadWrite || (openMode & 0x70) > ShareDenyNone)
@@ -124,12 +125,22 @@ int OpenFile(const char* name, uint8_t openMode, int& fd) {
     if (d < 0)
         return errno == EAGAIN || errno == EWOULDBLOCK ? AccessDenied : ResultFromErrno(errno);
     int64_t size = 0;
-    int code = Admit(d, openMode, true, writable, size);
+    int code = Admit(d, openMode, true, writable, size, probeFlock);
     if (code != FileOk)
         return Refuse(d, code);
     Track(d, writable, size);
     fd = d;
     return FileOk;
+}
+
+}  // namespace
+
+int OpenFile(const char* name, uint8_t openMode, int& fd) {
+    return OpenChecked(name, openMode, fd, true);
+}
+
+int OpenOwnFile(const char* name, uint8_t openMode, int& fd) {
+    return OpenChecked(name, openMode, fd, false);
 }
 
 // A file made just now is not held to the read-only attribute (a umask may

@@ -19,6 +19,10 @@ namespace tarv::platform {
 // opener's sharing mode, or with a whole-file lock, gives 5.
 int OpenFile(const char* name, uint8_t openMode, int& fd);
 
+// OpenFile for a file only this program makes and uses (its scratch copy):
+// nobody else's flock lock is looked for there.
+int OpenOwnFile(const char* name, uint8_t openMode, int& fd);
+
 // Creates a file, or empties an existing one in place, for reading and
 // writing in compatibility mode. Never through a symbolic link unless
 // throughLink: the area table itself may be a link to the board's real one.
