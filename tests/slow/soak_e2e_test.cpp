@@ -125,6 +125,25 @@ bool Settle(Session& s, size_t outputBefore, bool& ok) {
     return refused;
 }
 
+// The wall clock against the steady one since the soak began: a machine
+// whose clock was set or stepped meanwhile (a time server's first answer on
+// a fresh machine) says so with a failure.
+struct ClockPair {
+    std::chrono::system_clock::time_point Wall = std::chrono::system_clock::now();
+    Clock::time_point Steady = Clock::now();
+};
+const ClockPair soakStart;
+
+std::string ClockDrift() {
+    const ClockPair now;
+    const auto wall =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.Wall - soakStart.Wall);
+    const auto steady =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.Steady - soakStart.Steady);
+    return "since the start: wall clock " + std::to_string(wall.count()) + " ms, steady clock " +
+           std::to_string(steady.count()) + " ms";
+}
+
 struct Driver {
     Session* S;
     Ledger* L;
@@ -139,7 +158,7 @@ struct Driver {
     int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(Rng); }
     void Fail(const std::string& what) {
         const std::string& out = S->Output();
-        L->Error(Name + ": " + what + "\n" + S->ScreenText() +
+        L->Error(Name + ": " + what + "\n" + S->ScreenText() + "\n" + ClockDrift() +
                  "\nlast output: " + out.substr(out.size() > 400 ? out.size() - 400 : 0));
     }
 
