@@ -4,17 +4,14 @@
 
 #include "console/exit_guard.h"
 #include "editor/area_file.h"
-#include "editor/area_names.h"
 #include "editor/backup_copy.h"
 #include "editor/copy_file.h"
 #include "editor/fatal_error.h"
 #include "editor/notice.h"
 #include "editor/record_read.h"
 #include "editor/record_write.h"
-#include "editor/retry.h"
 #include "platform/durable_files.h"
 #include "platform/files.h"
-#include "platform/flock_probe.h"
 
 namespace tarv::editor {
 
@@ -31,27 +28,10 @@ Backup backup;
 std::vector<AreaRecord> foreign;
 // The records of the rebuilt table written so far.
 int16_t rebuilt = 0;
-// The table's flock, held from before the backup until the table is whole
-// again, so that a backup script's `flock TARVREA.DAT cp ...` never copies
-// it half rebuilt between two record writes.
-int tableFlock = -1;
-
-// Another program's flock on the table is waited out like a held file.
-bool HoldTableFlock() {
-    return RetryWhileHeld(OpenRetryMs, [] {
-               return platform::HoldFlock(AreaFilePath().c_str(), tableFlock);
-           }) == platform::FileOk;
-}
-
-// The marker goes first: whoever gets the flock next finds no rebuild.
-void ReleaseRebuild() {
-    ReleaseRebuildMarker();
-    platform::ReleaseFlock(tableFlock);
-}
 
 // The backup is let go and the marker removed: the table is whole.
 void FinishRebuild() {
-    ReleaseRebuild();
+    ReleaseRebuildMarker();
     platform::CloseFile(backup.Handle);
     backup = {};
     foreign.clear();
@@ -82,7 +62,7 @@ void RebuildStepFailed(FatalCode error) {
 // the marker behind; the previous backup was never touched.
 void DropUnfinishedBackup() {
     platform::RemoveFile(FreshBackupName);
-    ReleaseRebuild();
+    ReleaseRebuildMarker();
 }
 
 }  // namespace
@@ -96,10 +76,10 @@ int64_t BeginRebuild(RebuildCommand command) {
         return -1;
     }
     console::SetExitGuard(DropUnfinishedBackup);
-    bool made = HoldTableFlock() && MakeFreshBackup(backup);
+    bool made = MakeFreshBackup(backup);
     console::SetExitGuard(nullptr);
     if (!made) {
-        ReleaseRebuild();
+        ReleaseRebuildMarker();
         FatalFileError(BackupFailed);
     }
     SetRebuildBackup(backup.Identity);

@@ -97,8 +97,7 @@ int Admit(int fd, uint8_t openMode, bool checkAttribute, bool writable, int64_t&
     int code = ClaimSharing(fd, openMode, writable);
     if (code != FileOk || !probeFlock)
         return code;
-    return ProbeFlockHolders(fd, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
-                             openMode);
+    return ProbeFlockHolders(fd, static_cast<uint64_t>(st.st_dev), openMode);
 }
 
 // Closes a descriptor that failed its checks and passes the code on.

@@ -5,7 +5,6 @@
 // program; the files are checked byte for byte.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,42 +128,6 @@ void KillDuringInsert(const Board& board, int before) {
     s.Kill(SIGKILL);
     s.WaitExit(Wait);
     ASSERT_EQ(board.Table().size(), static_cast<size_t>((before - 1) * RecordSize));
-}
-
-// Whether another program's `flock -s` on path would be granted now.
-bool FlockGranted(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool granted = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
-    ::close(fd);
-    return granted;
-}
-
-// A backup script's `flock TARVREA.DAT cp ...` beside an insert: while the
-// table is short (through the questions, as between two record writes) the
-// flock is refused, so the script never copies it half rebuilt; once the
-// insert is done it is granted and finds the table whole.
-TEST(FlockBesideRebuild, AFlockTakerWaitsUntilTheInsertIsDone) {
-    const std::vector<std::string> records = Pattern(20);
-    Board board(records);
-    Session s;
-    ASSERT_TRUE(board.Start(s)) << s.Error();
-    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 20")) << s.ScreenText();
-    const std::string table = board.dir.File("TARVREA.DAT");
-    ASSERT_TRUE(FlockGranted(table));
-    ASSERT_TRUE(InsertUpToTheQuestions(s, 3)) << s.ScreenText();
-    ASSERT_EQ(board.Table().size(), static_cast<size_t>(2 * RecordSize));
-    EXPECT_FALSE(FlockGranted(table));
-    ASSERT_TRUE(AnswerDialogue(s));
-    // The dialogue shows the new area's number too: the browse screen is back
-    // once the last question has gone.
-    ASSERT_TRUE(
-        s.WaitFor([&] { return Row(s, 16).empty() && Row(s, 7) == "Record No. 3 of 21"; }, Wait))
-        << s.ScreenText();
-    EXPECT_TRUE(FlockGranted(table));
-    EXPECT_EQ(board.Table().size(), static_cast<size_t>(21 * RecordSize));
-    Quit(s);
 }
 
 // Case 1: tarv A shows area 20 of 30; tarv B purges area 5; A's toggle would

@@ -136,9 +136,9 @@ TEST_F(RebuildFaultTest, HaltInTheMiddleEndsWithTheTableBack) {
     StartOn(5);
     EXPECT_EXIT(
         {
-            // The purge counts and reads the area file, takes its flock and
-            // copies it, then opens it twice before its first write.
-            faults::Arm(faults::Call::Open, "TARVREA.DAT", 7, EIO);
+            // The purge counts, reads and copies the area file, then opens
+            // it twice before its first write.
+            faults::Arm(faults::Call::Open, "TARVREA.DAT", 6, EIO);
             Purge(1);
         },
         ::testing::ExitedWithCode(103), "");

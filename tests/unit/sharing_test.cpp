@@ -6,13 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/flock_probe.h"
 #include "tests/unit/file_test_support.h"
 
 namespace {
@@ -193,43 +191,6 @@ TEST_F(SharingTest, OwnFileOpensLookForNoFlockHolder) {
         int fd = -1;
         EXPECT_EQ(platform::OpenOwnFile(File, mode, fd), 0) << int(mode);
         platform::CloseFile(fd);
-    }
-}
-
-// A rebuild's flock: other descriptions' flock calls are refused until it is
-// let go, however many of our own opens come and go meanwhile, and those
-// opens never meet it.
-TEST_F(SharingTest, HeldFlockKeepsFlockTakersOutAndOurOpensIn) {
-    int hold = -1;
-    ASSERT_EQ(platform::HoldFlock(File, hold), 0);
-    ASSERT_GE(hold, 0);
-    int other = ::open(File, O_RDONLY);
-    ASSERT_GE(other, 0);
-    for (uint8_t mode : {0x40, 0x20, 0x12, 0x02}) {
-        EXPECT_EQ(TryOpen(mode), 0) << int(mode);
-        EXPECT_NE(::flock(other, LOCK_SH | LOCK_NB), 0) << int(mode);
-        EXPECT_EQ(errno, EWOULDBLOCK);
-    }
-    platform::ReleaseFlock(hold);
-    EXPECT_EQ(hold, -1);
-    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-    // Let go, the hold no longer stands in for the probes: another's
-    // flock keeps our opens out again.
-    EXPECT_EQ(TryOpen(0x40), 5);
-    ::close(other);
-}
-
-// A flock another program holds keeps the hold from being taken.
-TEST_F(SharingTest, HoldWaitsForAnotherFlockHolder) {
-    for (int how : {LOCK_SH, LOCK_EX}) {
-        ChildHolder child([how] {
-            int fd = ::open(File, O_RDONLY);
-            return fd >= 0 && ::flock(fd, how | LOCK_NB) == 0;
-        });
-        ASSERT_TRUE(child.Held());
-        int hold = -1;
-        EXPECT_EQ(platform::HoldFlock(File, hold), 5) << how;
-        EXPECT_EQ(hold, -1);
     }
 }
 
