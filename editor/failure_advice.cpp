@@ -3,20 +3,12 @@
 #include <cstdio>
 
 #include "editor/area_names.h"
+#include "editor/io_places.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
 
 namespace {
-
-// The places of the steps a run without a screen takes (record_read.cpp,
-// area_file.cpp, command_line.cpp): the table's record read, record write
-// and count, and the response file's reads and close.
-constexpr uint16_t ReadAreaPlace = 0x0101;
-constexpr uint16_t WriteAreaPlace = 0x0103;
-constexpr uint16_t CountPlace = 0x0104;
-constexpr uint16_t FirstResponsePlace = 0x0201;
-constexpr uint16_t LastResponsePlace = 0x0203;
 
 std::string Octal(unsigned mode) {
     char text[8];
@@ -68,7 +60,7 @@ std::string OpenAdvice(bool writing) {
 }  // namespace
 
 std::string RuntimeErrorAdvice(int result, uint16_t place, std::string_view responseFile) {
-    if (place >= FirstResponsePlace && place <= LastResponsePlace) {
+    if (place == ResponseEndPlace || place == ResponseLinePlace || place == ResponseClosePlace) {
         return "tarv: reading the response file " + std::string(responseFile) +
                " failed: " + Meaning(result) + "; check that it is a readable text file.";
     }
