@@ -101,12 +101,16 @@ void CountAreas(AreaTable& table, ShareMode mode) {
     table.Count = static_cast<uint16_t>(records > MostRecords ? MostRecords : records);
 }
 
-int64_t CountAllAreas() {
+int64_t AreaFileSize() {
     OpenAreaFile(ReadDenyNone);
     int64_t size = 0;
     IoCheck(platform::FileSize(areaHandle, size), CountPlace);
     CloseAreaFile();
-    return size / RecordSize;
+    return size;
+}
+
+int64_t CountAllAreas() {
+    return AreaFileSize() / RecordSize;
 }
 
 void LockFileRegion(int handle, uint8_t code, int32_t offset, int32_t length) {

@@ -32,6 +32,9 @@ void CloseScratchFile();
 // leaves the file open.
 void CountAreas(AreaTable& table, ShareMode mode);
 
+// The area file's size in bytes (opened and closed again).
+int64_t AreaFileSize();
+
 // Whole records of the area file, however many (opened and closed again).
 int64_t CountAllAreas();
 

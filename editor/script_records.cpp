@@ -1,13 +1,11 @@
 #include "editor/script_records.h"
 
 #include <cstring>
-#include <string>
 
 #include "editor/area_change.h"
 #include "editor/area_file.h"
 #include "editor/record_read.h"
 #include "editor/record_write.h"
-#include "platform/file_lookup.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
@@ -47,14 +45,10 @@ int AppendAreaRecord(const AreaRecord& record, int16_t& index) {
 
 int ReadTableFacts(const AreaTable& table, TableFacts& facts, int& failedArea) {
     facts = TableFacts();
-    facts.WholeRecords = CountAllAreas();
-    std::string found;
-    int64_t size = 0;
-    if (platform::FindFileCaseBlind(table.Name, found) &&
-        platform::SizeOfNamedFile(found.c_str(), size) == platform::FileOk)
-        facts.TrailingBytes = size - facts.WholeRecords * RecordSize;
-    if (facts.TrailingBytes < 0)
-        facts.TrailingBytes = 0;
+    // One size for both, so that the two always describe the same file.
+    const int64_t size = AreaFileSize();
+    facts.WholeRecords = size / RecordSize;
+    facts.TrailingBytes = size % RecordSize;
     int64_t readable = facts.WholeRecords > MostRecords ? MostRecords : facts.WholeRecords;
     for (int64_t i = 0; i < readable; ++i) {
         AreaRecord record;
