@@ -63,8 +63,8 @@ MarkerState Judge(int fd, RebuildNote& note, int& backup, MendOutcome* found) {
     uint32_t crc = 0;
     int in = -1;
     bool measured = platform::OpenOwnFile(ScratchFilePath().c_str(),
-                                       platform::AccessRead | platform::ShareDenyNone,
-                                       in) == platform::FileOk &&
+                                          platform::AccessRead | platform::ShareDenyNone,
+                                          in) == platform::FileOk &&
                     MeasureBackup(in, size, crc);
     if (measured && size == note.Size && crc == note.Checksum) {
         backup = in;

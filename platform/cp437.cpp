@@ -6,9 +6,9 @@ namespace tarv::platform {
 namespace {
 
 // The pictures shown for the control bytes 1..31.
-constexpr char32_t Pictures[31] = {
-    U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼', U'►',
-    U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼'};
+constexpr char32_t Pictures[31] = {U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂',
+                                   U'♀', U'♪', U'♫', U'☼', U'►', U'◄', U'↕', U'‼', U'¶', U'§', U'▬',
+                                   U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼'};
 
 // The code page's upper half, 128..254.
 constexpr char32_t UpperHalf[127] = {
@@ -27,9 +27,8 @@ struct Alias {
     char32_t CodePoint;
     uint8_t Byte;
 };
-constexpr Alias Aliases[] = {{U'\u03B2', 225}, {U'\u03BC', 230}, {U'\u2126', 234},
-                              {U'\u2205', 237}, {U'\u03D5', 237}, {U'\u2208', 238},
-                              {U'\u00A0', 255}};
+constexpr Alias Aliases[] = {{U'\u03B2', 225}, {U'\u03BC', 230}, {U'\u2126', 234}, {U'\u2205', 237},
+                             {U'\u03D5', 237}, {U'\u2208', 238}, {U'\u00A0', 255}};
 
 // The code point shown for each byte.
 constexpr char32_t CodePointOf(int ch) {

@@ -98,9 +98,9 @@ struct FinalKey {
 
 // CSI letter finals, with no parameter or "1;m".
 constexpr FinalKey CsiLetters[] = {
-    {'A', Key::Up, 0},        {'B', Key::Down, 0},      {'C', Key::Right, 0},
-    {'D', Key::Left, 0},      {'H', Key::Home, 0},      {'F', Key::End, 0},
-    {'E', Key::Centre, 0},    {'G', Key::Centre, 0},    {'Z', Key::BackTab, 0},
+    {'A', Key::Up, 0},       {'B', Key::Down, 0},     {'C', Key::Right, 0},
+    {'D', Key::Left, 0},     {'H', Key::Home, 0},     {'F', Key::End, 0},
+    {'E', Key::Centre, 0},   {'G', Key::Centre, 0},   {'Z', Key::BackTab, 0},
     {'a', Key::Up, Shift},   {'b', Key::Down, Shift}, {'c', Key::Right, Shift},
     {'d', Key::Left, Shift},
 };
@@ -116,12 +116,11 @@ constexpr FinalKey CsiModifiedLetters[] = {
 
 // SS3 finals, with no parameter, "m" or "1;m".
 constexpr FinalKey Ss3Letters[] = {
-    {'A', Key::Up, 0},        {'B', Key::Down, 0},     {'C', Key::Right, 0},
-    {'D', Key::Left, 0},      {'H', Key::Home, 0},     {'F', Key::End, 0},
-    {'P', Key::F1, 0},        {'Q', Key::F2, 0},       {'R', Key::F3, 0},
-    {'S', Key::F4, 0},        {'a', Key::Up, Ctrl},   {'b', Key::Down, Ctrl},
-    {'c', Key::Right, Ctrl}, {'d', Key::Left, Ctrl}, {'E', Key::Centre, 0},
-    {'G', Key::Centre, 0},    {'u', Key::Centre, 0},
+    {'A', Key::Up, 0},       {'B', Key::Down, 0},    {'C', Key::Right, 0},  {'D', Key::Left, 0},
+    {'H', Key::Home, 0},     {'F', Key::End, 0},     {'P', Key::F1, 0},     {'Q', Key::F2, 0},
+    {'R', Key::F3, 0},       {'S', Key::F4, 0},      {'a', Key::Up, Ctrl},  {'b', Key::Down, Ctrl},
+    {'c', Key::Right, Ctrl}, {'d', Key::Left, Ctrl}, {'E', Key::Centre, 0}, {'G', Key::Centre, 0},
+    {'u', Key::Centre, 0},
 };
 
 // The Linux console's ESC [ [ A..E.
@@ -137,13 +136,13 @@ struct NumberKey {
 };
 
 constexpr NumberKey NumberKeys[] = {
-    {1, Key::Home, 0},     {2, Key::Insert, 0},   {3, Key::Delete, 0},   {4, Key::End, 0},
-    {5, Key::PageUp, 0},   {6, Key::PageDown, 0}, {7, Key::Home, 0},     {8, Key::End, 0},
-    {11, Key::F1, 0},      {12, Key::F2, 0},      {13, Key::F3, 0},      {14, Key::F4, 0},
-    {15, Key::F5, 0},      {17, Key::F6, 0},      {18, Key::F7, 0},      {19, Key::F8, 0},
-    {20, Key::F9, 0},      {21, Key::F10, 0},     {23, Key::F11, 0},     {24, Key::F12, 0},
-    {25, Key::F3, Shift}, {26, Key::F4, Shift}, {28, Key::F5, Shift}, {29, Key::F6, Shift},
-    {31, Key::F7, Shift}, {32, Key::F8, Shift}, {33, Key::F9, Shift}, {34, Key::F10, Shift},
+    {1, Key::Home, 0},    {2, Key::Insert, 0},   {3, Key::Delete, 0},  {4, Key::End, 0},
+    {5, Key::PageUp, 0},  {6, Key::PageDown, 0}, {7, Key::Home, 0},    {8, Key::End, 0},
+    {11, Key::F1, 0},     {12, Key::F2, 0},      {13, Key::F3, 0},     {14, Key::F4, 0},
+    {15, Key::F5, 0},     {17, Key::F6, 0},      {18, Key::F7, 0},     {19, Key::F8, 0},
+    {20, Key::F9, 0},     {21, Key::F10, 0},     {23, Key::F11, 0},    {24, Key::F12, 0},
+    {25, Key::F3, Shift}, {26, Key::F4, Shift},  {28, Key::F5, Shift}, {29, Key::F6, Shift},
+    {31, Key::F7, Shift}, {32, Key::F8, Shift},  {33, Key::F9, Shift}, {34, Key::F10, Shift},
 };
 
 // rxvt marks modifiers in the final byte of the numbered keys.

@@ -1,3 +1,3 @@
 // Built with the platform's include view only: the console is above it.
-#include "platform/files.h"
 #include "console/screen.h"
+#include "platform/files.h"
