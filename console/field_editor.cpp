@@ -170,6 +170,19 @@ bool Apply(Entry& e, uint8_t key) {
     return e.Kind == FieldKind::YesNo;
 }
 
+// A typed character beyond ASCII: a text field takes its code page glyph.
+// Path fields do not (the folders they name are made on this machine by
+// those bytes); numbers and yes/no never.
+void ApplyGlyph(Entry& e, uint8_t glyph) {
+    if (glyph == 0 || e.Kind != FieldKind::Text) {
+        FieldBeep();
+        return;
+    }
+    PutChar(e, static_cast<char>(glyph));
+    ShowField(e, e.Text);
+    PlaceFieldCursor(e);
+}
+
 }  // namespace
 
 // Runs the editor until Enter, the left button, Esc, the right button or a
@@ -197,7 +210,12 @@ FieldOutcome EditField(uint8_t col, uint8_t row, uint8_t width, const PromptStyl
     uint8_t key = 0;
     bool accepted = false;
     for (bool done = false; !done;) {
-        key = FetchKey();
+        FieldKey typed = FetchFieldKey();
+        key = typed.Code;
+        if (key == 0) {
+            ApplyGlyph(e, typed.Glyph);
+            continue;
+        }
         if ((kind == FieldKind::UpperText || kind == FieldKind::YesNo) && key >= 'a' &&
             key <= 'z') {
             key = static_cast<uint8_t>(key - 'a' + 'A');

@@ -70,7 +70,8 @@ constexpr uint8_t SuspendCode = 26;
 // Ctrl-Z stops the program where a job-control shell is there (false, no
 // key: the caller goes back to its wait, which repaints after the stop);
 // while a file is half rebuilt it is a key like any other.
-bool ReadTranslatedKey(uint8_t& code) {
+bool ReadTranslatedKey(FieldKey& typed) {
+    uint8_t& code = typed.Code;
     for (;;) {
         platform::KeyPress key = platform::ReadKey();
         ActOnHeldEnd();
@@ -85,6 +86,11 @@ bool ReadTranslatedKey(uint8_t& code) {
                 return false;
             }
             code = SuspendCode;
+            return true;
+        }
+        if (key.Glyph != 0 || key.NoGlyph) {
+            code = 0;
+            typed.Glyph = key.Glyph;
             return true;
         }
         if (key.Char != 0) {
@@ -114,6 +120,10 @@ void SetIdleHook(IdleProc hook) {
 // passes the thread sleeps until input or the next second. An end held for
 // the exit guard is acted on at every pass, also with keys typed ahead.
 uint8_t FetchKey() {
+    return FetchFieldKey().Code;
+}
+
+FieldKey FetchFieldKey() {
     if (mousePresent)
         platform::PlacePointer(PointerHomeColumn, PointerHomeRow);
     for (;;) {
@@ -122,11 +132,11 @@ uint8_t FetchKey() {
         ActOnHeldEnd();
         if (mousePresent) {
             if (uint8_t code = CheckPointer(); code != 0)
-                return code;
+                return FieldKey{code, 0};
         }
         if (platform::KeyQueued()) {
-            if (uint8_t code; ReadTranslatedKey(code))
-                return code;
+            if (FieldKey key; ReadTranslatedKey(key))
+                return key;
             continue;
         }
         platform::WaitForInput(MsToNextSecond());

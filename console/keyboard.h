@@ -26,8 +26,21 @@ void SetIdleHook(IdleProc hook);
 // Ctrl-Break writes "^C" and ends the program with exit code 255. Ctrl-Z
 // stops the program where a job-control shell is there (the screen comes
 // back whole on `fg`) and is otherwise dropped; while a file is half
-// rebuilt it comes back as code 26, which no command takes.
+// rebuilt it comes back as code 26, which no command takes. A typed
+// character beyond ASCII comes back as code 0, which no command takes.
 uint8_t FetchKey();
+
+// A key as a field takes it: Code as FetchKey gives it, and for a typed
+// character beyond ASCII (Code 0) its code page byte, 128 to 255, in Glyph,
+// or Glyph 0 when the code page has no glyph for it.
+struct FieldKey {
+    uint8_t Code = 0;
+    uint8_t Glyph = 0;
+};
+
+// FetchKey, with the typed characters beyond ASCII that FetchKey gives as
+// code 0 told apart.
+FieldKey FetchFieldKey();
 
 // Waits up to (ms div 100 - 1) x 100 ms in 100 ms steps; a key ends it and is
 // consumed.

@@ -106,8 +106,19 @@ char AsciiStandIn(uint8_t ch) {
         case 0xAE:  // «
             return '<';
         case 0xF9:  // ∙
-        case 0xFA:  // ·
             return '.';
+        case 0xFA:  // ·, the field filler: never a typed '.'
+            return '_';
+        case 0xB0:  // ░ ▒ ▓, the shaded frame
+        case 0xB1:
+        case 0xB2:
+        case 0xDB:  // █ ▄ ▌ ▐ ▀ ■
+        case 0xDC:
+        case 0xDD:
+        case 0xDE:
+        case 0xDF:
+        case 0xFE:
+            return '#';
         default:
             // The other frame pieces, corners and junctions, 0xB4..0xDA.
             return ch >= 0xB4 && ch <= 0xDA ? '+' : '?';

@@ -10,9 +10,10 @@ namespace tarv::platform {
 // blank, 1..31 and 127 as their pictures (never as control characters).
 std::string_view GlyphUtf8(uint8_t ch);
 
-// The printable ASCII character that stands in for a cell byte on a terminal
-// with neither UTF-8 nor code page 437: frames as + - | and =, the arrows as
-// > and <, the middle dots as '.', blanks as ' ', '?' for the rest.
+// The printable ASCII character that stands in for a cell byte whose glyph
+// the terminal's charset lacks: frames as + - | and =, the arrows as > and
+// <, shades and blocks as #, the bullet as '.', the middle dot (the field
+// filler) as '_', blanks as ' ', '?' for the rest.
 char AsciiStandIn(uint8_t ch);
 
 // The code page byte for a Unicode code point typed by the user; false when

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/cp437.h"
+#include "platform/typed_key.h"
 
 namespace tarv::platform {
 namespace {
@@ -485,8 +485,8 @@ bool IsBackspaceByte(uint8_t b, uint8_t erase) {
     return b == Del || b == Backspace || (b == erase && UsableEraseByte(erase));
 }
 
-// One UTF-8 character at the front, taken whole; only a code page byte of
-// 32 to 126 would make it a key.
+// One UTF-8 character at the front, taken whole, as a typed character: its
+// code page glyph, or a key that says it has none.
 DecodeStatus DecodeUtf8(const uint8_t* bytes, size_t length, bool timedOut, KeyPress& key,
                         size_t& consumed) {
     uint8_t lead = bytes[0];
@@ -523,13 +523,9 @@ DecodeStatus DecodeUtf8(const uint8_t* bytes, size_t length, bool timedOut, KeyP
         high = 0xBF;
         codePoint = (codePoint << 6) | (b & 0x3F);
     }
-    // Typed characters outside 32-126 are never keys: no field takes one,
-    // and codes from 128 on are the pointer's and the extended keys'.
-    uint8_t ch = 0;
-    if (!UnicodeToCp437(codePoint, ch) || ch < 32 || ch > 126) {
-        return Drop(extra + 1, consumed);
-    }
-    return CharKey(ch, extra + 1, key, consumed);
+    key = TypedKeyOf(codePoint);
+    consumed = extra + 1;
+    return DecodeStatus::Key;
 }
 
 // ESC ESC: Alt + the whole sequence that follows, or a plain Esc.

@@ -13,6 +13,11 @@ struct KeyPress {
     uint8_t Scan = 0;
     bool Break = false;
     bool Suspend = false;
+    // A typed character beyond ASCII: Glyph its code page byte (128 to 255),
+    // or NoGlyph when the code page has no glyph for it. Char stays 0, so
+    // that it is never taken for an editing key.
+    uint8_t Glyph = 0;
+    bool NoGlyph = false;
 };
 
 }  // namespace tarv::platform

@@ -20,8 +20,13 @@ bool DecodeQueued(KeyQueue& queue, uint8_t eraseByte) {
         KeyPress key;
         PointerReport report;
         size_t consumed = 0;
-        DecodeStatus status = DecodeKey(queue.Pending, queue.Count, queue.TimedOut, key, consumed,
-                                        eraseByte, &report);
+        const bool typed = queue.Typed != nullptr && queue.Pending[0] >= 0x80 &&
+                           queue.Typed->From != TypedCharset::Kind::Utf8;
+        DecodeStatus status =
+            typed ? DecodeTypedChar(*queue.Typed, queue.Pending, queue.Count, queue.TimedOut, key,
+                                    consumed)
+                  : DecodeKey(queue.Pending, queue.Count, queue.TimedOut, key, consumed, eraseByte,
+                              &report);
         if (status == DecodeStatus::NeedMore)
             return queue.Ready.empty();
         if (consumed == 0 || consumed > queue.Count)

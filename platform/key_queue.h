@@ -9,6 +9,7 @@
 #include "platform/key_decoder.h"
 #include "platform/key_press.h"
 #include "platform/pointer_track.h"
+#include "platform/typed_char.h"
 
 namespace tarv::platform {
 
@@ -19,6 +20,8 @@ struct KeyQueue {
     bool TimedOut = false;  // every pending byte has outlived the escape time
     std::deque<KeyPress> Ready;
     PointerTrack Pointer;
+    // How characters beyond ASCII come; none: as UTF-8.
+    const TypedCharset* Typed = nullptr;
 };
 
 // Where new bytes go, and how many fit (0 when the queue is full).

@@ -15,6 +15,8 @@
 #include "platform/settings.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
+#include "platform/terminfo_caps.h"
+#include "platform/typed_char.h"
 
 namespace tarv::platform {
 namespace {
@@ -118,9 +120,19 @@ bool ReadMoreWithin(int timeoutMs) {
     }
 }
 
+// How the terminal sends characters beyond ASCII, as the locale says.
+const TypedCharset& TerminalTyping() {
+    static const TypedCharset typed = [] {
+        LocaleCharset charset = ReadLocaleCharset(false, nullptr);
+        return OpenTypedCharset(charset.Glyphs, charset.Codeset.c_str());
+    }();
+    return typed;
+}
+
 // Decodes the queue, giving a possible sequence start the escape time to
 // complete.
 void DecodePending() {
+    queue.Typed = &TerminalTyping();
     while (DecodeQueued(queue, EraseByte())) {
         if (!ReadMoreWithin(EscapeTimeMs()))
             NoteEscapeTimeOver(queue);

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/cp437.h"
+#include "platform/glyph_map.h"
 
 namespace tarv::platform {
 namespace {
@@ -207,25 +208,27 @@ bool IsPicture(uint8_t ch) {
     return (ch >= 1 && ch < 32) || ch == 127;
 }
 
-// The bytes that show ch in charset.
-std::string_view GlyphOf(Charset charset, const uint8_t& ch) {
+// The bytes that show ch on a terminal with caps: its glyph map where one
+// was built, else the charset's own rule.
+std::string_view GlyphOf(const TerminalCaps& caps, const uint8_t& ch) {
     static const std::array<char, 256> ascii = [] {
         std::array<char, 256> table{};
         for (int c = 0; c < 256; ++c)
             table[c] = AsciiStandIn(static_cast<uint8_t>(c));
         return table;
     }();
-    switch (charset) {
-        case Charset::Ascii:
-            return {&ascii[ch], 1};
+    if (caps.Glyphs != Charset::Utf8 && caps.Map.Built)
+        return MappedGlyph(caps.Map, ch);
+    switch (caps.Glyphs) {
+        case Charset::Utf8:
+            return GlyphUtf8(ch);
         case Charset::Cp437:
             // Control bytes would act, not show: their stand-ins go instead.
-            if (IsPicture(ch))
+            if (IsPicture(ch) || !SafeGlyphByte(ch, caps.C1Glyphs) || ch == 255)
                 return {&ascii[ch], 1};
-            return ch == 255 ? std::string_view(&ascii[ch], 1)
-                             : std::string_view(reinterpret_cast<const char*>(&ch), 1);
+            return {reinterpret_cast<const char*>(&ch), 1};
         default:
-            return GlyphUtf8(ch);
+            return {&ascii[ch], 1};
     }
 }
 
@@ -321,7 +324,7 @@ struct Painter {
         for (int i = first; i < end; ++i) {
             if (!(Look(ShownPenAt(i)) == Look(Shown.Pen)) || WidthUnsure(Shown.Chars[i]))
                 return false;
-            text += GlyphOf(Shown.Caps.Glyphs, Shown.Chars[i]);
+            text += GlyphOf(Shown.Caps, Shown.Chars[i]);
             if (text.size() >= limit)
                 return false;
         }
@@ -472,7 +475,7 @@ struct Painter {
     // A glyph from cell i, repeated over its run where that is shorter.
     // Returns the cells done.
     int Glyphs(int i, int column, int row, uint8_t ch, int pen) {
-        std::string_view glyph = GlyphOf(Shown.Caps.Glyphs, ch);
+        std::string_view glyph = GlyphOf(Shown.Caps, ch);
         int times = 1;
         if (Shown.Caps.Repeat && glyph.size() == 1 && glyph[0] > ' ' && glyph[0] < 127) {
             int length, span;

@@ -5,10 +5,13 @@
 
 #include <cstdint>
 
+#include "platform/glyph_map.h"
+
 namespace tarv::platform {
 
-// How cell bytes reach the terminal as glyphs.
-enum class Charset : uint8_t { Utf8, Cp437, Ascii };
+// How cell bytes reach the terminal as glyphs. Local is the locale's own
+// codeset (ISO-8859-1, KOI8-R ...), through the glyph map.
+enum class Charset : uint8_t { Utf8, Cp437, Ascii, Local };
 
 struct TerminalCaps {
     int Colours = 256;             // colors; under 8 means monochrome
@@ -22,6 +25,10 @@ struct TerminalCaps {
     bool ColumnAddress = true;     // hpa
     bool AttributesOff = true;     // SGR 22-27 each end one attribute (rmul is SGR 24)
     Charset Glyphs = Charset::Utf8;
+    // Bytes 128 to 159 show as glyphs (a PC-ANSI terminal), not as the C1
+    // controls they are elsewhere.
+    bool C1Glyphs = false;
+    GlyphMap Map;  // the glyphs of a charset other than UTF-8, once built
 };
 
 }  // namespace tarv::platform

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #ifdef TARV_HAVE_TINFO
@@ -79,23 +80,64 @@ Charset CharsetFor(const char* setting, const char* localeName, const char* code
         return Charset::Utf8;
     if (Same(codeset, "IBM437") || Same(codeset, "CP437"))
         return Charset::Cp437;
-    return Charset::Ascii;
+    if (codeset == nullptr || *codeset == '\0' || Same(codeset, "ANSI_X3.4-1968") ||
+        Same(codeset, "ASCII") || Same(codeset, "US-ASCII"))
+        return Charset::Ascii;
+    return Charset::Local;
 }
 
-Charset CharsetOfEnvironment() {
+bool ShowsC1AsGlyphs(const char* term) {
+    if (term == nullptr)
+        return false;
+    for (const char* family : {"pcansi", "ansi.sys", "syncterm"}) {
+        if (strncasecmp(term, family, std::strlen(family)) == 0)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The source of a charset's glyph map.
+GlyphSource SourceOf(Charset charset) {
+    switch (charset) {
+        case Charset::Cp437:
+            return GlyphSource::CodePage;
+        case Charset::Local:
+            return GlyphSource::Converted;
+        default:
+            return GlyphSource::AsciiOnly;
+    }
+}
+
+}  // namespace
+
+LocaleCharset ReadLocaleCharset(bool c1Glyphs, GlyphMap* map) {
     const char* before = setlocale(LC_CTYPE, nullptr);
     std::string kept = before != nullptr ? before : "C";
     const char* name = setlocale(LC_CTYPE, "");
     std::string localeName = name != nullptr ? name : "";
-    std::string codeset = name != nullptr ? nl_langinfo(CODESET) : "";
+    LocaleCharset found;
+    found.Codeset = name != nullptr ? nl_langinfo(CODESET) : "";
+    found.Glyphs = CharsetFor(std::getenv("TARV_CHARSET"),
+                              name != nullptr ? localeName.c_str() : nullptr, found.Codeset.c_str());
+    // Built while the locale is in force: its transliteration spells the
+    // stand-ins.
+    if (map != nullptr && found.Glyphs != Charset::Utf8)
+        *map = BuildGlyphMap(SourceOf(found.Glyphs), found.Codeset.c_str(), c1Glyphs);
     setlocale(LC_CTYPE, kept.c_str());
-    return CharsetFor(std::getenv("TARV_CHARSET"), name != nullptr ? localeName.c_str() : nullptr,
-                      codeset.c_str());
+    return found;
+}
+
+Charset CharsetOfEnvironment() {
+    return ReadLocaleCharset(false, nullptr).Glyphs;
 }
 
 TerminalCaps ReadTerminalCaps() {
-    TerminalCaps caps = CapsOfTerminal(std::getenv("TERM"));
-    caps.Glyphs = CharsetOfEnvironment();
+    const char* term = std::getenv("TERM");
+    TerminalCaps caps = CapsOfTerminal(term);
+    caps.C1Glyphs = ShowsC1AsGlyphs(term);
+    caps.Glyphs = ReadLocaleCharset(caps.C1Glyphs, &caps.Map).Glyphs;
     return caps;
 }
 

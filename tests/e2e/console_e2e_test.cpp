@@ -324,12 +324,6 @@ TEST(ConsoleKeys, DroppedKeysGiveNothing) {
         "\x1b[3;5~",  // Ctrl+Del
         "\x1b[1;3H",  // Alt+Home
         "\x1b[3;3~",  // Alt+Del
-        // Typed characters beyond ASCII: no field takes them.
-        "\xC2\xA3",      // pound sign (156)
-        "\xC3\xB1",      // n tilde (164)
-        "\xC3\xA9",      // e acute (130, the pointer's left move)
-        "\xC3\xA0",      // a grave (133, the left button)
-        "\xE2\x96\x91",  // light shade (176)
     };
     Session s;
     ASSERT_TRUE(StartDemo(s, "picture")) << s.Error();
@@ -337,6 +331,31 @@ TEST(ConsoleKeys, DroppedKeysGiveNothing) {
     for (const char* bytes : dropped) {
         int before = KeysRead(s);
         s.Send(std::string(bytes) + "z");
+        EXPECT_EQ(NextKeyCode(s, before), 'z') << "after " << bytes + 1 << s.ScreenText();
+    }
+}
+
+// Typed characters beyond ASCII come as code 0, which no command takes,
+// never as the key their code page byte would be: é (130) is no pointer
+// move, à (133) no left button.
+TEST(ConsoleKeys, TypedLettersBeyondAsciiAreNoKeyCodes) {
+    const char* typed[] = {
+        "\xC2\xA3",      // pound sign (156)
+        "\xC3\xB1",      // n tilde (164)
+        "\xC3\xA9",      // e acute (130, the pointer's left move)
+        "\xC3\xA0",      // a grave (133, the left button)
+        "\xE2\x96\x91",  // light shade (176)
+        "\xE2\x82\xAC",  // euro sign: no glyph at all
+    };
+    Session s;
+    ASSERT_TRUE(StartDemo(s, "picture")) << s.Error();
+    ASSERT_TRUE(WaitPicture(s)) << s.ScreenText();
+    for (const char* bytes : typed) {
+        int before = KeysRead(s);
+        s.Send(bytes);
+        EXPECT_EQ(NextKeyCode(s, before), 0) << "after " << bytes + 1 << s.ScreenText();
+        before = KeysRead(s);
+        s.Send("z");
         EXPECT_EQ(NextKeyCode(s, before), 'z') << "after " << bytes + 1 << s.ScreenText();
     }
 }

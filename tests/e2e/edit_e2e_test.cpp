@@ -329,15 +329,16 @@ TEST(EditDescription, StoredAsTypedAndEmptyKeepsTheOld) {
     EXPECT_EQ(board.Table(), expected);
 
     // Letters beyond ASCII are no commands: é would move the cursor left, à
-    // accept the field and á empty it. They are left out.
+    // accept the field and á empty it. They are stored as their code page
+    // bytes.
     ASSERT_TRUE(OpenPrompt(s, 'f', prompt)) << s.ScreenText();
     s.Send(
         "Ab\xC3\xA9"
         "c\xC3\xA0"
         "d\xC3\xA1"
         "e\xE2\x96\x91\r");
-    ASSERT_TRUE(s.WaitForText(11, "Area Description.. : Abcde", Wait)) << s.ScreenText();
-    EXPECT_EQ(board.Table(), WithString(expected, 0, DescriptionAt, "Abcde"));
+    ASSERT_TRUE(s.WaitForText(11, "Area Description.. : Abécàdáe░", Wait)) << s.ScreenText();
+    EXPECT_EQ(board.Table(), WithString(expected, 0, DescriptionAt, "Ab\x82" "c\x85" "d\xA0" "e\xB0"));
     Quit(s);
 }
 

@@ -23,6 +23,8 @@ struct Expect {
     uint8_t Scan = 0;
     bool Break = false;
     bool Suspend = false;
+    uint8_t Glyph = 0;
+    bool NoGlyph = false;
 };
 
 Expect Char(uint8_t ch) {
@@ -36,6 +38,14 @@ Expect Break() {
 }
 Expect Suspend() {
     return {DecodeStatus::Key, 0, 0, false, true};
+}
+// A typed character beyond ASCII, by its code page byte.
+Expect Glyph(uint8_t ch) {
+    return {DecodeStatus::Key, 0, 0, false, false, ch};
+}
+// One the code page has no glyph for.
+Expect NoGlyph() {
+    return {DecodeStatus::Key, 0, 0, false, false, 0, true};
 }
 Expect Dropped() {
     return {DecodeStatus::Dropped};
@@ -97,6 +107,8 @@ void CheckCase(const Case& c, const std::string& bytes) {
         EXPECT_EQ(got.Key.Scan, c.Want.Scan);
         EXPECT_EQ(got.Key.Break, c.Want.Break);
         EXPECT_EQ(got.Key.Suspend, c.Want.Suspend);
+        EXPECT_EQ(got.Key.Glyph, c.Want.Glyph);
+        EXPECT_EQ(got.Key.NoGlyph, c.Want.NoGlyph);
     }
 }
 
@@ -168,21 +180,26 @@ TEST(KeyDecoder, TerminalEraseByteIsBackspace) {
 
 // A typed character beyond ASCII is taken whole and gives no key, whatever
 // its code page byte: as 130, 133 or 160 it would act as a field command.
-TEST(KeyDecoder, Utf8TextIsTakenWholeAndGivesNoKey) {
+// A typed letter beyond ASCII is taken whole as its code page glyph, never
+// as the code it would be as a key: no é (130) as the pointer's left move.
+TEST(KeyDecoder, Utf8TextIsTakenWholeAsItsGlyph) {
     CheckTable({
-        {"\xC3\xA9", Dropped()},          // é, 130: the pointer's left move
-        {"\xC3\xA0", Dropped()},          // à, 133: the left button, accepts a field
-        {"\xC3\xA1", Dropped()},          // á, 160: Alt+D, empties a field
-        {"\xC3\xA4", Dropped()},          // ä, 132: the right button, cancels
-        {"\xC3\x87", Dropped()},          // Ç, 128
-        {"\xE2\x96\x91", Dropped()},      // ░, 176
-        {"\xE2\x95\x94", Dropped()},      // ╔, 201
-        {"\xCE\xB2", Dropped()},          // Greek beta, 225
-        {"\xC2\xA0", Dropped()},          // no-break space, 255
-        {"\xE2\x98\xBA", Dropped()},      // ☺, the glyph of 1
-        {"\xE2\x8C\x82", Dropped()},      // ⌂, the glyph of 127
-        {"\xF0\x9F\x98\x80", Dropped()},  // an emoji: not in the code page
-        {"\xE2\x82\xAC", Dropped()},      // the euro sign likewise
+        {"\xC3\xA9", Glyph(130)},          // é, 130: the pointer's left move
+        {"\xC3\xA0", Glyph(133)},          // à, 133: the left button, accepts a field
+        {"\xC3\xA1", Glyph(160)},          // á, 160: Alt+D, empties a field
+        {"\xC3\xA4", Glyph(132)},          // ä, 132: the right button, cancels
+        {"\xC3\x87", Glyph(128)},          // Ç
+        {"\xC2\xA3", Glyph(156)},          // £
+        {"\xC2\xBD", Glyph(171)},          // ½
+        {"\xE2\x96\x91", Glyph(176)},      // ░
+        {"\xE2\x95\x94", Glyph(201)},      // ╔
+        {"\xCE\xB2", Glyph(225)},          // Greek beta, the code page's ß
+        {"\xC2\xA0", Glyph(255)},          // no-break space
+        {"\xE2\x98\xBA", NoGlyph()},       // ☺, the glyph of 1: never a control
+        {"\xE2\x8C\x82", NoGlyph()},       // ⌂, the glyph of 127
+        {"\xF0\x9F\x98\x80", NoGlyph()},  // an emoji: not in the code page
+        {"\xE2\x82\xAC", NoGlyph()},       // the euro sign likewise
+        {"\xC2\x9B", NoGlyph()},           // a C1 control spelled in UTF-8
         {"\xC3", NeedMore()},
         {"\xE2\x96", NeedMore()},
         {"\xF0\x9F\x98", NeedMore()},
@@ -191,20 +208,20 @@ TEST(KeyDecoder, Utf8TextIsTakenWholeAndGivesNoKey) {
     });
 }
 
-// Typed text with letters beyond ASCII: only the ASCII letters come through,
-// in order.
-TEST(KeyDecoder, AsciiAroundUtf8ComesThroughAlone) {
-    std::string bytes = "Caf\xC3\xA9 \xE2\x96\x91x\xC3\xA0\r";
+// Typed text with letters beyond ASCII: each letter comes through in order,
+// the ASCII ones as characters, the others as glyphs.
+TEST(KeyDecoder, AsciiAroundUtf8ComesThroughInOrder) {
+    std::string bytes = "Caf\xC3\xA9 \xE2\x96\x91x\xE2\x82\xAC\r";
     std::string keys;
     size_t pos = 0;
     while (pos < bytes.size()) {
         Result got = Decode(bytes.substr(pos));
         ASSERT_NE(got.Status, DecodeStatus::NeedMore) << "at " << pos;
         if (got.Status == DecodeStatus::Key)
-            keys += static_cast<char>(got.Key.Char);
+            keys += got.Key.NoGlyph ? '!' : static_cast<char>(got.Key.Char + got.Key.Glyph);
         pos += got.Consumed;
     }
-    EXPECT_EQ(keys, "Caf x\r");
+    EXPECT_EQ(keys, "Caf\x82 \xB0x!\r");
 }
 
 TEST(KeyDecoder, InvalidUtf8IsDroppedByteByByte) {
@@ -509,7 +526,8 @@ TEST(KeyDecoder, RandomBytesAlwaysMakeProgress) {
             ASSERT_LE(got.Consumed, rest.size()) << "at " << pos;
             if (got.Status == DecodeStatus::Key) {
                 ++keys;
-                EXPECT_TRUE(got.Key.Break || got.Key.Suspend ||
+                EXPECT_TRUE(got.Key.Break || got.Key.Suspend || got.Key.NoGlyph ||
+                            (got.Key.Glyph != 0 && got.Key.Char == 0) ||
                             (got.Key.Char == 0) != (got.Key.Scan == 0))
                     << "at " << pos;
             }

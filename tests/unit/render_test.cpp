@@ -290,7 +290,7 @@ Look ExpectedLook(const Grid& grid, int i, ColourMode mode) {
 std::string ExpectedGlyph(uint8_t ch, Charset charset) {
     if (charset == Charset::Utf8)
         return std::string(GlyphUtf8(ch));
-    if (charset == Charset::Cp437 && ch >= 32 && ch != 127 && ch != 255)
+    if (charset == Charset::Cp437 && ch >= 32 && ch != 127 && ch != 255 && (ch < 0x80 || ch >= 0xA0))
         return std::string(1, static_cast<char>(ch));
     return std::string(1, AsciiStandIn(ch));
 }
@@ -610,10 +610,46 @@ TEST_F(RenderTest, NoCellByteReachesTheTerminalAsAControl) {
                     ASSERT_TRUE(b >= 0x20 || b == 0x1B || b == '\r' || b == '\n')
                         << "byte " << int(b) << " at " << i;
                     ASSERT_NE(b, 0x7F) << "at " << i;
+                    // A C1 control outside UTF-8: 0x9B is CSI on a Linux console.
+                    if (charset != Charset::Utf8) {
+                        ASSERT_FALSE(b >= 0x80 && b < 0xA0) << "byte " << int(b) << " at " << i;
+                    }
                 }
             }
         }
     }
+}
+
+// In code page 437 the bytes 128 to 159 are C1 controls to most terminals:
+// stand-ins go instead, unless the terminal is one that shows them.
+TEST_F(RenderTest, CodePageBytesThatAreControlsElsewhereGoAsStandIns) {
+    grid.Put(1, 1, 0x1F, "\x9B" "2J\x90\x80\x9F\xA0\xC9");
+    TerminalCaps caps;
+    caps.Glyphs = Charset::Cp437;
+    UseCaps(caps);
+    std::string out = Render(grid);
+    EXPECT_EQ(out.find('\x9B'), std::string::npos) << out;
+    EXPECT_NE(out.find("?2J???\xA0\xC9"), std::string::npos) << out;
+
+    caps.C1Glyphs = true;
+    UseCaps(caps);
+    InvalidateShown(*shown);
+    out = Render(grid);
+    EXPECT_NE(out.find("\x9B" "2J\x90\x80\x9F\xA0\xC9"), std::string::npos) << out;
+}
+
+// A built glyph map decides every glyph of a charset other than UTF-8.
+TEST_F(RenderTest, GlyphMapDecides) {
+    grid.Put(1, 1, 0x1F, "\xAF\xAE\xFA\xB0");
+    TerminalCaps caps;
+    caps.Glyphs = Charset::Local;
+    for (int b = 0; b < 256; ++b)
+        caps.Map.Bytes[b] = 'x';
+    caps.Map.Bytes[0xAF] = '\xBB';
+    caps.Map.Built = true;
+    UseCaps(caps);
+    std::string out = Render(grid);
+    EXPECT_NE(out.find("\xBBxxx"), std::string::npos) << out;
 }
 
 // Code page 437 sends the cell's own byte, ASCII only printable stand-ins.
@@ -631,7 +667,7 @@ TEST_F(RenderTest, CharsetsSendTheirOwnBytes) {
     InvalidateShown(*shown);
     out = Render(grid);
     ExpectShows(model, grid, ColourMode::Palette16);
-    EXPECT_NE(out.find("+==+|-|><.??"), std::string::npos) << out;
+    EXPECT_NE(out.find("+==+|-|><_#?"), std::string::npos) << out;
     for (char b : out)
         EXPECT_LT(static_cast<unsigned char>(b), 127u);
 }

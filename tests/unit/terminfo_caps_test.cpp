@@ -22,18 +22,33 @@ TEST(CharsetFor, SettingThenLocale) {
         {nullptr, "POSIX", "ANSI_X3.4-1968", Charset::Utf8},
         {nullptr, nullptr, "", Charset::Utf8},
         {nullptr, "en_US.IBM437", "IBM437", Charset::Cp437},
-        {nullptr, "de_DE", "ISO-8859-1", Charset::Ascii},
-        {nullptr, "ru_RU.KOI8-R", "KOI8-R", Charset::Ascii},
+        {nullptr, "de_DE", "ISO-8859-1", Charset::Local},
+        {nullptr, "ru_RU.KOI8-R", "KOI8-R", Charset::Local},
+        {nullptr, "en_US", "ANSI_X3.4-1968", Charset::Ascii},
         {"cp437", "en_US.UTF-8", "UTF-8", Charset::Cp437},
         {"ASCII", "en_US.UTF-8", "UTF-8", Charset::Ascii},
         {"utf-8", "de_DE", "ISO-8859-1", Charset::Utf8},
-        {"klingon", "de_DE", "ISO-8859-1", Charset::Ascii},
+        {"klingon", "de_DE", "ISO-8859-1", Charset::Local},
         {"", "C", "ANSI_X3.4-1968", Charset::Utf8},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CharsetFor(c.setting, c.locale, c.codeset), c.expected)
             << (c.setting ? c.setting : "-") << " " << (c.locale ? c.locale : "-");
     }
+}
+
+// Only the PC-ANSI terminals show the bytes 128 to 159 as glyphs.
+TEST(ShowsC1AsGlyphs, PcAnsiTerminalsOnly) {
+    struct Case {
+        const char* term;
+        bool glyphs;
+    } cases[] = {
+        {"pcansi", true},       {"pcansi-m", true}, {"ansi.sys", true},     {"syncterm", true},
+        {"SyncTERM", true},     {"linux", false},   {"xterm-256color", false}, {"ansi", false},
+        {"screen", false},      {"", false},        {nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tarv::platform::ShowsC1AsGlyphs(c.term), c.glyphs) << (c.term ? c.term : "-");
 }
 
 // What the entries in the system's terminfo database say.
