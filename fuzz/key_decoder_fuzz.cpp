@@ -14,11 +14,15 @@ namespace {
 
 using namespace tarv::platform;
 
-// A key is Ctrl-Break, Ctrl-Z, a character 1..255, or an extended key with
-// its scan code; an extended key translates to 128..255 or is dropped.
+// A key is Ctrl-Break, Ctrl-Z, a typed character beyond ASCII (its glyph
+// 128..255, or none), a character 1..255, or an extended key with its scan
+// code; an extended key translates to 128..255 or is dropped.
 void CheckKey(const KeyPress& key) {
-    if (key.Break || key.Suspend) {
-        if (key.Char != 0 || key.Scan != 0 || (key.Break && key.Suspend))
+    const bool typed = key.Glyph != 0 || key.NoGlyph;
+    if (key.Break || key.Suspend || typed) {
+        if (key.Char != 0 || key.Scan != 0 || (key.Break + key.Suspend + typed) != 1)
+            std::abort();
+        if (key.Glyph != 0 && (key.NoGlyph || key.Glyph < 128))
             std::abort();
         return;
     }

@@ -22,11 +22,10 @@ bool DecodeQueued(KeyQueue& queue, uint8_t eraseByte) {
         size_t consumed = 0;
         const bool typed = queue.Typed != nullptr && queue.Pending[0] >= 0x80 &&
                            queue.Typed->From != TypedCharset::Kind::Utf8;
-        DecodeStatus status =
-            typed ? DecodeTypedChar(*queue.Typed, queue.Pending, queue.Count, queue.TimedOut, key,
-                                    consumed)
-                  : DecodeKey(queue.Pending, queue.Count, queue.TimedOut, key, consumed, eraseByte,
-                              &report);
+        DecodeStatus status = typed ? DecodeTypedChar(*queue.Typed, queue.Pending, queue.Count,
+                                                      queue.TimedOut, key, consumed)
+                                    : DecodeKey(queue.Pending, queue.Count, queue.TimedOut, key,
+                                                consumed, eraseByte, &report);
         if (status == DecodeStatus::NeedMore)
             return queue.Ready.empty();
         if (consumed == 0 || consumed > queue.Count)

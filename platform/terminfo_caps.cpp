@@ -119,8 +119,9 @@ LocaleCharset ReadLocaleCharset(bool c1Glyphs, GlyphMap* map) {
     std::string localeName = name != nullptr ? name : "";
     LocaleCharset found;
     found.Codeset = name != nullptr ? nl_langinfo(CODESET) : "";
-    found.Glyphs = CharsetFor(std::getenv("TARV_CHARSET"),
-                              name != nullptr ? localeName.c_str() : nullptr, found.Codeset.c_str());
+    found.Glyphs =
+        CharsetFor(std::getenv("TARV_CHARSET"), name != nullptr ? localeName.c_str() : nullptr,
+                   found.Codeset.c_str());
     // Built while the locale is in force: its transliteration spells the
     // stand-ins.
     if (map != nullptr && found.Glyphs != Charset::Utf8)

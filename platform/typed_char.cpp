@@ -58,9 +58,9 @@ DecodeStatus DecodeTypedChar(const TypedCharset& typed, const uint8_t* bytes, si
     size_t done = iconv(cd, &in, &inLeft, &at, &outLeft);
     const size_t used = offered - inLeft;
     if (outLeft == 0 && used > 0) {
-        const char32_t codePoint = static_cast<char32_t>(out[0]) | (static_cast<char32_t>(out[1]) << 8) |
-                                   (static_cast<char32_t>(out[2]) << 16) |
-                                   (static_cast<char32_t>(out[3]) << 24);
+        const char32_t codePoint =
+            static_cast<char32_t>(out[0]) | (static_cast<char32_t>(out[1]) << 8) |
+            (static_cast<char32_t>(out[2]) << 16) | (static_cast<char32_t>(out[3]) << 24);
         key = TypedKeyOf(codePoint);
         consumed = used;
         return DecodeStatus::Key;

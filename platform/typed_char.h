@@ -25,8 +25,8 @@ struct TypedCharset {
 TypedCharset OpenTypedCharset(Charset charset, const char* codeset);
 
 // Decodes the character at the front of bytes (its first byte 128 or more)
-// in typed's charset, which is not UTF-8 (the key decoder's own). An incomplete character waits for more unless
-// timedOut; bytes that are no character are dropped.
+// in typed's charset, which is not UTF-8 (the key decoder's own). An incomplete character waits for
+// more unless timedOut; bytes that are no character are dropped.
 DecodeStatus DecodeTypedChar(const TypedCharset& typed, const uint8_t* bytes, size_t length,
                              bool timedOut, KeyPress& key, size_t& consumed);
 

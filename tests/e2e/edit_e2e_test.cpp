@@ -338,7 +338,11 @@ TEST(EditDescription, StoredAsTypedAndEmptyKeepsTheOld) {
         "d\xC3\xA1"
         "e\xE2\x96\x91\r");
     ASSERT_TRUE(s.WaitForText(11, "Area Description.. : Abécàdáe░", Wait)) << s.ScreenText();
-    EXPECT_EQ(board.Table(), WithString(expected, 0, DescriptionAt, "Ab\x82" "c\x85" "d\xA0" "e\xB0"));
+    EXPECT_EQ(board.Table(), WithString(expected, 0, DescriptionAt,
+                                        "Ab\x82"
+                                        "c\x85"
+                                        "d\xA0"
+                                        "e\xB0"));
     Quit(s);
 }
 

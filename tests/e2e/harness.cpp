@@ -111,6 +111,26 @@ Colour ToColour(const VTermColor& colour, bool background) {
     return out;
 }
 
+// ISO-8859-1 output as libvterm reads it in UTF-8: the C1 bytes as their
+// 7-bit forms (ESC + byte - 64), so that they act as on an 8-bit terminal;
+// the upper half as the Latin-1 letters.
+std::string Latin1AsUtf8(std::string_view bytes) {
+    std::string out;
+    for (char c : bytes) {
+        auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out += c;
+        } else if (b < 0xA0) {
+            out += '\x1b';
+            out += static_cast<char>(b - 0x40);
+        } else {
+            out += static_cast<char>(0xC0 | (b >> 6));
+            out += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string Utf8(uint32_t c) {
@@ -172,6 +192,7 @@ bool Session::Start(const LaunchOptions& options) {
     rows_ = options.Rows;
     columns_ = options.Columns;
     honourResize_ = options.HonourResizeRequest;
+    latin1_ = options.Latin1;
 
     vt_ = vterm_new(rows_, columns_);
     vterm_set_utf8(vt_, 1);
@@ -427,7 +448,12 @@ int Session::Pump(int timeoutMs) {
     output_.append(buffer, static_cast<size_t>(n));
     if (observer_)
         observer_(std::string_view(buffer, static_cast<size_t>(n)));
-    vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+    if (latin1_) {
+        std::string shown = Latin1AsUtf8(std::string_view(buffer, static_cast<size_t>(n)));
+        vterm_input_write(vt_, shown.data(), shown.size());
+    } else {
+        vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+    }
     if (pendingRows_ > 0) {
         int rows = pendingRows_;
         int columns = pendingColumns_;

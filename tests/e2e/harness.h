@@ -55,6 +55,10 @@ struct LaunchOptions {
     // When true, a request CSI 8;rows;cols t from the child resizes the pty
     // (and the screen) as xterm would; otherwise it is only counted.
     bool HonourResizeRequest = false;
+    // True: the terminal reads what the child writes as 8-bit ISO-8859-1,
+    // as xterm does outside UTF-8: bytes 128 to 159 act as C1 controls
+    // (0x9B is CSI, 0x90 DCS), 160 to 255 show as Latin-1.
+    bool Latin1 = false;
 };
 
 // How the child ended.
@@ -206,6 +210,7 @@ class Session {
     int rows_ = 25;
     int columns_ = 80;
     bool honourResize_ = false;
+    bool latin1_ = false;
     int pendingRows_ = 0;
     int pendingColumns_ = 0;
     bool cursorVisible_ = true;

@@ -48,6 +48,18 @@ void PushExtended(uint8_t scan) {
     Push(key);
 }
 
+void PushGlyph(uint8_t ch) {
+    platform::KeyPress key;
+    key.Glyph = ch;
+    Push(key);
+}
+
+void PushNoGlyph() {
+    platform::KeyPress key;
+    key.NoGlyph = true;
+    Push(key);
+}
+
 void PushBreak() {
     platform::KeyPress key;
     key.Break = true;

@@ -22,6 +22,8 @@ void Reset();
 void PushChar(uint8_t ch);
 void PushText(const std::string& text);  // each byte as a character key
 void PushExtended(uint8_t scan);         // Char 0 + scan code
+void PushGlyph(uint8_t ch);              // a typed letter beyond ASCII, its code page byte
+void PushNoGlyph();                      // a typed letter the code page lacks
 void PushBreak();
 void PushSuspend();  // Ctrl-Z
 // The next key becomes available only after the fake clock has advanced

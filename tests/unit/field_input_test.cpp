@@ -56,6 +56,13 @@ constexpr int Enter = 13, Esc = 27, Backspace = 8, Tab = 9;
 constexpr int PointerUp = 128, PointerDown = 129, PointerLeft = 130, PointerRight = 131,
               RightButton = 132, LeftButton = 133;
 
+// Typed letters beyond ASCII: their code page byte + GlyphBase, or one the
+// code page lacks.
+constexpr int GlyphBase = 1000, NoGlyph = 2000;
+constexpr int G(int ch) {
+    return GlyphBase + ch;
+}
+
 void Add(std::vector<int>& keys, const char* text) {
     while (*text)
         keys.push_back(static_cast<uint8_t>(*text++));
@@ -75,6 +82,10 @@ void Push(const std::vector<int>& keys) {
     for (int k : keys) {
         if (k < 0) {
             fake::PushExtended(static_cast<uint8_t>(-k));
+        } else if (k == NoGlyph) {
+            fake::PushNoGlyph();
+        } else if (k >= GlyphBase) {
+            fake::PushGlyph(static_cast<uint8_t>(k - GlyphBase));
         } else {
             fake::PushChar(static_cast<uint8_t>(k));
         }
@@ -209,6 +220,18 @@ const EditCase editCases[] = {
     {"yes/no digits beep", FieldKind::YesNo, "N", K("1x", Enter), "N", 13, 10, false, 2},
     {"yes/no ins does nothing", FieldKind::YesNo, "N", K(Ins, "y"), "Y", 'Y', 10, false, 0},
     {"yes/no del empties", FieldKind::YesNo, "Y", K(Del, Enter), "", 13, 10, false, 0},
+    {"text takes glyphs", FieldKind::Text, "", K(G(0x82), "a", G(0xB0), Enter),
+     "\x82"
+     "a\xB0",
+     13, 13, false, 0},
+    {"glyphs are no keys", FieldKind::Text, "ab", K(G(130), G(133), Enter), "ab\x82\x85", 13, 14,
+     false, 0},
+    {"no glyph beeps", FieldKind::Text, "a", K(NoGlyph, Enter), "a", 13, 11, false, 1},
+    {"paths refuse glyphs", FieldKind::UpperText, "", K(G(0x82), "a", Enter), "A", 13, 11, false,
+     1},
+    {"integer refuses glyphs", FieldKind::Integer, "", K(G(0xAB), "5", Enter), "5", 13, 11, false,
+     1},
+    {"yes/no refuses glyphs", FieldKind::YesNo, "N", K(G(0x82), Enter), "N", 13, 10, false, 1},
 };
 
 TEST_F(FieldTest, EditorKeysByKind) {

@@ -45,13 +45,12 @@ void ExpectMap(const GlyphMap& map, std::initializer_list<Case> cases, const cha
 // stand-ins that still read as frames, the field filler as the middle dot.
 TEST_F(GlyphMapTest, Latin1HasItsOwnLetters) {
     GlyphMap map = BuildGlyphMap(GlyphSource::Converted, "ISO-8859-1", false);
-    ExpectMap(map,
-              {{'A', "A"},      {0xAE, "\xAB"},  {0xAF, "\xBB"},  {0xFA, "\xB7"}, {0x81, "\xFC"},
-               {0x82, "\xE9"},  {0x9A, "\xDC"},  {0x9B, "\xA2"},  {0x9C, "\xA3"}, {0xAB, "\xBD"},
-               {0xE1, "\xDF"},  {0xF8, "\xB0"},  {0x14, "\xB6"},  {0x15, "\xA7"}, {0xB0, "#"},
-               {0xB2, "#"},     {0xDB, "#"},     {0xC9, "+"},     {0xCD, "="},    {0xBA, "|"},
-               {0xC4, "-"},     {0x10, ">"},     {0x11, "<"},     {0x9F, "f"},    {0x9E, "?"},
-               {0xE2, "?"},     {0x01, "?"},     {0x7F, "?"},     {0x00, " "},    {0xFF, " "}},
+    ExpectMap(map, {{'A', "A"},     {0xAE, "\xAB"}, {0xAF, "\xBB"}, {0xFA, "\xB7"}, {0x81, "\xFC"},
+                    {0x82, "\xE9"}, {0x9A, "\xDC"}, {0x9B, "\xA2"}, {0x9C, "\xA3"}, {0xAB, "\xBD"},
+                    {0xE1, "\xDF"}, {0xF8, "\xB0"}, {0x14, "\xB6"}, {0x15, "\xA7"}, {0xB0, "#"},
+                    {0xB2, "#"},    {0xDB, "#"},    {0xC9, "+"},    {0xCD, "="},    {0xBA, "|"},
+                    {0xC4, "-"},    {0x10, ">"},    {0x11, "<"},    {0x9F, "f"},    {0x9E, "?"},
+                    {0xE2, "?"},    {0x01, "?"},    {0x7F, "?"},    {0x00, " "},    {0xFF, " "}},
               "ISO-8859-1");
 }
 
@@ -61,9 +60,19 @@ TEST_F(GlyphMapTest, Latin1HasItsOwnLetters) {
 TEST_F(GlyphMapTest, CodePageStandsInForItsC1Bytes) {
     GlyphMap map = BuildGlyphMap(GlyphSource::CodePage, nullptr, false);
     ExpectMap(map,
-              {{0x80, "C"}, {0x81, "u"}, {0x82, "e"}, {0x9B, "c"}, {0x9D, "?"}, {0x9F, "f"},
-               {0x9E, "?"}, {0xA0, "\xA0"}, {0xC9, "\xC9"}, {0xB0, "\xB0"}, {0x01, "?"},
-               {0x10, ">"}, {'z', "z"}},
+              {{0x80, "C"},
+               {0x81, "u"},
+               {0x82, "e"},
+               {0x9B, "c"},
+               {0x9D, "?"},
+               {0x9F, "f"},
+               {0x9E, "?"},
+               {0xA0, "\xA0"},
+               {0xC9, "\xC9"},
+               {0xB0, "\xB0"},
+               {0x01, "?"},
+               {0x10, ">"},
+               {'z', "z"}},
               "cp437");
     GlyphMap shown = BuildGlyphMap(GlyphSource::CodePage, nullptr, true);
     ExpectMap(shown, {{0x82, "\x82"}, {0x9B, "\x9B"}, {0x01, "?"}}, "cp437 shown");

@@ -184,22 +184,22 @@ TEST(KeyDecoder, TerminalEraseByteIsBackspace) {
 // as the code it would be as a key: no é (130) as the pointer's left move.
 TEST(KeyDecoder, Utf8TextIsTakenWholeAsItsGlyph) {
     CheckTable({
-        {"\xC3\xA9", Glyph(130)},          // é, 130: the pointer's left move
-        {"\xC3\xA0", Glyph(133)},          // à, 133: the left button, accepts a field
-        {"\xC3\xA1", Glyph(160)},          // á, 160: Alt+D, empties a field
-        {"\xC3\xA4", Glyph(132)},          // ä, 132: the right button, cancels
-        {"\xC3\x87", Glyph(128)},          // Ç
-        {"\xC2\xA3", Glyph(156)},          // £
-        {"\xC2\xBD", Glyph(171)},          // ½
-        {"\xE2\x96\x91", Glyph(176)},      // ░
-        {"\xE2\x95\x94", Glyph(201)},      // ╔
-        {"\xCE\xB2", Glyph(225)},          // Greek beta, the code page's ß
-        {"\xC2\xA0", Glyph(255)},          // no-break space
-        {"\xE2\x98\xBA", NoGlyph()},       // ☺, the glyph of 1: never a control
-        {"\xE2\x8C\x82", NoGlyph()},       // ⌂, the glyph of 127
+        {"\xC3\xA9", Glyph(130)},         // é, 130: the pointer's left move
+        {"\xC3\xA0", Glyph(133)},         // à, 133: the left button, accepts a field
+        {"\xC3\xA1", Glyph(160)},         // á, 160: Alt+D, empties a field
+        {"\xC3\xA4", Glyph(132)},         // ä, 132: the right button, cancels
+        {"\xC3\x87", Glyph(128)},         // Ç
+        {"\xC2\xA3", Glyph(156)},         // £
+        {"\xC2\xBD", Glyph(171)},         // ½
+        {"\xE2\x96\x91", Glyph(176)},     // ░
+        {"\xE2\x95\x94", Glyph(201)},     // ╔
+        {"\xCE\xB2", Glyph(225)},         // Greek beta, the code page's ß
+        {"\xC2\xA0", Glyph(255)},         // no-break space
+        {"\xE2\x98\xBA", NoGlyph()},      // ☺, the glyph of 1: never a control
+        {"\xE2\x8C\x82", NoGlyph()},      // ⌂, the glyph of 127
         {"\xF0\x9F\x98\x80", NoGlyph()},  // an emoji: not in the code page
-        {"\xE2\x82\xAC", NoGlyph()},       // the euro sign likewise
-        {"\xC2\x9B", NoGlyph()},           // a C1 control spelled in UTF-8
+        {"\xE2\x82\xAC", NoGlyph()},      // the euro sign likewise
+        {"\xC2\x9B", NoGlyph()},          // a C1 control spelled in UTF-8
         {"\xC3", NeedMore()},
         {"\xE2\x96", NeedMore()},
         {"\xF0\x9F\x98", NeedMore()},

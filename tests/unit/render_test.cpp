@@ -290,7 +290,8 @@ Look ExpectedLook(const Grid& grid, int i, ColourMode mode) {
 std::string ExpectedGlyph(uint8_t ch, Charset charset) {
     if (charset == Charset::Utf8)
         return std::string(GlyphUtf8(ch));
-    if (charset == Charset::Cp437 && ch >= 32 && ch != 127 && ch != 255 && (ch < 0x80 || ch >= 0xA0))
+    if (charset == Charset::Cp437 && ch >= 32 && ch != 127 && ch != 255 &&
+        (ch < 0x80 || ch >= 0xA0))
         return std::string(1, static_cast<char>(ch));
     return std::string(1, AsciiStandIn(ch));
 }
@@ -623,7 +624,9 @@ TEST_F(RenderTest, NoCellByteReachesTheTerminalAsAControl) {
 // In code page 437 the bytes 128 to 159 are C1 controls to most terminals:
 // stand-ins go instead, unless the terminal is one that shows them.
 TEST_F(RenderTest, CodePageBytesThatAreControlsElsewhereGoAsStandIns) {
-    grid.Put(1, 1, 0x1F, "\x9B" "2J\x90\x80\x9F\xA0\xC9");
+    grid.Put(1, 1, 0x1F,
+             "\x9B"
+             "2J\x90\x80\x9F\xA0\xC9");
     TerminalCaps caps;
     caps.Glyphs = Charset::Cp437;
     UseCaps(caps);
@@ -635,7 +638,10 @@ TEST_F(RenderTest, CodePageBytesThatAreControlsElsewhereGoAsStandIns) {
     UseCaps(caps);
     InvalidateShown(*shown);
     out = Render(grid);
-    EXPECT_NE(out.find("\x9B" "2J\x90\x80\x9F\xA0\xC9"), std::string::npos) << out;
+    EXPECT_NE(out.find("\x9B"
+                       "2J\x90\x80\x9F\xA0\xC9"),
+              std::string::npos)
+        << out;
 }
 
 // A built glyph map decides every glyph of a charset other than UTF-8.

@@ -43,9 +43,9 @@ TEST(ShowsC1AsGlyphs, PcAnsiTerminalsOnly) {
         const char* term;
         bool glyphs;
     } cases[] = {
-        {"pcansi", true},       {"pcansi-m", true}, {"ansi.sys", true},     {"syncterm", true},
-        {"SyncTERM", true},     {"linux", false},   {"xterm-256color", false}, {"ansi", false},
-        {"screen", false},      {"", false},        {nullptr, false},
+        {"pcansi", true},   {"pcansi-m", true}, {"ansi.sys", true},        {"syncterm", true},
+        {"SyncTERM", true}, {"linux", false},   {"xterm-256color", false}, {"ansi", false},
+        {"screen", false},  {"", false},        {nullptr, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(tarv::platform::ShowsC1AsGlyphs(c.term), c.glyphs) << (c.term ? c.term : "-");

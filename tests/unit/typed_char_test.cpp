@@ -27,9 +27,8 @@ void CheckTable(const TypedCharset& typed, std::initializer_list<Case> cases, co
         std::string bytes = c.Bytes;
         KeyPress key;
         size_t consumed = 0;
-        DecodeStatus status =
-            DecodeTypedChar(typed, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                            c.TimedOut, key, consumed);
+        DecodeStatus status = DecodeTypedChar(typed, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                              bytes.size(), c.TimedOut, key, consumed);
         SCOPED_TRACE(std::string(what) + " " + std::to_string(static_cast<uint8_t>(bytes[0])));
         ASSERT_EQ(status, c.Status);
         if (status == DecodeStatus::NeedMore)
@@ -51,7 +50,9 @@ TEST(TypedChar, Latin1LettersBecomeTheirCodePageBytes) {
     ASSERT_EQ(typed.From, TypedCharset::Kind::Converted);
     CheckTable(typed,
                {{"\xE9", DecodeStatus::Key, 130},
-                {"\xFC" "abc", DecodeStatus::Key, 129},
+                {"\xFC"
+                 "abc",
+                 DecodeStatus::Key, 129},
                 {"\xA3", DecodeStatus::Key, 156},
                 {"\xBD", DecodeStatus::Key, 171},
                 {"\xC7", DecodeStatus::Key, 128},
@@ -80,7 +81,8 @@ TEST(TypedChar, CodePageBytesAreTheirOwnGlyphs) {
     TypedCharset typed = OpenTypedCharset(Charset::Cp437, nullptr);
     ASSERT_EQ(typed.From, TypedCharset::Kind::CodePage);
     CheckTable(typed,
-               {{"\x82", DecodeStatus::Key, 130}, {"\x9B", DecodeStatus::Key, 155},
+               {{"\x82", DecodeStatus::Key, 130},
+                {"\x9B", DecodeStatus::Key, 155},
                 {"\xB0", DecodeStatus::Key, 176}},
                "cp437");
 }
