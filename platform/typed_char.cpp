@@ -34,6 +34,12 @@ TypedCharset OpenTypedCharset(Charset charset, const char* codeset) {
     return typed;
 }
 
+void CloseTypedCharset(TypedCharset& typed) {
+    if (typed.Converter != nullptr)
+        iconv_close(HandleOf(typed));
+    typed = TypedCharset{};
+}
+
 DecodeStatus DecodeTypedChar(const TypedCharset& typed, const uint8_t* bytes, size_t length,
                              bool timedOut, KeyPress& key, size_t& consumed) {
     if (typed.From == TypedCharset::Kind::CodePage) {

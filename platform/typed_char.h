@@ -24,6 +24,9 @@ struct TypedCharset {
 // does not know it. Kept open for the program's life.
 TypedCharset OpenTypedCharset(Charset charset, const char* codeset);
 
+// Lets iconv's handle go; typed is UTF-8 afterwards.
+void CloseTypedCharset(TypedCharset& typed);
+
 // Decodes the character at the front of bytes (its first byte 128 or more)
 // in typed's charset, which is not UTF-8 (the key decoder's own). An incomplete character waits for
 // more unless timedOut; bytes that are no character are dropped.

@@ -4,6 +4,7 @@
 // letters, the stand-ins only for what it lacks.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -31,10 +32,14 @@ const std::string Hostile =
 const std::string& Latin1LocaleFolder() {
     static TempDir folder;
     static const std::string path = [] {
+        if (folder.Path().empty())
+            return std::string();
+        // localedef ends with 1 for mere warnings: the made locale is what counts.
         std::string command = "localedef -i de_DE -f ISO-8859-1 '" + folder.Path() +
                               "/de_DE.ISO-8859-1' >/dev/null 2>&1";
-        return !folder.Path().empty() && std::system(command.c_str()) == 0 ? folder.Path()
-                                                                           : std::string();
+        if (std::system(command.c_str()) != 0)
+            std::fprintf(stderr, "localedef: warnings or a failure; the made locale decides\n");
+        return folder.Exists("de_DE.ISO-8859-1/LC_CTYPE") ? folder.Path() : std::string();
     }();
     return path;
 }

@@ -7,11 +7,21 @@
 namespace {
 
 using tarv::platform::Charset;
+using tarv::platform::CloseTypedCharset;
 using tarv::platform::DecodeStatus;
 using tarv::platform::DecodeTypedChar;
 using tarv::platform::KeyPress;
 using tarv::platform::OpenTypedCharset;
 using tarv::platform::TypedCharset;
+
+// A typed charset opened for one test and let go after it.
+struct Opened {
+    Opened(Charset charset, const char* codeset) : Typed(OpenTypedCharset(charset, codeset)) {}
+    ~Opened() { CloseTypedCharset(Typed); }
+    Opened(const Opened&) = delete;
+    Opened& operator=(const Opened&) = delete;
+    TypedCharset Typed;
+};
 
 struct Case {
     const char* Bytes;
@@ -46,7 +56,8 @@ void CheckTable(const TypedCharset& typed, std::initializer_list<Case> cases, co
 // A letter typed in an ISO-8859-1 locale arrives as one byte of that
 // codeset: the code page byte of its glyph, or a key with no glyph.
 TEST(TypedChar, Latin1LettersBecomeTheirCodePageBytes) {
-    TypedCharset typed = OpenTypedCharset(Charset::Local, "ISO-8859-1");
+    Opened opened(Charset::Local, "ISO-8859-1");
+    const TypedCharset& typed = opened.Typed;
     ASSERT_EQ(typed.From, TypedCharset::Kind::Converted);
     CheckTable(typed,
                {{"\xE9", DecodeStatus::Key, 130},
@@ -66,7 +77,8 @@ TEST(TypedChar, Latin1LettersBecomeTheirCodePageBytes) {
 
 // A codeset of several bytes a character: taken whole, waited for while cut.
 TEST(TypedChar, MultibyteCodesetsAreTakenWhole) {
-    TypedCharset typed = OpenTypedCharset(Charset::Local, "EUC-JP");
+    Opened opened(Charset::Local, "EUC-JP");
+    const TypedCharset& typed = opened.Typed;
     ASSERT_EQ(typed.From, TypedCharset::Kind::Converted);
     CheckTable(typed,
                {{"\xA4\xA2", DecodeStatus::Key, 0, true, 2},  // hiragana a: no glyph
@@ -78,7 +90,8 @@ TEST(TypedChar, MultibyteCodesetsAreTakenWhole) {
 
 // A code page 437 terminal types the code page's own bytes.
 TEST(TypedChar, CodePageBytesAreTheirOwnGlyphs) {
-    TypedCharset typed = OpenTypedCharset(Charset::Cp437, nullptr);
+    Opened opened(Charset::Cp437, nullptr);
+    const TypedCharset& typed = opened.Typed;
     ASSERT_EQ(typed.From, TypedCharset::Kind::CodePage);
     CheckTable(typed,
                {{"\x82", DecodeStatus::Key, 130},
@@ -90,10 +103,10 @@ TEST(TypedChar, CodePageBytesAreTheirOwnGlyphs) {
 // UTF-8, ASCII and a codeset iconv does not know leave the bytes to the key
 // decoder's UTF-8.
 TEST(TypedChar, OtherCharsetsAreUtf8) {
-    EXPECT_EQ(OpenTypedCharset(Charset::Utf8, "UTF-8").From, TypedCharset::Kind::Utf8);
-    EXPECT_EQ(OpenTypedCharset(Charset::Ascii, "ANSI_X3.4-1968").From, TypedCharset::Kind::Utf8);
-    EXPECT_EQ(OpenTypedCharset(Charset::Local, "no-such-codeset").From, TypedCharset::Kind::Utf8);
-    EXPECT_EQ(OpenTypedCharset(Charset::Local, "").From, TypedCharset::Kind::Utf8);
+    EXPECT_EQ(Opened(Charset::Utf8, "UTF-8").Typed.From, TypedCharset::Kind::Utf8);
+    EXPECT_EQ(Opened(Charset::Ascii, "ANSI_X3.4-1968").Typed.From, TypedCharset::Kind::Utf8);
+    EXPECT_EQ(Opened(Charset::Local, "no-such-codeset").Typed.From, TypedCharset::Kind::Utf8);
+    EXPECT_EQ(Opened(Charset::Local, "").Typed.From, TypedCharset::Kind::Utf8);
 }
 
 }  // namespace
