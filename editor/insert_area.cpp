@@ -3,6 +3,7 @@
 #include "editor/area_file.h"
 #include "editor/area_limit.h"
 #include "editor/new_area_dialogue.h"
+#include "editor/notice.h"
 #include "editor/prompt_row.h"
 #include "editor/rebuild.h"
 #include "editor/record_read.h"
@@ -55,6 +56,13 @@ void InsertArea(Browse& browse) {
     if (value == 0)
         return;
 
+    // A rebuild left unfinished that cannot be mended refuses the insert
+    // before its questions, not after them.
+    MendOutcome found;
+    if (ExamineRebuildMarker(&found) == MarkerState::DeadNotMatching) {
+        ShowNotice(found.First, found.Second);
+        return;
+    }
     const int16_t at = static_cast<int16_t>(value - 1);
     RebuildRequest request;
     request.Command = RebuildCommand::Insert;
