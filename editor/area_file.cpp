@@ -21,7 +21,7 @@ uint32_t rebuildsMet = 0;
 bool scratchRefused = false;
 
 // Sharing is always available here, so each mode takes its sharing column.
-constexpr uint8_t OpenModes[] = {0x20, 0x11, 0x02, 0x40, 0x41};
+constexpr uint8_t OpenModes[] = {0x20, 0x11, 0x02, 0x40, 0x41, 0x12};
 
 // One open of the table, which another program's rebuild keeps out like a
 // held file; a dead rebuild found there is mended with the table closed.

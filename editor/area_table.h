@@ -16,6 +16,8 @@ enum ShareMode : uint8_t {
     ReadWriteCompat = 2,
     ReadDenyNone = 3,
     WriteDenyNone = 4,
+    // The rebuild's hold: nobody else opens the table while it lasts.
+    ReadWriteDenyAll = 5,
 };
 
 inline constexpr int MaxAreas = 1000;

@@ -3,8 +3,7 @@
 #include <string>
 
 #include "editor/area_file.h"
-#include "editor/copy_file.h"
-#include "editor/retry.h"
+#include "editor/checksum.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
@@ -27,14 +26,15 @@ bool ScratchIsTheTable(int table) {
     return scratch.Known && scratch == platform::IdentityOf(table);
 }
 
-bool CopyInto(int table, Backup& made) {
+bool CopyInto(int table, const std::vector<uint8_t>& bytes, Backup& made) {
     int out = -1;
     if (CreateFresh(table, out) != platform::FileOk)
         return false;
-    uint32_t crc = 0;
-    int64_t size = 0;
+    size_t put = 0;
     bool whole =
-        CopyBetween(table, out, &crc) && platform::FileSize(out, size) == platform::FileOk &&
+        (bytes.empty() ||
+         platform::WriteBytes(out, bytes.data(), bytes.size(), put, true) == platform::FileOk) &&
+        put == bytes.size() && platform::FlushToDisk(out) == platform::FileOk &&
         platform::RenameFile(FreshBackupName, ScratchFilePath().c_str()) == platform::FileOk;
     if (!whole)
         platform::RemoveFile(FreshBackupName);
@@ -43,23 +43,18 @@ bool CopyInto(int table, Backup& made) {
         platform::CloseFile(out);
         return false;
     }
-    made = {out, platform::IdentityOf(out), size, crc};
+    const int64_t size = static_cast<int64_t>(bytes.size());
+    made = {out, platform::IdentityOf(out), size, Crc32(0, bytes.data(), bytes.size())};
     return true;
 }
 
 }  // namespace
 
-bool MakeFreshBackup(Backup& made) {
+// The copy is made from the bytes the hold read, so it is the table as the
+// rebuild found it, whatever has the scratch name meanwhile.
+bool MakeFreshBackup(int table, const std::vector<uint8_t>& bytes, Backup& made) {
     BindScratchFile();
-    int table = -1;
-    RetryWhileHeld(OpenRetryMs, [&] {
-        return platform::OpenFile(AreaFilePath().c_str(), CompatOpenMode(), table);
-    });
-    if (table < 0)
-        return false;
-    bool done = !ScratchIsTheTable(table) && CopyInto(table, made);
-    platform::CloseFile(table);
-    return done;
+    return !ScratchIsTheTable(table) && CopyInto(table, bytes, made);
 }
 
 }  // namespace tarv::editor

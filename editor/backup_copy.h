@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/durable_files.h"
 
@@ -16,13 +17,14 @@ struct Backup {
     uint32_t Checksum = 0;
 };
 
-// Copies the table into a fresh file beside it (made exclusively, with the
+// Writes bytes, the whole table as read through the handle table the
+// rebuild holds, into a fresh file beside it (made exclusively, with the
 // table's permission bits and, where allowed, its group), flushes it, then
 // renames it over the scratch file's name (an existing spelling in any case)
 // and flushes the folder. False, with nothing of the table or of the
-// previous backup touched, when the table cannot be opened, when the
-// scratch name leads to the table itself, or when the copy is not whole.
-bool MakeFreshBackup(Backup& made);
+// previous backup touched, when the scratch name leads to the table itself
+// or when the copy is not whole.
+bool MakeFreshBackup(int table, const std::vector<uint8_t>& bytes, Backup& made);
 
 // The name the copy is made under before it counts.
 inline constexpr const char* FreshBackupName = "TARVREA.$$N";

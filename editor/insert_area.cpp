@@ -3,16 +3,42 @@
 #include "editor/area_file.h"
 #include "editor/area_limit.h"
 #include "editor/new_area_dialogue.h"
+#include "editor/notice.h"
 #include "editor/prompt_row.h"
 #include "editor/rebuild.h"
 #include "editor/record_read.h"
 #include "editor/show_area.h"
+#include "platform/result_codes.h"
 
 namespace tarv::editor {
 
-// The rebuild copies every whole record of the backup it has just made. The
-// new area takes the unused bytes of the area before it, as the copy just
-// read it (of the area on the screen when it goes first).
+namespace {
+
+// The area the new one is made from, read as the questions begin: the one
+// before the insertion point, or the one on the screen when it goes first.
+// The areas read are kept for the rebuild to find again at their places.
+AreaRecord ReadTemplate(Browse& browse, int16_t at, RebuildRequest& request) {
+    AreaTable& table = browse.Table;
+    AreaRecord from = browse.Record;
+    for (int16_t index : {static_cast<int16_t>(at - 1), at}) {
+        if (index < 0 || index >= table.Count)
+            continue;
+        AreaRead read = ReadArea(table, index);
+        if (index < at)
+            TakeReadBytes(from, read);
+        if (read.Result == platform::FileOk)
+            request.Expected.push_back({index, read.Record});
+    }
+    CloseAreaFile();
+    return from;
+}
+
+}  // namespace
+
+// Every question is asked before anything is copied or changed, with the
+// table closed: while the sysop answers, the others see the whole table and
+// change it as they like. The rebuild then finds the areas read at their
+// places or does nothing.
 void InsertArea(Browse& browse) {
     AreaTable& table = browse.Table;
     if (CountAllAreas() > MostRecords) {
@@ -30,36 +56,35 @@ void InsertArea(Browse& browse) {
     if (value == 0)
         return;
 
-    int64_t records = BeginRebuild(RebuildCommand::Insert);
-    if (records < 0)
-        return;
-    if (!RebuildFits(records, 1)) {
-        AbandonRebuild();
-        ShowTooManyAreas();
+    // A rebuild left unfinished that cannot be mended refuses the insert
+    // before its questions, not after them.
+    MendOutcome found;
+    if (ExamineRebuildMarker(&found) == MarkerState::DeadNotMatching) {
+        ShowNotice(found.First, found.Second);
         return;
     }
-    OpenAreaFile(WriteDenyAll);
-    EmptyAreaFile();
-    browse.Index = 0;
     const int16_t at = static_cast<int16_t>(value - 1);
-    AreaRecord& work = browse.Record;
-    int16_t out = 0;
-    for (int16_t i = 0; i < records; ++i) {
-        if (i != at) {
-            CopyScratchRecord(i, out++, work);
-            continue;
-        }
-        const AreaRecord from = work;
-        if (!NewAreaDialogue(browse, from, value, static_cast<int>(records) + 1)) {
-            RestoreFromScratch(table, work);
+    RebuildRequest request;
+    request.Command = RebuildCommand::Insert;
+    request.Index = at;
+    CountAreas(table, table.ReadMode);
+    const AreaRecord from = ReadTemplate(browse, at, request);
+    browse.Index = 0;
+    // An empty table asks nothing and is rebuilt as it is.
+    request.HasNewArea = at < table.Count;
+    if (request.HasNewArea) {
+        if (!NewAreaDialogue(browse, from, value, table.Count + 1)) {
+            CountAreas(table, table.ReadMode);
+            CloseAreaFile();
             return;
         }
-        WriteRebuiltRecord(out++, work);
-        CopyScratchRecord(i, out++, work);
+        request.NewArea = browse.Record;
     }
-    EndRebuild(out, work);
-    CloseScratchFile();
-    CloseAreaFile();
+    if (RebuildTable(request) < 0) {
+        CountAreas(table, table.ReadMode);
+        CloseAreaFile();
+        return;
+    }
     CountAreas(table, table.ReadMode);
     browse.Index = at;
     ReadBrowseArea(browse);

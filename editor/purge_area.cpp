@@ -1,7 +1,5 @@
 #include "editor/purge_area.h"
 
-#include <cstring>
-
 #include "console/field_input.h"
 #include "console/screen.h"
 #include "editor/area_file.h"
@@ -9,7 +7,6 @@
 #include "editor/prompt_row.h"
 #include "editor/rebuild.h"
 #include "editor/record_read.h"
-#include "editor/record_write.h"
 #include "editor/show_area.h"
 #include "editor/two_tone_beep.h"
 #include "platform/result_codes.h"
@@ -42,23 +39,12 @@ bool ConfirmDelete() {
     return answer;
 }
 
-// Whether record index of the backup is still the area confirmed; work
-// takes the bytes read.
-bool StillInBackup(int16_t index, int64_t records, const AreaRecord& confirmed, AreaRecord& work) {
-    if (index >= records)
-        return false;
-    AreaRead read = ReadScratchArea(index);
-    TakeReadBytes(work, read);
-    return read.Result == platform::FileOk &&
-           std::memcmp(work.Bytes, confirmed.Bytes, RecordSize) == 0;
-}
-
 }  // namespace
 
 // A number past the last area names none: the screen then shows that number
 // over the area that was there, and a yes rebuilds the file whole. The
-// rebuild copies every whole record of the backup it has just made, once
-// the backup shows the area confirmed still at its place.
+// rebuild removes the area confirmed only where the table it holds still
+// has it at its place.
 void PurgeArea(Browse& browse) {
     AreaTable& table = browse.Table;
     if (CountAllAreas() > MostRecords) {
@@ -76,34 +62,14 @@ void PurgeArea(Browse& browse) {
     if (!ConfirmDelete())
         return;
 
-    int64_t records = BeginRebuild(RebuildCommand::Purge);
-    if (records < 0)
+    RebuildRequest request;
+    request.Command = RebuildCommand::Purge;
+    request.Index = browse.Index;
+    if (seen)
+        request.Expected.push_back({browse.Index, confirmed});
+    if (RebuildTable(request) < 0)
         return;
-    if (!RebuildFits(records, 0)) {
-        AbandonRebuild();
-        ShowTooManyAreas();
-        return;
-    }
-    const int16_t removed = static_cast<int16_t>(value - 1);
-    AreaRecord& work = browse.Record;
-    if (seen && !StillInBackup(removed, records, confirmed, work)) {
-        AbandonRebuild();
-        ShowAreaChanged();
-        return;
-    }
-    OpenScratchFile(ReadDenyWrite);
-    OpenAreaFile(ReadWriteCompat);
-    EmptyAreaFile();
-    OpenAreaFile(WriteDenyAll);
     browse.Index = 0;
-    int16_t out = 0;
-    for (int16_t i = 0; i < records; ++i) {
-        if (i != removed)
-            CopyScratchRecord(i, out++, work);
-    }
-    EndRebuild(out, work);
-    CloseScratchFile();
-    CloseAreaFile();
     CountAreas(table, table.ReadMode);
 }
 

@@ -1,25 +1,48 @@
-// Rebuilding the area file through its backup, for insert and purge. From
-// the moment the backup is made until the last record is on the disk, the
-// rebuild marker beside the table says so to every other program and to
-// the next start; from the moment the area file is emptied, every way the
-// program can end first copies the backup back, so the board never keeps a
-// partial table.
+// Rebuilding the area file for insert and purge as one short step: the
+// table is held under one exclusive open and claim from before its backup
+// is copied until the last record is on the disk, so that no other program
+// that respects the claims appends into it or reads it half written. The
+// rebuild marker beside the table says a rebuild is under way to every
+// other program and to the next start; while the table is being rewritten,
+// every way the program can end first puts the old table back.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "editor/area_record.h"
-#include "editor/area_table.h"
 #include "editor/rebuild_marker.h"
 
 namespace tarv::editor {
 
-// Takes the rebuild marker (a pop-up says why when another rebuild, or one
-// left unfinished, stands in the way: -1, nothing done), then makes the
-// backup as a fresh file ("Unable to create backup file!" when that fails,
-// also when its name leads to the table itself) and notes it in the marker.
-// Answers the number of whole records in the backup.
-int64_t BeginRebuild(RebuildCommand command);
+// A record the command read, which must still be at its place in the table
+// the rebuild holds.
+struct ExpectedArea {
+    int16_t Index = 0;
+    AreaRecord Record{};
+};
+
+// What to rebuild: for a purge, record Index goes (none when it is past the
+// last); for an insert, NewArea goes before record Index when HasNewArea.
+struct RebuildRequest {
+    RebuildCommand Command = RebuildCommand::Purge;
+    int16_t Index = 0;
+    bool HasNewArea = false;
+    AreaRecord NewArea{};
+    std::vector<ExpectedArea> Expected;
+};
+
+// Takes the marker, holds the table, reads it whole, checks the expected
+// records, copies the backup from the bytes read, notes it in the marker,
+// writes the new table in one write and one flush, then removes the marker
+// and lets the table go. Answers the records of the new table, or -1 with
+// nothing changed when a pop-up said why: another rebuild or one left
+// unfinished, an expected record changed ("Area changed by another program
+// - nothing written"), a table too large to renumber. A backup that cannot
+// be made ends the program with "Unable to create backup file!", a table
+// that cannot be rewritten with "An error occurred writing to TARVREA.DAT!"
+// once the old one is back.
+int64_t RebuildTable(const RebuildRequest& request);
 
 // Whether a table of records records, grown by extra, still has a record
 // number for every record; a larger one is not rebuilt at all.
@@ -28,31 +51,7 @@ bool RebuildFits(int64_t records, int extra);
 // The pop-up of a table too large to rebuild.
 void ShowTooManyAreas();
 
-// A rebuild given up before the table was touched: the marker goes.
-void AbandonRebuild();
-
-// Empties the area file in place through the handle open now: "An error
-// occurred writing to TARVREA.DAT!" when that fails. Sets the guard that
-// copies the backup back.
-void EmptyAreaFile();
-
-// Record from of the backup becomes record to of the area file. A failed
-// read ends the program with "An error occurred reading TARVREA.$$$!", a
-// failed write with "An error occurred writing to TARVREA.DAT!", each after
-// the copy back. work takes the bytes read, as the record on the screen.
-void CopyScratchRecord(int16_t from, int16_t to, AreaRecord& work);
-
-// record becomes record to of the area file; the same failure rule.
-void WriteRebuiltRecord(int16_t to, const AreaRecord& record);
-
-// The area file holds the whole table again once the records another
-// program added meanwhile follow, from out on: it is flushed, the guard is
-// taken away and the marker removed. work holds the last record written.
-void EndRebuild(int16_t out, AreaRecord& work);
-
-// Puts the area file back from the backup and counts it again; "An error
-// occurred copying data files!" when the copy fails. work holds the last
-// record written.
-void RestoreFromScratch(AreaTable& table, AreaRecord& work);
+// The new table of a request, made from the records of the old one.
+std::vector<uint8_t> RebuiltBytes(const std::vector<uint8_t>& old, const RebuildRequest& request);
 
 }  // namespace tarv::editor

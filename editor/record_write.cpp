@@ -94,9 +94,12 @@ int WriteArea(const AreaTable& table, int16_t index, const AreaRecord& asRead,
     return result;
 }
 
+// The size the open's own check saw came before its claim, when another
+// append could still land; the one asked under the claim cannot move.
 int AppendArea(const AreaRecord& record, int16_t& index) {
     int handle = OpenForWrite(0);
-    int64_t records = WholeRecords(handle);
+    int64_t size = -1;
+    int64_t records = platform::FileSize(handle, size) == platform::FileOk ? size / RecordSize : -1;
     if (records < 0 || records >= MostRecords) {
         CloseAreaFile();
         return platform::DiskWriteError;
@@ -105,50 +108,6 @@ int AppendArea(const AreaRecord& record, int16_t& index) {
     int64_t offset = RecordOffset(index);
     int result = RetryWhileHeld(TransferRetryMs,
                                 [&] { return LockedWrite(handle, offset, nullptr, record); });
-    CloseAreaFile();
-    return result;
-}
-
-namespace {
-
-// Within the exclusive open on handle: the records from index on go into
-// foreign, in order, and the file is cut back to index records.
-int TakeFrom(int handle, int16_t index, std::vector<AreaRecord>& foreign) {
-    int64_t records = WholeRecords(handle);
-    int result = records < 0 ? platform::DiskWriteError : platform::FileOk;
-    for (int64_t r = index; result == platform::FileOk && r < records; ++r) {
-        AreaRecord found{};
-        result = RetryWhileHeld(TransferRetryMs,
-                                [&] { return ReadAt(handle, r * RecordSize, found, false); });
-        if (result == platform::FileOk)
-            foreign.push_back(found);
-    }
-    if (result == platform::FileOk && records > index)
-        result = platform::TruncateFileTo(handle, RecordOffset(index));
-    return result;
-}
-
-}  // namespace
-
-// The foreign records are read before the file is cut back to the rebuilt
-// ones, all within the one exclusive open, so none is lost in between.
-int WriteRebuiltArea(int16_t index, const AreaRecord& record, std::vector<AreaRecord>& foreign) {
-    if (index < 0)
-        return platform::FileNotOpen;
-    int64_t offset = RecordOffset(index);
-    int handle = OpenForWrite(offset);
-    int result = TakeFrom(handle, index, foreign);
-    if (result == platform::FileOk) {
-        result = RetryWhileHeld(TransferRetryMs,
-                                [&] { return LockedWrite(handle, offset, nullptr, record); });
-    }
-    CloseAreaFile();
-    return result;
-}
-
-int TakeAreasFrom(int16_t index, std::vector<AreaRecord>& foreign) {
-    int handle = OpenForWrite(0);
-    int result = TakeFrom(handle, index, foreign);
     CloseAreaFile();
     return result;
 }

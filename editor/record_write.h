@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "editor/area_record.h"
 #include "editor/area_table.h"
@@ -25,18 +24,9 @@ int WriteArea(const AreaTable& table, int16_t index, const AreaRecord& asRead,
 
 // record as a new record after the last whole one the file holds at the
 // moment of the write (a partial record there is written over); index says
-// which record it became.
+// which record it became. The size is read under the exclusive claim, so
+// appends side by side each land once, at their own number.
 int AppendArea(const AreaRecord& record, int16_t& index);
-
-// record as record index of a table being rebuilt, which holds just the
-// records before it. Records found at index and beyond were added by
-// another program meanwhile: they are taken off into foreign, in the order
-// they came, for the caller to put back after its own.
-int WriteRebuiltArea(int16_t index, const AreaRecord& record, std::vector<AreaRecord>& foreign);
-
-// The same taking off alone: the records from index on go into foreign and
-// the file keeps the index records before them.
-int TakeAreasFrom(int16_t index, std::vector<AreaRecord>& foreign);
 
 // record as record index without comparing: a record the file holds now, or
 // the one just past its last whole record (anything else would write before

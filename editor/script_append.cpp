@@ -124,17 +124,27 @@ int AddAreaFromSwitches(AreaTable& table, const ScriptSwitches& switches) {
     return AppendNewAreas(table, {changes}, switches.DryRun);
 }
 
-int ImportAreas(AreaTable& table, const ScriptSwitches& switches) {
-    if (switches.Areas || switches.Add || switches.Check || AnyFieldSwitch(switches.Fields))
-        return RefuseWithUsage(table, {"/import takes no area and no field switch"});
+namespace {
+
+bool ImportAllowed(const ScriptSwitches& switches) {
+    return !switches.Areas && !switches.Add && !switches.Check &&
+           !AnyFieldSwitch(switches.Fields) && switches.Import && !switches.Import->empty();
+}
+
+}  // namespace
+
+ImportInput ReadImportInput(const ScriptSwitches& switches) {
+    ImportInput input;
+    if (!ImportAllowed(switches))
+        return input;
+    input.Taken = true;
     const std::string& name = *switches.Import;
-    if (name.empty())
-        return RefuseWithUsage(table, {"/import names no file"});
     const std::string label = name == "/dev/stdin" ? "standard input" : name;
     std::vector<std::string> lines;
-    if (!ReadImportLines(name, label, lines))
-        return ScriptRefused;
-    std::vector<FieldChanges> areas;
+    if (!ReadImportLines(name, label, lines)) {
+        input.Refusal = ScriptRefused;
+        return input;
+    }
     std::vector<std::string> refusals;
     for (size_t i = 0; i < lines.size(); ++i) {
         FieldChanges fields;
@@ -142,15 +152,25 @@ int ImportAreas(AreaTable& table, const ScriptSwitches& switches) {
         if (lines[i].size() > ImportLineLimit)
             why = "longer than " + std::to_string(ImportLineLimit) + " bytes";
         if (why.empty() && ParseImportLine(lines[i], PathWouldPass, fields, why))
-            areas.push_back(fields);
+            input.Areas.push_back(fields);
         else
             refusals.push_back(label + " line " + std::to_string(i + 2) + ": " + why);
     }
     if (!refusals.empty()) {
         SayMessages(refusals);
-        return ScriptRefused;
+        input.Refusal = ScriptRefused;
     }
-    return AppendNewAreas(table, areas, switches.DryRun);
+    return input;
+}
+
+int ImportAreas(AreaTable& table, const ScriptSwitches& switches, const ImportInput& input) {
+    if (switches.Areas || switches.Add || switches.Check || AnyFieldSwitch(switches.Fields))
+        return RefuseWithUsage(table, {"/import takes no area and no field switch"});
+    if (switches.Import->empty() || !input.Taken)
+        return RefuseWithUsage(table, {"/import names no file"});
+    if (input.Refusal != 0)
+        return input.Refusal;
+    return AppendNewAreas(table, input.Areas, switches.DryRun);
 }
 
 }  // namespace tarv::editor

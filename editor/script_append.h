@@ -1,7 +1,10 @@
 // New areas from a script: /add, and each line of /import.
 #pragma once
 
+#include <vector>
+
 #include "editor/area_table.h"
+#include "editor/field_switches.h"
 #include "editor/script_switches.h"
 
 namespace tarv::editor {
@@ -10,8 +13,19 @@ namespace tarv::editor {
 // The exit code.
 int AddAreaFromSwitches(AreaTable& table, const ScriptSwitches& switches);
 
-// /import: every line of the file checked first, then each appended as
-// /add would append it. The exit code.
-int ImportAreas(AreaTable& table, const ScriptSwitches& switches);
+// /import's input, read and checked before the table is opened, so that a
+// slow pipe holds nothing: Taken when the switches allow an import and the
+// input was read; Refusal, when not 0, the exit code of an input refused
+// (its messages said).
+struct ImportInput {
+    bool Taken = false;
+    int Refusal = 0;
+    std::vector<FieldChanges> Areas;
+};
+ImportInput ReadImportInput(const ScriptSwitches& switches);
+
+// /import: the areas of input, each appended as /add would append it. The
+// exit code.
+int ImportAreas(AreaTable& table, const ScriptSwitches& switches, const ImportInput& input);
 
 }  // namespace tarv::editor

@@ -8,7 +8,11 @@
 
 namespace tarv::editor {
 
-int RunScriptCommand(const CommandLine& line, AreaTable& table) {
+ImportInput ReadScriptInput(const CommandLine& line) {
+    return ReadImportInput(ReadScriptSwitches(line));
+}
+
+int RunScriptCommand(const CommandLine& line, AreaTable& table, const ImportInput& input) {
     ScriptSwitches switches = ReadScriptSwitches(line);
     if (switches.Check) {
         if (switches.Areas || switches.Add || switches.Import || AnyFieldSwitch(switches.Fields))
@@ -16,7 +20,7 @@ int RunScriptCommand(const CommandLine& line, AreaTable& table) {
         return CheckWholeTable(table);
     }
     if (switches.Import)
-        return ImportAreas(table, switches);
+        return ImportAreas(table, switches, input);
     if (switches.Add)
         return AddAreaFromSwitches(table, switches);
     if (switches.Areas)

@@ -154,8 +154,11 @@ void RunProgram(int argc, char** argv) {
     AreaTable table;
     if (ListRequested(line))
         RunWithoutScreen(table, [&] { return ListAreas(table); });
-    if (ScriptRequested(line))
-        RunWithoutScreen(table, [&] { return RunScriptCommand(line, table); });
+    if (ScriptRequested(line)) {
+        // An import's input is read whole before the table is opened.
+        const ImportInput input = ReadScriptInput(line);
+        RunWithoutScreen(table, [&] { return RunScriptCommand(line, table, input); });
+    }
     console::ClearArea(1, 1, 80, 25, console::White, console::Black);
     console::ClearScreenStartColours();
     ShowBanner();

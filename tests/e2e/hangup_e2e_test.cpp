@@ -1,6 +1,7 @@
 // The terminal hanging up under the real program: at the browse screen, in a
-// prompt, and in the middle of an insertion, whose table is half rebuilt.
-// The program ends within a second, as a hang-up, with the table whole.
+// prompt, and at an insertion's questions, which have not touched the table
+// (an area another program appends meanwhile stays). The program ends
+// within a second, as a hang-up, with the table whole.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -49,8 +50,11 @@ TEST_P(HangUp, EndsWithinASecondWithTheTableWhole) {
     if (m.WaitForText[0] != '\0') {
         ASSERT_TRUE(s.WaitForText(16, m.WaitForText, Wait)) << m.Name << s.ScreenText();
     }
+    std::string expected = table;
     if (std::string(m.Name) == "Insertion") {
-        ASSERT_EQ(dir.Read("TARVREA.DAT"), table.substr(0, 2 * 256)) << "not half rebuilt";
+        ASSERT_EQ(dir.Read("TARVREA.DAT"), table) << "touched before the answers";
+        expected += FileBytes({{"Appended", "C:\\DL\\", "C:\\UL\\", 70, 0, 0}});
+        ASSERT_TRUE(dir.Write("TARVREA.DAT", expected));
     }
 
     auto start = std::chrono::steady_clock::now();
@@ -62,7 +66,7 @@ TEST_P(HangUp, EndsWithinASecondWithTheTableWhole) {
     EXPECT_TRUE((status.Exited && status.Code == 128 + SIGHUP) ||
                 (!status.Exited && status.Signal == SIGHUP))
         << m.Name << " " << Describe(status);
-    EXPECT_EQ(dir.Read("TARVREA.DAT"), table) << m.Name;
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), expected) << m.Name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -63,6 +63,14 @@ class Holder {
         pid_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // Ends a holder still holding at once.
+    void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
     ~Holder() {
         if (pid_ > 0) {
             kill(pid_, SIGKILL);

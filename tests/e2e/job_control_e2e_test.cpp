@@ -102,9 +102,10 @@ TEST(JobControl, CtrlZWithoutAShellDoesNothing) {
     EXPECT_EQ(s.WaitExit(Wait).Code, 0);
 }
 
-// While an insert has the table half rebuilt the program must not stop: at
-// its questions the key is one the field does not take.
-TEST(JobControl, CtrlZDuringARebuildIsIgnored) {
+// An insert's questions hold nothing of the table, so Ctrl-Z stops the
+// program there as at any other question; continued, the question goes on,
+// and given up the table was never touched.
+TEST(JobControl, CtrlZAtAnInsertsQuestionsStopsAsAnywhere) {
     TempDir dir;
     ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(TwoAreas)));
     Session s;
@@ -113,16 +114,25 @@ TEST(JobControl, CtrlZDuringARebuildIsIgnored) {
     ASSERT_TRUE(s.WaitForScreenText("Insert Before Which Area? ", Wait)) << s.ScreenText();
     s.Send("1\r");
     ASSERT_TRUE(s.WaitForScreenText("Download Path for New Area? ", Wait)) << s.ScreenText();
-    int bells = s.BellCount();
     s.Send("\x1a");
+    ASSERT_TRUE(
+        s.WaitFor([&] { return s.Output().find("[job stopped") != std::string::npos; }, Wait))
+        << s.ScreenText();
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), FileBytes(TwoAreas));
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor(
+        [&] {
+            return !s.ContainsText("[job stopped") &&
+                   Row(s, 16).rfind("Download Path for New Area?", 0) == 0;
+        },
+        Wait))
+        << s.ScreenText();
     s.Send("C:");
     ASSERT_TRUE(s.WaitForScreenText("Download Path for New Area? C:", Wait)) << s.ScreenText();
-    EXPECT_EQ(s.Output().find("[job stopped"), std::string::npos);
-    EXPECT_GT(s.BellCount(), bells) << "the field sounds its beep as for any key it does not take";
-    // Abandoned: the table is put back.
     s.SendKey(VTERM_KEY_ESCAPE);
     ASSERT_TRUE(s.WaitForText(7, "Record No. 1 of 2", Wait)) << s.ScreenText();
     EXPECT_EQ(dir.Read("TARVREA.DAT"), FileBytes(TwoAreas));
+    EXPECT_FALSE(dir.Exists("TARVREA.$$$"));
     s.SendChar('q');
     ASSERT_TRUE(s.WaitFor([&] { return s.Output().find("[job done") != std::string::npos; }, Wait));
     EXPECT_NE(s.Output().find("[job done 0]"), std::string::npos);

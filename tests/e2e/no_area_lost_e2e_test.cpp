@@ -118,15 +118,46 @@ bool InsertUpToTheQuestions(Session& s, int before) {
     return WaitForPrompt(s, "Download Path for New Area? ");
 }
 
-// A tarv killed in the middle of an insert, at its first question: the
-// table holds the areas before the position only.
+// The insert's questions are answered and its table of count areas
+// written; the browse screen is back.
+bool InsertDone(Session& s, const Board& board, int count) {
+    return s.WaitFor(
+        [&] {
+            return board.Table().size() == static_cast<size_t>(count) * RecordSize &&
+                   Row(s, 16).empty();
+        },
+        Wait);
+}
+
+// An insert of position before whose rebuild a reader's record lock keeps
+// waiting, with the marker noted and the backup made; true once it waits.
+bool InsertUpToTheRebuild(Session& s, const Board& board, tarv_e2e::Holder& reader, int before,
+                          double seconds = 3) {
+    const std::string whole = board.Table();
+    if (!reader.Start("record-shared=0", board.dir.File(AreaFile), seconds) ||
+        !InsertUpToTheQuestions(s, before) || !AnswerDialogue(s))
+        return false;
+    return s.WaitFor(
+        [&] {
+            const std::string marker = board.dir.Read(MarkerFile);
+            return marker.size() > 4 && marker.ends_with("end\n") && board.Scratch() == whole;
+        },
+        Wait);
+}
+
+// A tarv killed in the middle of an insert's rebuild: the backup made and
+// noted, the table left with the areas before the position only, as a kill
+// between its emptying and its one write leaves it.
 void KillDuringInsert(const Board& board, int before) {
     Session s;
+    tarv_e2e::Holder reader;
     ASSERT_TRUE(board.Start(s)) << s.Error();
     ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 20")) << s.ScreenText();
-    ASSERT_TRUE(InsertUpToTheQuestions(s, before)) << s.ScreenText();
+    ASSERT_TRUE(InsertUpToTheRebuild(s, board, reader, before)) << s.ScreenText();
     s.Kill(SIGKILL);
     s.WaitExit(Wait);
+    reader.Stop();
+    ASSERT_EQ(truncate(board.dir.File(AreaFile).c_str(), (before - 1) * RecordSize), 0);
     ASSERT_EQ(board.Table().size(), static_cast<size_t>((before - 1) * RecordSize));
 }
 
@@ -257,26 +288,25 @@ TEST(ComparedWrite, AStaleToggleDoesNotUndoAnUpdate) {
     EXPECT_EQ(board.Table(), updated);
 }
 
-// While a rebuild is live (an insert at its questions), every other tarv
-// waits for it like for a held file, then ends with 103 and one line; it
-// never lists the table cut short.
-TEST(Recovery, ALiveRebuildIsWaitedForThenEndsTheOthersWith103) {
+// While a rebuild is live (an insert held up by a reader's record lock),
+// every other tarv waits for it like for a held file, then lists the new
+// table whole; it never lists the table cut short.
+TEST(Recovery, ALiveRebuildIsWaitedForThenTheNewTableIsListed) {
     const std::vector<std::string> records = Pattern(20);
     Board board(records);
     Session s;
+    tarv_e2e::Holder reader;
     ASSERT_TRUE(board.Start(s)) << s.Error();
     ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 20")) << s.ScreenText();
-    ASSERT_TRUE(InsertUpToTheQuestions(s, 3)) << s.ScreenText();
+    ASSERT_TRUE(InsertUpToTheRebuild(s, board, reader, 3)) << s.ScreenText();
     PlainRun list = board.Run({"/list"});
-    EXPECT_EQ(list.Code, 103);
-    EXPECT_EQ(list.Out, "");
-    EXPECT_EQ(list.Err,
-              "TARVREA.DAT is being rebuilt by another program; nothing was done, try again "
-              "later.\n");
-    s.Send("\r");
-    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 20")) << s.ScreenText();
+    EXPECT_EQ(list.Code, 0) << list.Err;
+    EXPECT_EQ(list.Err, "");
+    EXPECT_EQ(std::count(list.Out.begin(), list.Out.end(), '\n'), 22) << list.Out;
+    EXPECT_NE(list.Out.find("Brand New Area"), std::string::npos) << list.Out;
+    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 3 of 21")) << s.ScreenText();
     Quit(s);
-    EXPECT_EQ(board.Table(), JoinRecords(records));
+    EXPECT_EQ(board.Table().size(), 21u * RecordSize);
 }
 
 // Case 3: a kill in the middle of an insert leaves a short table; the next
@@ -405,7 +435,8 @@ TEST(Backup, ABackupNameThatLeadsToTheTableIsRefused) {
 
 // Case 5: a TARVREA.$$$ planted by another user, who keeps it open and
 // writes forged records into it while the insert's questions are open: the
-// backup is a new file, so Esc puts back the real table.
+// backup is a new file made from the table, so the forged records are
+// never read and never become the backup.
 TEST(Backup, APlantedScratchFileIsReplacedAndNeverRead) {
     const std::vector<std::string> records = Pattern(8);
     Board board(records);
@@ -419,18 +450,24 @@ TEST(Backup, APlantedScratchFileIsReplacedAndNeverRead) {
     ASSERT_TRUE(InsertUpToTheQuestions(s, 4)) << s.ScreenText();
     ASSERT_EQ(pwrite(planted, forged.data(), forged.size(), 0),
               static_cast<ssize_t>(forged.size()));
+    ASSERT_TRUE(AnswerDialogue(s));
+    ASSERT_TRUE(InsertDone(s, board, 9)) << s.ScreenText();
+    // Written through the planted descriptor after the rebuild: not the backup.
+    ASSERT_EQ(pwrite(planted, forged.data(), forged.size(), 0),
+              static_cast<ssize_t>(forged.size()));
     close(planted);
-    s.Send("\x1b");
-    ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 8")) << s.ScreenText();
-    EXPECT_EQ(board.Table(), JoinRecords(records));
+    const std::string table = board.Table();
+    ASSERT_EQ(table.size(), 9u * RecordSize);
+    EXPECT_EQ(table.substr(0, 3 * RecordSize), JoinRecords(Pattern(3)));
+    EXPECT_EQ(table.substr(4 * RecordSize), JoinRecords(Pattern(5, 3)));
     EXPECT_EQ(board.Scratch(), JoinRecords(records));
     Quit(s);
 }
 
 // The same user swaps a file of forged records in under the name while the
-// questions are open: the rest of the insert refuses to read it, puts the
-// table back from the backup it made and says what failed.
-TEST(Backup, AScratchFileSwappedInDuringTheRebuildIsRefused) {
+// questions are open: the insert makes its backup anew from the table and
+// never reads the file that had the name.
+TEST(Backup, AScratchFileSwappedInDuringTheQuestionsIsReplaced) {
     const std::vector<std::string> records = Pattern(8);
     Board board(records);
     Session s;
@@ -440,11 +477,14 @@ TEST(Backup, AScratchFileSwappedInDuringTheRebuildIsRefused) {
     ASSERT_TRUE(board.dir.Write("FORGED", JoinRecords(Pattern(8, 50))));
     ASSERT_EQ(rename(board.dir.File("FORGED").c_str(), board.dir.File(ScratchFile).c_str()), 0);
     ASSERT_TRUE(AnswerDialogue(s));
-    tarv_e2e::ExitStatus status = s.WaitExit(Wait);
-    EXPECT_TRUE(status.Exited && status.Code == 1) << tarv_e2e::Describe(status);
-    EXPECT_TRUE(s.ContainsText("An error occurred reading TARVREA.$$$!")) << s.ScreenText();
-    EXPECT_EQ(board.Table(), JoinRecords(records));
+    ASSERT_TRUE(InsertDone(s, board, 9)) << s.ScreenText();
+    const std::string table = board.Table();
+    ASSERT_EQ(table.size(), 9u * RecordSize);
+    EXPECT_EQ(table.substr(0, 3 * RecordSize), JoinRecords(Pattern(3)));
+    EXPECT_EQ(table.substr(4 * RecordSize), JoinRecords(Pattern(5, 3)));
+    EXPECT_EQ(board.Scratch(), JoinRecords(records));
     EXPECT_FALSE(board.dir.Exists(MarkerFile));
+    Quit(s);
 }
 
 // Case 6: the backup takes the table's permission bits, never more, also

@@ -334,10 +334,9 @@ TEST(Insert, NewAreaGoesBeforeTheChosenOneWithTheUnusedBytesOfTheAreaBefore) {
         ASSERT_TRUE(WaitForPrompt(s, DownloadPrompt)) << c.position << "\n" << s.ScreenText();
         const std::string number = std::to_string(c.position);
         EXPECT_EQ(Row(s, 7), "Record No. " + number + " of 6");
-        // While asking, the table holds only the areas before the new one.
-        EXPECT_TRUE(
-            SameBytes(board.Table(), JoinRecords(table).substr(0, (c.position - 1) * RecordSize)))
-            << c.position;
+        // While asking, the table is whole and no backup has been made.
+        EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(table))) << c.position;
+        EXPECT_FALSE(board.HasScratch()) << c.position;
         ASSERT_TRUE(AnswerDialogue(s)) << c.position;
 
         std::vector<std::string> after = table;
@@ -357,7 +356,7 @@ TEST(Insert, NewAreaGoesBeforeTheChosenOneWithTheUnusedBytesOfTheAreaBefore) {
     }
 }
 
-TEST(Insert, PositionOutOfRangeIsAskedAgainAndAnAbandonedInsertionPutsTheTableBack) {
+TEST(Insert, PositionOutOfRangeIsAskedAgainAndAnAbandonedInsertionLeavesTheTable) {
     const std::vector<std::string> table = Table(5);
     Board board(JoinRecords(table));
     Session s;
@@ -380,14 +379,15 @@ TEST(Insert, PositionOutOfRangeIsAskedAgainAndAnAbandonedInsertionPutsTheTableBa
     EXPECT_EQ(Row(s, 7), "Record No. 3 of 6");
     ASSERT_TRUE(AnswerDialogue(s, 2));
     ASSERT_TRUE(WaitForPrompt(s, DescriptionPrompt)) << s.ScreenText();
-    EXPECT_TRUE(SameBytes(board.Table(), Areas(table, {1, 2})));
-    EXPECT_TRUE(SameBytes(board.Scratch(), JoinRecords(table)));
+    EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(table)));
+    EXPECT_FALSE(board.HasScratch());
 
     s.Send("\x1B");
     ASSERT_TRUE(WaitForBrowse(s, "Record No. 1 of 5")) << s.ScreenText();
     EXPECT_EQ(Row(s, 11), "Area Description.. : Area 1");
     EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(table)));
-    EXPECT_TRUE(SameBytes(board.Scratch(), JoinRecords(table)));
+    // Given up, the insert has made no backup.
+    EXPECT_FALSE(board.HasScratch());
     EXPECT_FALSE(s.ContainsText("An error occurred")) << s.ScreenText();
     Quit(s);
     EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(table)));
@@ -415,7 +415,7 @@ TEST(Insert, IntoAnEmptyFileAsksNothingAndLeavesItEmpty) {
 }
 
 // Starts an insertion at 3 of 5 and waits at its description question, when
-// the table on disk holds areas 1 and 2 only.
+// the table on disk is still whole and has no backup.
 ::testing::AssertionResult StopAtTheDescription(Session& s, const Board& board,
                                                 const std::vector<std::string>& table) {
     if (!WaitForRecordLine(s, "Record No. 1 of 5"))
@@ -428,10 +428,12 @@ TEST(Insert, IntoAnEmptyFileAsksNothingAndLeavesItEmpty) {
         return answered;
     if (!WaitForPrompt(s, DescriptionPrompt))
         return ::testing::AssertionFailure() << s.ScreenText();
-    return SameBytes(board.Table(), Areas(table, {1, 2}));
+    if (board.HasScratch())
+        return ::testing::AssertionFailure() << "a backup made before the answers";
+    return SameBytes(board.Table(), JoinRecords(table));
 }
 
-TEST(Insert, CtrlCDuringTheDialoguePutsTheTableBackBeforeTheEnd) {
+TEST(Insert, CtrlCDuringTheDialogueLeavesTheTable) {
     const std::vector<std::string> table = Table(5);
     Board board(JoinRecords(table));
     Session s;
@@ -441,10 +443,10 @@ TEST(Insert, CtrlCDuringTheDialoguePutsTheTableBackBeforeTheEnd) {
     tarv_e2e::ExitStatus status = s.WaitExit(Wait);
     EXPECT_TRUE(status.Exited && status.Code == 255) << tarv_e2e::Describe(status);
     EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(table)));
-    EXPECT_TRUE(SameBytes(board.Scratch(), JoinRecords(table)));
+    EXPECT_FALSE(board.HasScratch());
 }
 
-TEST(Insert, TerminationSignalsDuringTheDialoguePutTheTableBack) {
+TEST(Insert, TerminationSignalsDuringTheDialogueLeaveTheTable) {
     const std::vector<std::string> table = Table(5);
     for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
         Board board(JoinRecords(table));
@@ -457,7 +459,7 @@ TEST(Insert, TerminationSignalsDuringTheDialoguePutTheTableBack) {
         EXPECT_EQ(status.Signal, sig) << tarv_e2e::Describe(status);
         EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(table)))
             << "signal " << sig << ", " << tarv_e2e::Describe(status);
-        EXPECT_TRUE(SameBytes(board.Scratch(), JoinRecords(table))) << sig;
+        EXPECT_FALSE(board.HasScratch()) << sig;
     }
 }
 
@@ -744,16 +746,15 @@ TEST(Jump, ShowsTheAreaOfTheNumberOrKeepsTheOneShown) {
     EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(table)));
 }
 
-// Purging area 10 of 50 while other programs take their turns with the
-// table: a reader holds record 25, so the rebuild waits there with 25
-// records written; then a lock on the scratch copy's next record stops it
-// with the table closed, and a second program takes the whole table. The
-// rebuild waits for each in turn and ends with every other area in order.
-TEST(Sharing, RebuildWaitsForOtherProgramsInTheMiddle) {
+// Purging area 10 of 50 while another program holds the table or one of
+// its records: the rebuild waits for it before anything changes (the table
+// stays whole, byte for byte, all the while), then rewrites the table in
+// one step and ends with every other area in order.
+TEST(Sharing, RebuildWaitsForOtherProgramsBeforeItChangesAnything) {
     const std::vector<std::string> table = Table(50);
     std::vector<std::string> kept = table;
     kept.erase(kept.begin() + 9);
-    for (const char* mode : {"denyall", "lockf"}) {
+    for (const char* mode : {"record-shared=25", "denyall", "lockf"}) {
         Board board(JoinRecords(table));
         Session s;
         ASSERT_TRUE(board.Start(s)) << s.Error();
@@ -762,41 +763,17 @@ TEST(Sharing, RebuildWaitsForOtherProgramsInTheMiddle) {
         ASSERT_TRUE(Answer(s, PurgePrompt, "10\r"));
         ASSERT_TRUE(WaitForConfirmation(s)) << s.ScreenText();
 
-        Holder reader;
-        ASSERT_TRUE(reader.Start("record-shared=25", board.dir.File(AreaFile), 2)) << mode;
+        Holder other;
+        ASSERT_TRUE(other.Start(mode, board.dir.File(AreaFile), 2)) << mode;
         s.Send("Y");
-        // Seen while the reader still holds record 25.
-        int64_t size = -1;
-        ASSERT_TRUE(PollUntil(s,
-                              [&] {
-                                  size = board.TableSize();
-                                  return size == 25 * RecordSize && reader.Running();
-                              }))
-            << mode << ": table of " << size << " bytes";
-        // The next record the rebuild reads is record 27 of the copy (the
-        // purged area 10 is skipped).
-        Holder scratchLock;
-        ASSERT_TRUE(scratchLock.Start("record=27", board.dir.File(ScratchFile), 5)) << mode;
-        EXPECT_EQ(reader.Wait(), 0) << mode;
-        ASSERT_TRUE(PollUntil(s,
-                              [&] {
-                                  size = board.TableSize();
-                                  return size == 26 * RecordSize && scratchLock.Running();
-                              }))
-            << mode << ": table of " << size << " bytes";
-        // The table is not held by the rebuild now: the second program gets
-        // it at once, and holds it past the scratch lock's end.
-        Holder second;
-        ASSERT_TRUE(second.Start(mode, board.dir.File(AreaFile), 5)) << mode;
-        EXPECT_EQ(scratchLock.Wait(), 0) << mode;
-        while (second.Running()) {
-            size = board.TableSize();
-            if (second.Running()) {
-                ASSERT_EQ(size, 26 * RecordSize) << mode << ": written past the holder";
+        while (other.Running()) {
+            const std::string now = board.Table();
+            if (other.Running()) {
+                ASSERT_TRUE(SameBytes(now, JoinRecords(table))) << mode << ": changed while held";
             }
             s.Pump(50);
         }
-        EXPECT_EQ(second.Wait(), 0) << mode;
+        EXPECT_EQ(other.Wait(), 0) << mode;
 
         ASSERT_TRUE(PollUntil(s, [&] { return board.Table() == JoinRecords(kept); }))
             << mode << ": table of " << board.Table().size() << " bytes";
@@ -831,7 +808,7 @@ class LinkedBoard : public Board {
     }
 };
 
-TEST(Link, AnAbandonedInsertionCopiesBackThroughTheLink) {
+TEST(Link, AnInsertionRewritesTheRealTableThroughTheLink) {
     const std::vector<std::string> table = Table(5);
     LinkedBoard board(JoinRecords(table));
     ASSERT_TRUE(board.StillALink());
@@ -839,18 +816,20 @@ TEST(Link, AnAbandonedInsertionCopiesBackThroughTheLink) {
     Session s;
     ASSERT_TRUE(board.Start(s)) << s.Error();
     ASSERT_TRUE(StopAtTheDescription(s, board, table));
-    EXPECT_TRUE(SameBytes(board.Real(), Areas(table, {1, 2})));
-    s.Send("\x1B");
-    ASSERT_TRUE(WaitForBrowse(s, "Record No. 1 of 5")) << s.ScreenText();
-    EXPECT_FALSE(s.ContainsText("An error occurred copying data files!")) << s.ScreenText();
-    EXPECT_TRUE(board.StillALink());
     EXPECT_TRUE(SameBytes(board.Real(), JoinRecords(table)));
+    s.Send("Brand New Area\r");
+    ASSERT_TRUE(WaitForPrompt(s, SecurityPrompt)) << s.ScreenText();
+    s.Send("45\r");
+    ASSERT_TRUE(WaitForBrowse(s, "Record No. 3 of 6")) << s.ScreenText();
+    EXPECT_FALSE(s.ContainsText("An error occurred")) << s.ScreenText();
+    EXPECT_TRUE(board.StillALink());
+    EXPECT_EQ(board.Real().size(), 6u * RecordSize);
+    EXPECT_EQ(board.Real().substr(3 * RecordSize), Areas(table, {3, 4, 5}));
     EXPECT_EQ(board.RealInode(), inode);
     // The scratch copy is a file of its own beside the link.
     EXPECT_FALSE(fs::is_symlink(board.dir.File(ScratchFile)));
     EXPECT_TRUE(SameBytes(board.Scratch(), JoinRecords(table)));
     Quit(s);
-    EXPECT_TRUE(SameBytes(board.Real(), JoinRecords(table)));
 }
 
 TEST(Link, APurgeRewritesTheRealTableThroughTheLink) {

@@ -85,8 +85,9 @@ class RebuildFaultTest : public ::testing::Test {
     std::vector<uint8_t> original;
 };
 
-// A record write that fails for want of room, and a scratch read that fails
-// outright, end with the fatal message after the table is put back.
+// The one write of the new table failing for want of room or outright, and
+// its flush failing, end with the fatal message after the old table is put
+// back through the hold.
 TEST_F(RebuildFaultTest, FailedStepOfAPurgeEndsWithTheTableBack) {
     struct Case {
         faults::Call Kind;
@@ -95,9 +96,9 @@ TEST_F(RebuildFaultTest, FailedStepOfAPurgeEndsWithTheTableBack) {
         int Err;
     };
     const Case cases[] = {
-        {faults::Call::Write, "/TARVREA.DAT", 3, ENOSPC},
+        {faults::Call::Write, "/TARVREA.DAT", 1, ENOSPC},
         {faults::Call::Write, "/TARVREA.DAT", 1, EIO},
-        {faults::Call::Read, "/TARVREA.$$$", 4, EIO},
+        {faults::Call::Sync, "/TARVREA.DAT", 1, EIO},
     };
     for (const Case& c : cases) {
         StartOn(6);
@@ -110,39 +111,41 @@ TEST_F(RebuildFaultTest, FailedStepOfAPurgeEndsWithTheTableBack) {
             << c.File << " " << c.Nth;
         EXPECT_EQ(ReadWholeFile(AreaFileName), original) << c.File << " " << c.Nth;
         EXPECT_EQ(ReadWholeFile(ScratchFileName), original);
+        EXPECT_FALSE(std::filesystem::exists("TARVREA.$$J"));
     }
 }
 
-// The same for an insertion, whose new record is written between the
-// copied ones.
+// The same for an insertion, whose new record goes in with the others; a
+// refused emptying leaves the table as it was.
 TEST_F(RebuildFaultTest, FailedStepOfAnInsertionEndsWithTheTableBack) {
-    for (int nth : {1, 2, 3, 4}) {
+    for (faults::Call kind : {faults::Call::Write, faults::Call::Truncate, faults::Call::Sync}) {
         StartOn(4);
         EXPECT_EXIT(
             {
-                faults::Arm(faults::Call::Write, "/TARVREA.DAT", nth, ENOSPC);
+                faults::Arm(kind, "/TARVREA.DAT", 1, ENOSPC);
                 fake::PushText("2\rC:\\DL\rC:\\DL\rNew\r30\r");
                 InsertArea();
             },
             ::testing::ExitedWithCode(1), "")
-            << nth;
-        EXPECT_EQ(ReadWholeFile(AreaFileName), original) << nth;
+            << static_cast<int>(kind);
+        EXPECT_EQ(ReadWholeFile(AreaFileName), original) << static_cast<int>(kind);
     }
 }
 
-// An area file that cannot be opened in the middle of the rebuild ends the
-// program through the check-and-halt rule, again after the copy back.
-TEST_F(RebuildFaultTest, HaltInTheMiddleEndsWithTheTableBack) {
+// A table that cannot be read through the hold ends the program through
+// the check-and-halt rule before anything is changed or copied.
+TEST_F(RebuildFaultTest, UnreadableTableEndsBeforeAnythingChanges) {
     StartOn(5);
     EXPECT_EXIT(
         {
-            // The purge counts, reads and copies the area file, then opens
-            // it twice before its first write.
-            faults::Arm(faults::Call::Open, "TARVREA.DAT", 6, EIO);
+            // The purge reads the area it asks about, then the whole table.
+            faults::Arm(faults::Call::Read, "/TARVREA.DAT", 2, EIO);
             Purge(1);
         },
-        ::testing::ExitedWithCode(103), "");
+        ::testing::ExitedWithCode(162), "");
     EXPECT_EQ(ReadWholeFile(AreaFileName), original);
+    EXPECT_FALSE(std::filesystem::exists("TARVREA.$$J"));
+    EXPECT_FALSE(std::filesystem::exists("TARVREA.$$N"));
 }
 
 // Ctrl-Break at a question of the insertion's dialogue ends with 255, the
@@ -159,17 +162,18 @@ TEST_F(RebuildFaultTest, BreakDuringTheInsertionsDialogueEndsWithTheTableBack) {
     EXPECT_EQ(ReadWholeFile(AreaFileName), original);
 }
 
-// When the copy back fails as well, the end says so; the scratch copy still
-// holds every area.
+// When putting the old table back fails as well, the end says so; the
+// backup still holds every area, and the marker stays for the next start.
 TEST_F(RebuildFaultTest, FailedCopyBackEndsWithItsOwnMessage) {
     StartOn(5);
     EXPECT_EXIT(
         {
-            faults::Arm(faults::Call::Write, "/TARVREA.DAT", 2, ENOSPC, true);
+            faults::Arm(faults::Call::Write, "/TARVREA.DAT", 1, ENOSPC, true);
             Purge(1);
         },
         ::testing::ExitedWithCode(1), "");
     EXPECT_EQ(ReadWholeFile(ScratchFileName), original);
+    EXPECT_TRUE(std::filesystem::exists("TARVREA.$$J"));
 }
 
 // A refused emptying leaves the table as it was, with the message; nothing
@@ -189,8 +193,8 @@ TEST_F(RebuildFaultTest, RefusedEmptyingLeavesTheTable) {
 // The backup is on the disk before the table is emptied: a fresh copy (made
 // under its own name before it takes the backup's), or the folder that holds
 // its name, that cannot be flushed stops the purge before the table is
-// touched. A copy back that cannot be flushed ends with
-// its own message, the backup whole.
+// touched. A new table that cannot be flushed is put back, the backup
+// whole.
 TEST_F(RebuildFaultTest, CopiesThatCannotReachTheDiskAreFailedCopies) {
     const std::string folder = "/" + std::filesystem::current_path().filename().string();
     for (const std::string& file : {std::string("/TARVREA.$$N"), folder}) {
@@ -208,11 +212,11 @@ TEST_F(RebuildFaultTest, CopiesThatCannotReachTheDiskAreFailedCopies) {
     EXPECT_EXIT(
         {
             faults::Arm(faults::Call::Sync, "/TARVREA.DAT", 1, EIO);
-            fake::PushText("3\rC:\\DL\r");
-            fake::PushChar(27);
+            fake::PushText("3\rC:\\DL\rC:\\DL\rNew\r30\r");
             InsertArea();
         },
         ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(ReadWholeFile(AreaFileName), original);
     EXPECT_EQ(ReadWholeFile(ScratchFileName), original);
 }
 
@@ -240,8 +244,8 @@ TEST_F(RebuildFaultTest, TableBeyondTheRecordNumbersIsNotRebuilt) {
 }
 
 // An abandoned insertion on a table that is a link to the board's real one
-// copies back through the link; only the scratch copy refuses links.
-TEST_F(RebuildFaultTest, AbandonedInsertionCopiesBackThroughALink) {
+// leaves the link and the real table as they were, and makes no backup.
+TEST_F(RebuildFaultTest, AbandonedInsertionLeavesALinkedTable) {
     original = Table(4);
     std::filesystem::create_directory("board");
     WriteWholeFile("board/REAL.DAT", original);
@@ -255,6 +259,7 @@ TEST_F(RebuildFaultTest, AbandonedInsertionCopiesBackThroughALink) {
     InsertArea();
     EXPECT_TRUE(std::filesystem::is_symlink(AreaFileName));
     EXPECT_EQ(ReadWholeFile("board/REAL.DAT"), original);
+    EXPECT_FALSE(std::filesystem::exists(ScratchFileName));
     EXPECT_EQ(AreaCount, 4);
 }
 

@@ -1,15 +1,18 @@
 // The real program killed with SIGKILL while it inserts or purges on a table
-// of 200 areas: at its questions, and at random moments after the key that
-// starts or finishes the rebuild, spread over the time a whole rebuild takes.
-// After every kill either TARVREA.DAT holds a whole table (the one before the
-// command or the one after it, record for record) or TARVREA.$$$ holds the
-// whole table as it was before; and the next start, a `tarv /list`, leaves
-// and lists a whole table, the old or the new one, mending a cut-short one
-// by itself. The seed is printed; TARV_CRASH_SEED=N runs the same kills
-// again.
+// of 200 areas: at its questions (which touch nothing), and at random
+// moments after the key that starts its rebuild, spread over the time a
+// whole one takes; and while it purges a table of 30000 areas, at random
+// moments once the table on the disk has begun to change, so that kills
+// land inside the one write of the new table. After every kill either
+// TARVREA.DAT holds a whole table (the one before the command or the one
+// after it, record for record) or TARVREA.$$$ holds the whole table as it
+// was before; and the next start, a `tarv /list`, leaves and lists a whole
+// table, the old or the new one, mending a cut-short one by itself. The
+// seed is printed; TARV_CRASH_SEED=N runs the same kills again.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,6 +42,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int Wait = 10000;
 constexpr int AreaCount = 200;
+// The table whose one write takes long enough to be killed in.
+constexpr int BigCount = 30000;
 constexpr int RecordSize = 256;
 constexpr const char* AreaFile = "TARVREA.DAT";
 constexpr const char* ScratchFile = "TARVREA.$$$";
@@ -48,18 +53,18 @@ constexpr const char* MarkerFile = "TARVREA.$$J";
 constexpr int KillCount = 200;
 constexpr auto KillBudget = std::chrono::seconds(150);
 
-std::vector<std::string> BeforeTable() {
+std::vector<std::string> BeforeTable(int count = AreaCount) {
     std::vector<std::string> records;
-    for (int k = 0; k < AreaCount; ++k)
+    for (int k = 0; k < count; ++k)
         records.push_back(PatternRecord(k));
     return records;
 }
 
 // A backup left by an earlier command: another table, and longer, so that
 // a copy that did not make the scratch file anew would show.
-std::string StaleScratch() {
+std::string StaleScratch(int count = AreaCount) {
     std::string bytes;
-    for (int k = 0; k < AreaCount + 10; ++k)
+    for (int k = 0; k < count + 10; ++k)
         bytes += PatternRecord(1000 + k);
     return bytes;
 }
@@ -103,15 +108,15 @@ bool IsStartOf(const std::string& part, const std::string& whole) {
 enum Phase {
     BeforeCopy,     // the scratch file is the earlier backup still
     DuringCopy,     // the scratch file is part of the table
-    BeforeEmpty,    // the copy is whole, the table not yet emptied
-    DuringRebuild,  // the table is short, the copy whole
+    BeforeEmpty,    // the backup is whole, the table not yet rewritten
+    DuringRebuild,  // the table is short (emptied, its one write cut), the backup whole
     After,          // the table is the new one
     PhaseCount
 };
 
 const char* const PhaseNames[PhaseCount] = {"before the copy", "during the copy",
-                                            "copy made, table not yet emptied",
-                                            "during the rebuild", "after the rebuild"};
+                                            "backup made, table not yet rewritten",
+                                            "during the write", "after the rebuild"};
 
 // The whole check after one kill. A failure says what the files held.
 ::testing::AssertionResult CheckFiles(const TempDir& dir, const std::string& before,
@@ -164,8 +169,9 @@ const char* const PhaseNames[PhaseCount] = {"before the copy", "during the copy"
 enum class Kill {
     PurgeAfterYes,        // a random moment after Y at "DELETE THIS AREA?"
     InsertAfterSecurity,  // after the last answer of the new-area dialogue
-    InsertAfterPosition,  // after the position: the copy and the first records
+    InsertAfterPosition,  // after the position: at the first question
     AtQuestion,           // while a question waits (purge or insert)
+    BigPurgeWriting,      // a 30000-area purge, once the table begins to change
 };
 
 const char* KillName(Kill kill) {
@@ -178,6 +184,8 @@ const char* KillName(Kill kill) {
             return "insert, after the position";
         case Kill::AtQuestion:
             return "at a question";
+        case Kill::BigPurgeWriting:
+            return "big purge, in its write";
     }
     return "?";
 }
@@ -237,6 +245,19 @@ bool InsertUpTo(Session& s, int area, int stopAt, bool afterPosition) {
     }
     // The typed level is on the screen before the Enter that ends it.
     return s.WaitForText(16, std::to_string(NewSecurity), Wait);
+}
+
+// Waits until the table on the disk is no longer size bytes long (the
+// rebuild has emptied it); false when that does not come.
+bool WaitUntilTheTableChanges(const TempDir& dir, size_t size) {
+    const std::string file = dir.File(AreaFile);
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(Wait);
+    struct stat st {};
+    while (Clock::now() < until) {
+        if (stat(file.c_str(), &st) == 0 && static_cast<size_t>(st.st_size) != size)
+            return true;
+    }
+    return false;
 }
 
 // Puts the table and the earlier backup in place for the next run, with no
@@ -351,19 +372,28 @@ TEST(Crash, KilledDuringInsertAndPurgeTheTableOrItsBackupStaysWhole) {
     RecordProperty("seed", std::to_string(seed));
     std::mt19937 rng(seed);
 
-    // Eight purges after Y, five inserts after the last answer, four after
-    // the position and three at a question in every twenty kills.
+    // The big table, and the table its purges should leave, by area.
+    TempDir bigDir;
+    ASSERT_FALSE(bigDir.Path().empty());
+    const std::vector<std::string> bigRecords = BeforeTable(BigCount);
+    const std::string bigBefore = JoinRecords(bigRecords);
+    const std::string bigStale = StaleScratch(BigCount);
+
+    // Seven purges after Y, four inserts after the last answer, three after
+    // the position, two at a question and four purges of the big table in
+    // every twenty kills.
     std::vector<Kill> plan;
     for (int i = 0; i < KillCount; ++i) {
         int slot = i % 20;
-        plan.push_back(slot < 8    ? Kill::PurgeAfterYes
-                       : slot < 13 ? Kill::InsertAfterSecurity
-                       : slot < 17 ? Kill::InsertAfterPosition
-                                   : Kill::AtQuestion);
+        plan.push_back(slot < 7    ? Kill::PurgeAfterYes
+                       : slot < 11 ? Kill::InsertAfterSecurity
+                       : slot < 14 ? Kill::InsertAfterPosition
+                       : slot < 16 ? Kill::AtQuestion
+                                   : Kill::BigPurgeWriting);
     }
     std::shuffle(plan.begin(), plan.end(), rng);
 
-    constexpr int KillKinds = 4;
+    constexpr int KillKinds = 5;
     int landed[KillKinds][PhaseCount] = {};
     int done = 0;
     int mends = 0;
@@ -372,11 +402,17 @@ TEST(Crash, KilledDuringInsertAndPurgeTheTableOrItsBackupStaysWhole) {
     for (Kill kill : plan) {
         if (Clock::now() - start > KillBudget)
             break;
-        ASSERT_TRUE(Restore(dir, before, stale));
+        const bool big = kill == Kill::BigPurgeWriting;
+        const TempDir& here = big ? bigDir : dir;
+        const std::vector<std::string>& table = big ? bigRecords : records;
+        const std::string& old = big ? bigBefore : before;
+        const std::string& earlier = big ? bigStale : stale;
+        ASSERT_TRUE(Restore(here, old, earlier));
         const int area = std::uniform_int_distribution<int>(1, 99)(rng);
-        const long delayUs = std::uniform_int_distribution<long>(0, spreadUs)(rng);
+        const long delayUs = big ? std::uniform_int_distribution<long>(0, 4000)(rng)
+                                 : std::uniform_int_distribution<long>(0, spreadUs)(rng);
         const bool purge =
-            kill == Kill::PurgeAfterYes ||
+            kill == Kill::PurgeAfterYes || big ||
             (kill == Kill::AtQuestion && std::uniform_int_distribution<int>(0, 2)(rng) == 0);
         const int question =
             kill == Kill::AtQuestion ? std::uniform_int_distribution<int>(1, 5)(rng) : 0;
@@ -388,12 +424,16 @@ TEST(Crash, KilledDuringInsertAndPurgeTheTableOrItsBackupStaysWhole) {
                            " (kill " + std::to_string(done + 1) + ", seed " + std::to_string(seed) +
                            ")";
         Session s;
-        ASSERT_TRUE(StartWithDriveCHere(s, dir)) << s.Error();
-        ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 200")) << what << s.ScreenText();
+        ASSERT_TRUE(StartWithDriveCHere(s, here)) << s.Error();
+        ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of " + std::to_string(table.size())))
+            << what << s.ScreenText();
         if (purge) {
             ASSERT_TRUE(PurgeUpToQuestion(s, area)) << what << s.ScreenText();
-            if (kill == Kill::PurgeAfterYes)
+            if (kill == Kill::PurgeAfterYes || big)
                 s.SendChar('y');
+            if (big) {
+                ASSERT_TRUE(WaitUntilTheTableChanges(here, old.size())) << what;
+            }
         } else {
             ASSERT_TRUE(InsertUpTo(s, area, question, kill == Kill::InsertAfterPosition))
                 << what << s.ScreenText();
@@ -408,12 +448,16 @@ TEST(Crash, KilledDuringInsertAndPurgeTheTableOrItsBackupStaysWhole) {
             << what << ": " << tarv_e2e::Describe(status) << s.ScreenText();
         ++done;
 
-        const std::string after = purge ? AfterPurge(records, area) : AfterInsert(records, area);
+        const std::string after = purge ? AfterPurge(table, area) : AfterInsert(table, area);
         Phase phase = PhaseCount;
-        ASSERT_TRUE(CheckFiles(dir, before, after, stale, phase)) << what;
+        ASSERT_TRUE(CheckFiles(here, old, after, earlier, phase)) << what;
         ++landed[static_cast<int>(kill)][phase];
+        // Nothing is touched before the last answer.
+        if (kill == Kill::AtQuestion || kill == Kill::InsertAfterPosition) {
+            EXPECT_EQ(phase, BeforeCopy) << what;
+        }
         bool mended = false;
-        ASSERT_TRUE(NextStartLeavesAWholeTable(dir, before, after, phase, mended)) << what;
+        ASSERT_TRUE(NextStartLeavesAWholeTable(here, old, after, phase, mended)) << what;
         mends += mended ? 1 : 0;
         shortMended += mended && phase == DuringRebuild ? 1 : 0;
     }
@@ -430,7 +474,7 @@ TEST(Crash, KilledDuringInsertAndPurgeTheTableOrItsBackupStaysWhole) {
               << shortMended << " of them had left it short)\n"
               << std::flush;
     EXPECT_GE(done, KillCount) << "too few kills in the time given";
-    // Some kills land between the emptying and the last record.
+    // Some kills land between the emptying and the end of the one write.
     EXPECT_GT(shortMended, 0);
 }
 

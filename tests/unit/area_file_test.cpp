@@ -269,11 +269,11 @@ TEST_F(AreaFileTest, OpenModeIsBackToCompatAfterEveryOpenAndClose) {
 }
 
 TEST_F(AreaFileTest, ShareModesSelectTheirOpenModes) {
-    const uint8_t expected[] = {0x20, 0x11, 0x02, 0x40, 0x41};
-    for (uint8_t mode = 0; mode < 5; ++mode) {
+    const uint8_t expected[] = {0x20, 0x11, 0x02, 0x40, 0x41, 0x12};
+    for (uint8_t mode = 0; mode < 6; ++mode) {
         EXPECT_EQ(OpenModeFor(static_cast<ShareMode>(mode)), expected[mode]) << int(mode);
     }
-    EXPECT_EQ(OpenModeFor(static_cast<ShareMode>(5)), 0x41);
+    EXPECT_EQ(OpenModeFor(static_cast<ShareMode>(6)), 0x41);
     EXPECT_EQ(OpenModeFor(static_cast<ShareMode>(255)), 0x41);
 }
 
