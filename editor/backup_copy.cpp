@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/area_file.h"
+#include "editor/area_names.h"
 #include "editor/copy_file.h"
 #include "editor/retry.h"
 #include "platform/files.h"
@@ -14,9 +15,10 @@ namespace {
 // A leftover of a copy that never got its name (a kill during the copy) is
 // removed once and the creation tried again.
 int CreateFresh(int table, int& out) {
-    int result = platform::CreateFreshLike(FreshBackupName, table, out);
-    if (result == platform::FileExists && platform::RemoveFile(FreshBackupName) == platform::FileOk)
-        result = platform::CreateFreshLike(FreshBackupName, table, out);
+    int result = platform::CreateFreshLike(FreshBackupPath().c_str(), table, out);
+    if (result == platform::FileExists &&
+        platform::RemoveFile(FreshBackupPath().c_str()) == platform::FileOk)
+        result = platform::CreateFreshLike(FreshBackupPath().c_str(), table, out);
     return result;
 }
 
@@ -33,11 +35,12 @@ bool CopyInto(int table, Backup& made) {
         return false;
     uint32_t crc = 0;
     int64_t size = 0;
-    bool whole =
-        CopyBetween(table, out, &crc) && platform::FileSize(out, size) == platform::FileOk &&
-        platform::RenameFile(FreshBackupName, ScratchFilePath().c_str()) == platform::FileOk;
+    bool whole = CopyBetween(table, out, &crc) &&
+                 platform::FileSize(out, size) == platform::FileOk &&
+                 platform::RenameFile(FreshBackupPath().c_str(), ScratchFilePath().c_str()) ==
+                     platform::FileOk;
     if (!whole)
-        platform::RemoveFile(FreshBackupName);
+        platform::RemoveFile(FreshBackupPath().c_str());
     // The name counts only once the folder that holds it is on the disk.
     if (!whole || platform::FlushDirectoryOf(ScratchFilePath().c_str()) != platform::FileOk) {
         platform::CloseFile(out);

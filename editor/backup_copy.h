@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "editor/area_names.h"
 #include "platform/durable_files.h"
 
 namespace tarv::editor {
@@ -16,7 +17,7 @@ struct Backup {
     uint32_t Checksum = 0;
 };
 
-// Copies the table into a fresh file beside it (made exclusively, with the
+// Copies the table into a fresh file beside it (in its real folder) (made exclusively, with the
 // table's permission bits and, where allowed, its group), flushes it, then
 // renames it over the scratch file's name (an existing spelling in any case)
 // and flushes the folder. False, with nothing of the table or of the
@@ -25,6 +26,6 @@ struct Backup {
 bool MakeFreshBackup(Backup& made);
 
 // The name the copy is made under before it counts.
-inline constexpr const char* FreshBackupName = "TARVREA.$$N";
+inline constexpr const char* FreshBackupName = FreshBackupFileName;
 
 }  // namespace tarv::editor

@@ -61,7 +61,7 @@ void RebuildStepFailed(FatalCode error) {
 // A copy broken off by an end of the program leaves neither its part nor
 // the marker behind; the previous backup was never touched.
 void DropUnfinishedBackup() {
-    platform::RemoveFile(FreshBackupName);
+    platform::RemoveFile(FreshBackupPath().c_str());
     ReleaseRebuildMarker();
 }
 
