@@ -20,8 +20,9 @@ constexpr size_t NoteLimit = 512;
 int ownMarker = -1;
 platform::FileIdentity backupMade;
 // A marker left as it is (its backup does not match, it is not the
-// table's own, it cannot be changed here) is said once, not at every open.
-platform::FileIdentity leftAlone;
+// table's own, it cannot be changed here) is said once, not at every open;
+// once it is gone, or changed, the next one is met again.
+platform::FileFacts leftAlone;
 void (*mendReporter)(const MendOutcome&) = nullptr;
 
 const char* CommandWord(RebuildCommand command) {
@@ -246,13 +247,15 @@ MendOutcome MendUnfinishedRebuild() {
     FoundMarker marker;
     if (LockExisting(marker) != platform::FileOk)
         return BusyOutcome();
-    if (marker.Fd < 0)
+    if (marker.Fd < 0) {
+        leftAlone = {};
         return outcome;
+    }
     int& fd = marker.Fd;
     if (marker.Trust != FileTrust::Trusted) {
         outcome.Found = MarkerState::Untrusted;
         SayDistrust(&outcome, MarkerPath(), marker.Trust);
-        leftAlone = platform::IdentityOf(fd);
+        leftAlone = platform::FactsOf(fd);
         platform::CloseFile(fd);
         return outcome;
     }
@@ -264,7 +267,7 @@ MendOutcome MendUnfinishedRebuild() {
         case MarkerState::Unstarted:
             // The table was never touched: the marker alone goes.
             if (!mayChange || platform::RemoveFile(MarkerPath().c_str()) != platform::FileOk)
-                leftAlone = platform::IdentityOf(fd);
+                leftAlone = platform::FactsOf(fd);
             platform::CloseFile(fd);
             break;
         case MarkerState::DeadMatching:
@@ -273,15 +276,15 @@ MendOutcome MendUnfinishedRebuild() {
                 outcome.First = std::string("An unfinished ") + CommandWord(note.Command) +
                                 " was found, but " + MarkerPath() + " is read-only here.";
                 outcome.Second = WaitLine();
-                leftAlone = platform::IdentityOf(fd);
+                leftAlone = platform::FactsOf(fd);
                 platform::CloseFile(fd);
                 break;
             }
             {
-                const platform::FileIdentity identity = platform::IdentityOf(fd);
+                const platform::FileFacts before = platform::FactsOf(fd);
                 outcome.Mended = PutBack(backup, fd);
                 if (!outcome.Mended)
-                    leftAlone = identity;
+                    leftAlone = before;
             }
             outcome.First = std::string("An unfinished ") + CommandWord(note.Command) +
                             (outcome.Mended ? " was undone:" : " was found, but");
@@ -290,7 +293,7 @@ MendOutcome MendUnfinishedRebuild() {
                                  : "TARVREA.DAT could not be put back; tried again next start.";
             break;
         default:
-            leftAlone = platform::IdentityOf(fd);
+            leftAlone = platform::FactsOf(fd);
             platform::CloseFile(fd);
             break;
     }
@@ -372,10 +375,12 @@ int CheckRebuildBeside() {
     if (OwnRebuildLive())
         return platform::FileOk;
     FoundMarker marker = OpenExisting();
-    if (marker.Fd < 0)
+    if (marker.Fd < 0) {
+        leftAlone = {};
         return platform::FileOk;
+    }
     bool live = LockedByOthers(marker);
-    bool said = leftAlone.Known && platform::IdentityOf(marker.Fd) == leftAlone;
+    bool said = platform::SameFileUnchanged(platform::FactsOf(marker.Fd), leftAlone);
     platform::CloseFile(marker.Fd);
     return live ? RebuildHeld : said ? platform::FileOk : MendNeeded;
 }

@@ -25,10 +25,16 @@ FileFacts FromStat(const struct stat& st) {
     facts.Owner = st.st_uid;
     facts.Group = st.st_gid;
     facts.Mode = st.st_mode & 07777;
+    facts.Changed = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return facts;
 }
 
 }  // namespace
+
+bool SameFileUnchanged(const FileFacts& a, const FileFacts& b) {
+    return a.Known && b.Known && a.Device == b.Device && a.Inode == b.Inode &&
+           a.Changed == b.Changed;
+}
 
 FileFacts FactsOf(int fd) {
     struct stat st;

@@ -17,8 +17,13 @@ struct FileFacts {
     uint64_t Inode = 0;
     uint32_t Owner = 0;
     uint32_t Group = 0;
-    uint32_t Mode = 0;  // the permission bits
+    uint32_t Mode = 0;    // the permission bits
+    int64_t Changed = 0;  // the inode's last change, in nanoseconds
 };
+
+// The same file in the same state: a file made anew under a reused inode,
+// or changed since, is another.
+bool SameFileUnchanged(const FileFacts& a, const FileFacts& b);
 
 // The facts of the open file (also of one opened only as a path); Known is
 // false when they cannot be had.
