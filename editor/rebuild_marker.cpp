@@ -215,7 +215,7 @@ MarkerState ExamineRebuildMarker(MendOutcome* found) {
         return MarkerState::Absent;
     MarkerState state = MarkerState::Live;
     if (LockedByOthers(marker)) {
-        state = MarkerState::Live;
+        // Another program rebuilds the table now.
     } else if (marker.Trust != FileTrust::Trusted) {
         SayDistrust(found, MarkerPath(), marker.Trust);
         state = MarkerState::Untrusted;

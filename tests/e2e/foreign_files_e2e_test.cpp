@@ -47,6 +47,7 @@ constexpr int RecordSize = 256;
 constexpr const char* AreaFile = "TARVREA.DAT";
 constexpr const char* ScratchFile = "TARVREA.$$$";
 constexpr const char* MarkerFile = "TARVREA.$$J";
+constexpr const char* ChangedText = "Area changed by another program - nothing written";
 constexpr const char* WaitLine =
     "Nothing changed; insert and purge wait until TARVREA.$$J is gone.";
 // A spare user and a group of the board's that the test makes up.
@@ -281,7 +282,21 @@ TEST(ForeignFiles, EveryPathToTheTableMeetsTheSameMarker) {
         ASSERT_TRUE(AnswerDialogue(s)) << side << s.ScreenText();
         listing.join();
         updating.join();
-        ASSERT_TRUE(WaitForRecordLine(s, "Record No. 3 of 21")) << side << s.ScreenText();
+        // The insert lands, or (where the update found the table first and
+        // landed while the questions were open) finds the table changed and
+        // does nothing.
+        bool inserted = false;
+        ASSERT_TRUE(s.WaitFor(
+            [&] {
+                inserted = Row(s, 7) == "Record No. 3 of 21";
+                return inserted || s.ContainsText(ChangedText);
+            },
+            Wait))
+            << side << s.ScreenText();
+        if (!inserted) {
+            s.SendChar(' ');
+            ASSERT_TRUE(s.WaitFor([&] { return !s.ContainsText(ChangedText); }, Wait));
+        }
         Quit(s);
 
         // The listing is of the whole table, before or after the insert.
@@ -290,20 +305,22 @@ TEST(ForeignFiles, EveryPathToTheTableMeetsTheSameMarker) {
             << side << ": " << Lines(list.Out) - 1 << " areas listed\n"
             << list.Out;
         // The update landed on one whole area, and every area is there once
-        // (area 2 twice: the new area is made from it).
+        // (area 2 twice once inserted: the new area is made from it).
         EXPECT_EQ(update.Code, 0) << side << ": " << update.Err;
         const std::string table = board.Table();
-        ASSERT_EQ(table.size(), 21u * RecordSize) << side;
+        ASSERT_EQ(table.size(), (inserted ? 21u : 20u) * RecordSize) << side;
         std::vector<int> times = tarv_e2e::TimesPresent(table, records);
         for (size_t k = 0; k < times.size(); ++k)
-            EXPECT_EQ(times[k], k == 1 ? 2 : 1) << side << ", area " << k + 1;
+            EXPECT_EQ(times[k], k == 1 && inserted ? 2 : 1) << side << ", area " << k + 1;
         int set = 0;
         for (size_t at = 0; at < table.size(); at += RecordSize)
             set += table[at] == 77 && table[at + 1] == 0;
         EXPECT_EQ(set, 1) << side;
         EXPECT_FALSE(sysop.Exists(MarkerFile)) << side;
         EXPECT_FALSE(sysop.Exists(ScratchFile)) << side;
-        EXPECT_TRUE(board.dir.Exists(ScratchFile)) << side;
+        if (inserted) {
+            EXPECT_TRUE(board.dir.Exists(ScratchFile)) << side;
+        }
     }
 }
 
