@@ -3,8 +3,10 @@
 #include "editor/file_trust.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "editor/area_file.h"
 #include "editor/checksum.h"
 #include "editor/rebuild_marker.h"
+#include "platform/durable_files.h"
 #include "platform/file_facts.h"
 #include "platform/result_codes.h"
 #include "tests/fakes/fake_platform.h"
@@ -225,6 +228,35 @@ TEST(FileTrust, AFifoUnderTheNamesHangsNobody) {
     EXPECT_NE(platform::OpenToInspect(RebuildMarkerName, fd), -1);
     EXPECT_FALSE(platform::FactsOf(fd).Regular);
     ::close(fd);
+}
+
+// A backup made by a user who may not give it the table's group keeps the
+// user's own group, which must then get no more than everyone else: a
+// group-writable table's bits are not for that group.
+TEST(FileTrust, ABackupThatCannotTakeTheTablesGroupGivesItsOwnGroupNoMore) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make the copy as a user outside the table's group";
+    filetest::TempDir dir;
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    WriteWholeFile("TABLE", Records(2, 0x20));
+    ASSERT_EQ(::chown("TABLE", 65534, 4243), 0);
+    ASSERT_EQ(::chmod("TABLE", 0664), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        const gid_t own = 4244;
+        bool ok = ::setgroups(1, &own) == 0 && ::setgid(own) == 0 && ::setuid(65534) == 0;
+        int table = ::open("TABLE", O_RDONLY);
+        int fresh = -1;
+        ok = ok && table >= 0 && platform::CreateFreshLike("FRESH", table, fresh) == 0;
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    struct stat st {};
+    ASSERT_EQ(::stat("FRESH", &st), 0);
+    EXPECT_EQ(st.st_gid, 4244u);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 }  // namespace
