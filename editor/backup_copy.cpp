@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/area_file.h"
+#include "editor/area_names.h"
 #include "editor/checksum.h"
 #include "platform/files.h"
 
@@ -13,9 +14,10 @@ namespace {
 // A leftover of a copy that never got its name (a kill during the copy) is
 // removed once and the creation tried again.
 int CreateFresh(int table, int& out) {
-    int result = platform::CreateFreshLike(FreshBackupName, table, out);
-    if (result == platform::FileExists && platform::RemoveFile(FreshBackupName) == platform::FileOk)
-        result = platform::CreateFreshLike(FreshBackupName, table, out);
+    int result = platform::CreateFreshLike(FreshBackupPath().c_str(), table, out);
+    if (result == platform::FileExists &&
+        platform::RemoveFile(FreshBackupPath().c_str()) == platform::FileOk)
+        result = platform::CreateFreshLike(FreshBackupPath().c_str(), table, out);
     return result;
 }
 
@@ -31,13 +33,13 @@ bool CopyInto(int table, const std::vector<uint8_t>& bytes, Backup& made) {
     if (CreateFresh(table, out) != platform::FileOk)
         return false;
     size_t put = 0;
-    bool whole =
-        (bytes.empty() ||
-         platform::WriteBytes(out, bytes.data(), bytes.size(), put, true) == platform::FileOk) &&
-        put == bytes.size() && platform::FlushToDisk(out) == platform::FileOk &&
-        platform::RenameFile(FreshBackupName, ScratchFilePath().c_str()) == platform::FileOk;
+    bool whole = (bytes.empty() || platform::WriteBytes(out, bytes.data(), bytes.size(), put,
+                                                        true) == platform::FileOk) &&
+                 put == bytes.size() && platform::FlushToDisk(out) == platform::FileOk &&
+                 platform::RenameFile(FreshBackupPath().c_str(), ScratchFilePath().c_str()) ==
+                     platform::FileOk;
     if (!whole)
-        platform::RemoveFile(FreshBackupName);
+        platform::RemoveFile(FreshBackupPath().c_str());
     // The name counts only once the folder that holds it is on the disk.
     if (!whole || platform::FlushDirectoryOf(ScratchFilePath().c_str()) != platform::FileOk) {
         platform::CloseFile(out);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/area_names.h"
 #include "platform/durable_files.h"
 
 namespace tarv::editor {
@@ -18,7 +19,7 @@ struct Backup {
 };
 
 // Writes bytes, the whole table as read through the handle table the
-// rebuild holds, into a fresh file beside it (made exclusively, with the
+// rebuild holds, into a fresh file beside it in its real folder (made exclusively, with the
 // table's permission bits and, where allowed, its group), flushes it, then
 // renames it over the scratch file's name (an existing spelling in any case)
 // and flushes the folder. False, with nothing of the table or of the
@@ -27,6 +28,6 @@ struct Backup {
 bool MakeFreshBackup(int table, const std::vector<uint8_t>& bytes, Backup& made);
 
 // The name the copy is made under before it counts.
-inline constexpr const char* FreshBackupName = "TARVREA.$$N";
+inline constexpr const char* FreshBackupName = FreshBackupFileName;
 
 }  // namespace tarv::editor

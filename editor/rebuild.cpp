@@ -46,7 +46,7 @@ void GiveUp() {
 // A copy broken off by an end of the program leaves neither its part nor
 // the marker behind; the previous backup was never touched.
 void DropUnfinishedBackup() {
-    platform::RemoveFile(FreshBackupName);
+    platform::RemoveFile(FreshBackupPath().c_str());
     ReleaseRebuildMarker();
 }
 

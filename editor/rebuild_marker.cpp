@@ -6,7 +6,9 @@
 #include "editor/area_names.h"
 #include "editor/checksum.h"
 #include "editor/copy_file.h"
+#include "editor/file_trust.h"
 #include "editor/retry.h"
+#include "platform/file_facts.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
@@ -17,8 +19,10 @@ constexpr size_t NoteLimit = 512;
 
 int ownMarker = -1;
 platform::FileIdentity backupMade;
-// A marker whose backup does not match is said once, not at every open.
-platform::FileIdentity notMatchingSaid;
+// A marker left as it is (its backup does not match, it is not the
+// table's own, it cannot be changed here) is said once, not at every open;
+// once it is gone, or changed, the next one is met again.
+platform::FileFacts leftAlone;
 void (*mendReporter)(const MendOutcome&) = nullptr;
 
 const char* CommandWord(RebuildCommand command) {
@@ -52,20 +56,44 @@ bool MeasureBackup(int fd, int64_t& size, uint32_t& crc) {
     }
 }
 
-// The state of the marker open on fd (whose lock is known to be free), and
-// the backup opened into backup when it matches.
+// The table as it is now, which the files beside it are judged against.
+platform::FileFacts TableFacts() {
+    return platform::FactsOfName(AreaFilePath().c_str());
+}
+
+// The line for a marker found but left as it is.
+std::string WaitLine() {
+    return "Nothing changed; insert and purge wait until " + MarkerPath() + " is gone.";
+}
+
+void SayDistrust(MendOutcome* found, const std::string& name, FileTrust trust) {
+    if (found != nullptr) {
+        found->First = DistrustLine(name, trust);
+        found->Second = WaitLine();
+    }
+}
+
+// The state of the marker open on fd (the table's own, its lock known to
+// be free), and the backup opened into backup when it matches. The backup
+// is read only when it is the table's own too.
 MarkerState Judge(int fd, RebuildNote& note, int& backup, MendOutcome* found) {
     backup = -1;
     if (!ParseRebuildNote(ReadNoteText(fd), note))
         return MarkerState::Unstarted;
     BindScratchFile();
+    int in = -1;
+    const int code = platform::OpenToInspect(ScratchFilePath().c_str(), in);
+    if (in >= 0) {
+        const FileTrust trust = JudgeOpened(code, in, TableFacts());
+        if (trust != FileTrust::Trusted && trust != FileTrust::Unreadable) {
+            platform::CloseFile(in);
+            SayDistrust(found, ScratchFilePath(), trust);
+            return MarkerState::Untrusted;
+        }
+    }
     int64_t size = 0;
     uint32_t crc = 0;
-    int in = -1;
-    bool measured = platform::OpenOwnFile(ScratchFilePath().c_str(),
-                                          platform::AccessRead | platform::ShareDenyNone,
-                                          in) == platform::FileOk &&
-                    MeasureBackup(in, size, crc);
+    bool measured = code == platform::FileOk && MeasureBackup(in, size, crc);
     if (measured && size == note.Size && crc == note.Checksum) {
         backup = in;
         return MarkerState::DeadMatching;
@@ -76,36 +104,57 @@ MarkerState Judge(int fd, RebuildNote& note, int& backup, MendOutcome* found) {
         found->First = std::string("An unfinished ") + CommandWord(note.Command) +
                        " was found, but " + ScratchFilePath() +
                        (measured ? " does not match it." : " cannot be read.");
-        found->Second = std::string("Nothing changed; insert and purge wait until ") +
-                        RebuildMarkerName + " is gone.";
+        found->Second = WaitLine();
     }
     return MarkerState::DeadNotMatching;
 }
 
-// Opens the marker there is, -1 when there is none.
-int OpenExisting() {
-    int fd = -1;
-    platform::OpenMarker(RebuildMarkerName, false, fd);
-    return fd;
+// The marker there is, opened without waiting on whatever is under its
+// name and judged against the table.
+struct FoundMarker {
+    int Fd = -1;  // -1 when there is none
+    FileTrust Trust = FileTrust::Trusted;
+};
+
+FoundMarker OpenExisting() {
+    FoundMarker marker;
+    const int code = platform::OpenMarker(MarkerPath().c_str(), false, marker.Fd);
+    if (marker.Fd >= 0)
+        marker.Trust = JudgeOpened(code, marker.Fd, TableFacts());
+    return marker;
+}
+
+// Only a plain file can carry a lock that says a rebuild is live; one that
+// is not the table's own still keeps us out while it is locked, since
+// waiting changes nothing.
+bool LockedByOthers(const FoundMarker& marker) {
+    return marker.Trust != FileTrust::NotPlain && marker.Trust != FileTrust::Unreadable &&
+           platform::MarkerLockedByOthers(marker.Fd);
 }
 
 // Opens and locks the marker there is, waiting out another holder like a
 // held file: FileOk with fd -1 when there is none, RebuildHeld when the
-// hold outlasts the retries.
-int LockExisting(int& fd) {
+// hold outlasts the retries. One that is not the table's own is not locked.
+int LockExisting(FoundMarker& marker) {
     return RetryWhileHeld(OpenRetryMs, [&] {
         for (;;) {
-            fd = OpenExisting();
-            if (fd < 0)
+            marker = OpenExisting();
+            if (marker.Fd < 0)
                 return platform::FileOk;
-            if (platform::LockWholeMarker(fd) != platform::FileOk) {
-                platform::CloseFile(fd);
+            if (marker.Trust != FileTrust::Trusted) {
+                if (!LockedByOthers(marker))
+                    return platform::FileOk;
+                platform::CloseFile(marker.Fd);
+                return RebuildHeld;
+            }
+            if (platform::LockWholeMarker(marker.Fd) != platform::FileOk) {
+                platform::CloseFile(marker.Fd);
                 return RebuildHeld;
             }
             // Another mend removed it between the open and the lock.
-            if (platform::StillNamed(fd))
+            if (platform::StillNamed(marker.Fd))
                 return platform::FileOk;
-            platform::CloseFile(fd);
+            platform::CloseFile(marker.Fd);
         }
     });
 }
@@ -115,8 +164,8 @@ bool PutBack(int backup, int marker) {
     bool done = CopyHandleOver(backup, AreaFilePath()) == CopyDone;
     platform::CloseFile(backup);
     if (done) {
-        platform::RemoveFile(RebuildMarkerName);
-        platform::FlushDirectoryOf(RebuildMarkerName);
+        platform::RemoveFile(MarkerPath().c_str());
+        platform::FlushDirectoryOf(MarkerPath().c_str());
     }
     platform::CloseFile(marker);
     return done;
@@ -161,43 +210,82 @@ bool ParseRebuildNote(std::string_view text, RebuildNote& note) {
 }
 
 MarkerState ExamineRebuildMarker(MendOutcome* found) {
-    int fd = OpenExisting();
-    if (fd < 0)
+    FoundMarker marker = OpenExisting();
+    if (marker.Fd < 0)
         return MarkerState::Absent;
     MarkerState state = MarkerState::Live;
-    if (!platform::MarkerLockedByOthers(fd)) {
+    if (LockedByOthers(marker)) {
+        // Another program rebuilds the table now.
+    } else if (marker.Trust != FileTrust::Trusted) {
+        SayDistrust(found, MarkerPath(), marker.Trust);
+        state = MarkerState::Untrusted;
+    } else {
         RebuildNote note;
         int backup = -1;
-        state = Judge(fd, note, backup, found);
+        state = Judge(marker.Fd, note, backup, found);
         if (backup >= 0)
             platform::CloseFile(backup);
     }
-    platform::CloseFile(fd);
+    platform::CloseFile(marker.Fd);
     return state;
+}
+
+bool LeftForTheSysop(MarkerState state) {
+    return state == MarkerState::DeadMatching || state == MarkerState::DeadNotMatching ||
+           state == MarkerState::Untrusted;
 }
 
 std::string MendOutcome::Text() const {
     return Second.empty() ? First : First + " " + Second;
 }
 
+// A dead rebuild is undone only by one who may change its files: a marker
+// open for reading only (no right to write it, or a read-only file system)
+// is left as it is.
 MendOutcome MendUnfinishedRebuild() {
     MendOutcome outcome;
-    int fd = -1;
-    if (LockExisting(fd) != platform::FileOk)
+    FoundMarker marker;
+    if (LockExisting(marker) != platform::FileOk)
         return BusyOutcome();
-    if (fd < 0)
+    if (marker.Fd < 0) {
+        leftAlone = {};
         return outcome;
+    }
+    int& fd = marker.Fd;
+    if (marker.Trust != FileTrust::Trusted) {
+        outcome.Found = MarkerState::Untrusted;
+        SayDistrust(&outcome, MarkerPath(), marker.Trust);
+        leftAlone = platform::FactsOf(fd);
+        platform::CloseFile(fd);
+        return outcome;
+    }
     RebuildNote note;
     int backup = -1;
     outcome.Found = Judge(fd, note, backup, &outcome);
+    const bool mayChange = platform::OpenForWriting(fd);
     switch (outcome.Found) {
         case MarkerState::Unstarted:
             // The table was never touched: the marker alone goes.
-            platform::RemoveFile(RebuildMarkerName);
+            if (!mayChange || platform::RemoveFile(MarkerPath().c_str()) != platform::FileOk)
+                leftAlone = platform::FactsOf(fd);
             platform::CloseFile(fd);
             break;
         case MarkerState::DeadMatching:
-            outcome.Mended = PutBack(backup, fd);
+            if (!mayChange) {
+                platform::CloseFile(backup);
+                outcome.First = std::string("An unfinished ") + CommandWord(note.Command) +
+                                " was found, but " + MarkerPath() + " is read-only here.";
+                outcome.Second = WaitLine();
+                leftAlone = platform::FactsOf(fd);
+                platform::CloseFile(fd);
+                break;
+            }
+            {
+                const platform::FileFacts before = platform::FactsOf(fd);
+                outcome.Mended = PutBack(backup, fd);
+                if (!outcome.Mended)
+                    leftAlone = before;
+            }
             outcome.First = std::string("An unfinished ") + CommandWord(note.Command) +
                             (outcome.Mended ? " was undone:" : " was found, but");
             outcome.Second = outcome.Mended
@@ -205,8 +293,7 @@ MendOutcome MendUnfinishedRebuild() {
                                  : "TARVREA.DAT could not be put back; tried again next start.";
             break;
         default:
-            if (outcome.Found == MarkerState::DeadNotMatching)
-                notMatchingSaid = platform::IdentityOf(fd);
+            leftAlone = platform::FactsOf(fd);
             platform::CloseFile(fd);
             break;
     }
@@ -217,7 +304,7 @@ bool TakeRebuildMarker(MendOutcome& outcome) {
     outcome = {};
     for (int attempt = 0; attempt < 16; ++attempt) {
         int fd = -1;
-        int made = platform::OpenMarker(RebuildMarkerName, true, fd);
+        int made = platform::OpenMarker(MarkerPath().c_str(), true, fd);
         if (made == platform::FileOk) {
             // A look from another program between the creation and the lock
             // holds it for a moment; one that removed it makes us start over.
@@ -234,8 +321,7 @@ bool TakeRebuildMarker(MendOutcome& outcome) {
         }
         if (made != platform::FileExists) {
             outcome.Found = MarkerState::DeadNotMatching;
-            outcome.First =
-                std::string("The rebuild marker ") + RebuildMarkerName + " cannot be made;";
+            outcome.First = std::string("The rebuild marker ") + MarkerPath() + " cannot be made;";
             outcome.Second = "nothing was changed.";
             return false;
         }
@@ -255,14 +341,14 @@ bool WriteRebuildNote(const RebuildNote& note) {
            platform::WriteBytes(ownMarker, text.data(), text.size(), put, true) ==
                platform::FileOk &&
            put == text.size() && platform::FlushToDisk(ownMarker) == platform::FileOk &&
-           platform::FlushDirectoryOf(RebuildMarkerName) == platform::FileOk;
+           platform::FlushDirectoryOf(MarkerPath().c_str()) == platform::FileOk;
 }
 
 void ReleaseRebuildMarker() {
     if (ownMarker < 0)
         return;
-    platform::RemoveFile(RebuildMarkerName);
-    platform::FlushDirectoryOf(RebuildMarkerName);
+    platform::RemoveFile(MarkerPath().c_str());
+    platform::FlushDirectoryOf(MarkerPath().c_str());
     platform::CloseFile(ownMarker);
     backupMade = {};
 }
@@ -288,12 +374,14 @@ void SetMendReporter(void (*report)(const MendOutcome&)) {
 int CheckRebuildBeside() {
     if (OwnRebuildLive())
         return platform::FileOk;
-    int fd = OpenExisting();
-    if (fd < 0)
+    FoundMarker marker = OpenExisting();
+    if (marker.Fd < 0) {
+        leftAlone = {};
         return platform::FileOk;
-    bool live = platform::MarkerLockedByOthers(fd);
-    bool said = notMatchingSaid.Known && platform::IdentityOf(fd) == notMatchingSaid;
-    platform::CloseFile(fd);
+    }
+    bool live = LockedByOthers(marker);
+    bool said = platform::SameFileUnchanged(platform::FactsOf(marker.Fd), leftAlone);
+    platform::CloseFile(marker.Fd);
     return live ? RebuildHeld : said ? platform::FileOk : MendNeeded;
 }
 

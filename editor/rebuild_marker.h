@@ -1,19 +1,21 @@
-// The marker of a rebuild in progress, TARVREA.$$J beside the table: it
-// says which command rebuilds the table and what its backup holds, and the
-// live rebuild keeps an open-file-description lock on it. A marker nobody
-// locks is a rebuild that died; the next start puts the table back from a
-// backup that matches it.
+// The marker of a rebuild in progress, TARVREA.$$J beside the table (in the
+// folder it really lies in): it says which command rebuilds the table and
+// what its backup holds, and the live rebuild keeps an open-file-description
+// lock on it. A marker nobody locks is a rebuild that died; the next start
+// puts the table back from a backup that matches it, when both are the
+// table's own files.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "editor/area_names.h"
 #include "platform/durable_files.h"
 
 namespace tarv::editor {
 
-inline constexpr const char* RebuildMarkerName = "TARVREA.$$J";
+inline constexpr const char* RebuildMarkerName = MarkerFileName;
 
 enum class RebuildCommand : uint8_t { Insert, Purge };
 
@@ -37,7 +39,12 @@ enum class MarkerState : uint8_t {
     Unstarted,        // a rebuild died before it touched the table
     DeadMatching,     // a rebuild died; the backup is the one it made
     DeadNotMatching,  // a rebuild died; the backup is not the one it made
+    Untrusted,        // the marker or the backup is not the table's own file
 };
+
+// The states that leave the table in doubt once the mend has been tried
+// (the marker still there, nobody rebuilding): a listing then shows nothing.
+bool LeftForTheSysop(MarkerState state);
 
 // What the mend of an unfinished rebuild did.
 struct MendOutcome {
@@ -57,8 +64,11 @@ MarkerState ExamineRebuildMarker(MendOutcome* found = nullptr);
 // Checks for a dead rebuild and mends it: the backup copied back over the
 // table (through a link, keeping its inode, owner and mode), flushed, the
 // marker removed. A live one is waited out like a held file (Found stays
-// Live when it outlasts the retries); a dead one whose backup does not match
-// is left as it is.
+// Live when it outlasts the retries); a dead one whose backup does not
+// match, a marker or backup that is not the table's own (a plain file on
+// its file system, owned by its owner or root, writable by nobody the table
+// does not let write), and a marker that cannot be changed here (read-only)
+// are left as they are and said once.
 MendOutcome MendUnfinishedRebuild();
 
 // Takes the marker for a rebuild of this program's own: made fresh and

@@ -118,13 +118,14 @@ void WriteConsoleLines(std::string_view text) {
 }
 
 // The table as plain text, or a script command: no banner, no exit screen.
-// A rebuild that died and could not be mended may have left the table
-// short: nothing is listed or changed then, as a script would take the
-// table for whole.
+// A rebuild that died and could not be mended (its backup does not match,
+// its files are not the table's own, or they cannot be changed here) may
+// have left the table short: nothing is listed or changed then, as a script
+// would take the table for whole.
 [[noreturn]] void RunWithoutScreen(AreaTable& table, const std::function<int()>& command) {
     CountTheAreaFile(table, SayMendLine);
     MendOutcome found;
-    if (ExamineRebuildMarker(&found) == MarkerState::DeadNotMatching) {
+    if (LeftForTheSysop(ExamineRebuildMarker(&found))) {
         CloseAreaFile();
         console::EndProgram(UnfinishedRebuildLeft);
     }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/file_facts.h"
 #include "platform/files.h"
 #include "platform/sharing.h"
 
@@ -49,14 +50,19 @@ int CreateFreshLike(const char* name, int like, int& fd) {
     if (d < 0)
         return errno == EEXIST ? FileExists : ResultFromErrno(errno);
     // Another group is only given where this process is a member of it;
-    // otherwise the file keeps the process's own.
-    if (::fchown(d, static_cast<uid_t>(-1), model.st_gid) != 0 && errno != EPERM) {
+    // otherwise the file keeps the process's own, and that group gets no
+    // more than everyone else: the table's group bits are not for it.
+    mode_t given = bits;
+    if (::fchown(d, static_cast<uid_t>(-1), model.st_gid) != 0) {
         int err = errno;
-        ::close(d);
-        ::unlink(name);
-        return ResultFromErrno(err);
+        if (err != EPERM) {
+            ::close(d);
+            ::unlink(name);
+            return ResultFromErrno(err);
+        }
+        given = (bits & ~mode_t(070)) | (bits & ((bits & 07) << 3));
     }
-    if (::fchmod(d, bits) != 0) {
+    if (::fchmod(d, given) != 0) {
         int err = errno;
         ::close(d);
         ::unlink(name);
@@ -82,22 +88,42 @@ int TruncateFileTo(int fd, int64_t size) {
     return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? FileOk : ResultFromErrno(errno);
 }
 
-// Every user who may read the table may see the marker; one who may not
-// write it can still ask about its lock.
+// Every user who may read the table may see the marker, whatever the umask;
+// one who may not write it, or on a read-only file system, can still read
+// it and ask about its lock. Whatever else is under the name is never
+// waited on: a FIFO or a device opens at once (and is then found out by its
+// facts), and a link or an entry that cannot be opened is answered as a
+// path descriptor with the code of the failed open.
 int OpenMarker(const char* name, bool create, int& fd) {
     fd = -1;
-    int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT | O_EXCL : 0);
-    int d = ::open(name, flags, 0644);
-    if (d < 0 && errno == EACCES && !create)
-        d = ::open(name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (d < 0)
-        return errno == EEXIST ? FileExists : ResultFromErrno(errno);
-    fd = d;
-    return FileOk;
+    const int flags = O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    if (create) {
+        int d = ::open(name, O_RDWR | O_CREAT | O_EXCL | flags, 0600);
+        if (d < 0)
+            return errno == EEXIST ? FileExists : ResultFromErrno(errno);
+        if (::fchmod(d, 0644) != 0) {
+            int err = errno;
+            ::close(d);
+            ::unlink(name);
+            return ResultFromErrno(err);
+        }
+        fd = d;
+        return FileOk;
+    }
+    int d = ::open(name, O_RDWR | flags);
+    if (d < 0 && (errno == EACCES || errno == EROFS))
+        d = ::open(name, O_RDONLY | flags);
+    if (d >= 0) {
+        fd = d;
+        return FileOk;
+    }
+    return OpenToInspect(name, fd);
 }
 
+// A marker open for reading only takes a shared lock: it still meets the
+// live rebuild's exclusive one, and changes nothing.
 int LockWholeMarker(int fd) {
-    struct flock f = LockRange(F_WRLCK, 0, 0);
+    struct flock f = LockRange(OpenForWriting(fd) ? F_WRLCK : F_RDLCK, 0, 0);
     if (::fcntl(fd, F_OFD_SETLK, &f) == 0)
         return FileOk;
     return errno == EAGAIN || errno == EACCES ? LockViolation : ResultFromErrno(errno);

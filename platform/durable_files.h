@@ -27,7 +27,8 @@ FileIdentity IdentityOfName(const char* name);
 
 // Makes name anew (O_CREAT|O_EXCL, never through a link) for reading and
 // writing, with the permission bits of the open file like (never wider than
-// them) and its group where this process may give it; fd is -1 on failure.
+// them) and its group where this process may give it (where it may not, the
+// group it keeps gets no more than others); fd is -1 on failure.
 int CreateFreshLike(const char* name, int like, int& fd);
 
 // Renames from over to in one step.
@@ -39,13 +40,18 @@ int RemoveFile(const char* name);
 // Cuts the file to size bytes (nothing else of it changes).
 int TruncateFileTo(int fd, int64_t size);
 
-// Opens a marker file for reading and writing: a fresh one (create, and it
-// must not exist: 80 when it does) or an existing one (for reading only
-// where writing is not allowed); never through a link. fd is -1 on failure.
+// Opens a marker file for reading and writing, never through a link and
+// never waiting: a fresh one (create, and it must not exist: 80 when it
+// does; readable by all, writable by its owner alone) or an existing one
+// (for reading only where writing is not allowed or the file system is
+// read-only). An existing name that cannot be opened for reading is
+// answered as OpenToInspect answers it: a code, and fd a descriptor of the
+// entry itself. fd is -1 when there is nothing.
 int OpenMarker(const char* name, bool create, int& fd);
 
-// Takes an exclusive open-file-description lock on the whole file, without
-// waiting: 0, or 33 while another holds a lock on it.
+// Takes an open-file-description lock on the whole file, without waiting:
+// exclusive, or shared on a descriptor open for reading only. 0, or 33
+// while another holds a lock on it that clashes.
 int LockWholeMarker(int fd);
 
 // Whether another open file description holds a lock on the file.

@@ -77,6 +77,26 @@ bool FindFileCaseBlind(const char* name, std::string& found) {
     return FindEntryCaseBlind(".", name, IsRegularFile, found);
 }
 
+// Each entry is judged where it lies, not in the current directory.
+bool FindFileCaseBlindIn(const std::string& folder, const char* name, std::string& found) {
+    int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    auto regular = [fd](const char* entry) {
+        struct stat st;
+        return ::fstatat(fd, entry, &st, 0) == 0 && S_ISREG(st.st_mode);
+    };
+    bool any = false;
+    if (name[0] != '\0' && std::strchr(name, '/') == nullptr && regular(name)) {
+        found = name;
+        any = true;
+    } else {
+        any = FindEntryCaseBlind(fd, name, regular, found);
+    }
+    ::close(fd);
+    return any;
+}
+
 FileStanding StandingOf(const char* name) {
     FileStanding standing;
     struct stat st;

@@ -26,6 +26,10 @@ bool FindEntryCaseBlind(int folder, std::string_view name,
 // found.
 bool FindFileCaseBlind(const char* name, std::string& found);
 
+// The same in folder (a path): the regular file there whose name equals
+// name case-blind, exact spelling first; found is the entry's name alone.
+bool FindFileCaseBlindIn(const std::string& folder, const char* name, std::string& found);
+
 // What the directory entry of name says about using it: whether it is
 // there, whether its permission bits grant anyone write (none is the PC's
 // read-only attribute), and whether this process may read and write it.

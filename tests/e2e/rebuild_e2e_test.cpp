@@ -797,6 +797,8 @@ class LinkedBoard : public Board {
         fs::create_symlink("real/AREAS.DAT", dir.File(AreaFile), ignored);
     }
     std::string Real() const { return dir.Read("real/AREAS.DAT"); }
+    // The backup lies beside the real table, not beside the link.
+    std::string RealScratch() const { return dir.Read(std::string("real/") + ScratchFile); }
     bool StillALink() const {
         std::error_code error;
         return fs::is_symlink(dir.File(AreaFile), error) &&
@@ -826,9 +828,9 @@ TEST(Link, AnInsertionRewritesTheRealTableThroughTheLink) {
     EXPECT_EQ(board.Real().size(), 6u * RecordSize);
     EXPECT_EQ(board.Real().substr(3 * RecordSize), Areas(table, {3, 4, 5}));
     EXPECT_EQ(board.RealInode(), inode);
-    // The scratch copy is a file of its own beside the link.
-    EXPECT_FALSE(fs::is_symlink(board.dir.File(ScratchFile)));
-    EXPECT_TRUE(SameBytes(board.Scratch(), JoinRecords(table)));
+    // The scratch copy is a file of its own beside the real table.
+    EXPECT_FALSE(board.dir.Exists(ScratchFile));
+    EXPECT_TRUE(SameBytes(board.RealScratch(), JoinRecords(table)));
     Quit(s);
 }
 
@@ -852,8 +854,8 @@ TEST(Link, APurgeRewritesTheRealTableThroughTheLink) {
     ASSERT_TRUE(WaitForBrowse(s, "Record No. 1 of 4")) << s.ScreenText();
     EXPECT_TRUE(board.StillALink());
     EXPECT_EQ(board.RealInode(), inode);
-    EXPECT_FALSE(fs::is_symlink(board.dir.File(ScratchFile)));
-    EXPECT_TRUE(SameBytes(board.Scratch(), JoinRecords(table)));
+    EXPECT_FALSE(board.dir.Exists(ScratchFile));
+    EXPECT_TRUE(SameBytes(board.RealScratch(), JoinRecords(table)));
     Quit(s);
 }
 
