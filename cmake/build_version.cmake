@@ -1,4 +1,4 @@
-# Runs at every build: writes the source of editor/build_version.h's
+# Runs at every build: writes the source of editor/commands/build_version.h's
 # constants, touching the file only when its text changes, so that a build
 # with nothing new compiles nothing.
 # Called with -DSOURCE=<source dir> -DOUT=<file to write> -DVERSION=<version>.
@@ -17,7 +17,7 @@ if(GIT_FOUND)
   endif()
 endif()
 set(text "// Made by cmake/build_version.cmake at build time.
-#include \"editor/build_version.h\"
+#include \"editor/commands/build_version.h\"
 
 namespace tarv::editor {
 

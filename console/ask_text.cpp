@@ -3,7 +3,7 @@
 
 #include "console/layout_prompt.h"
 #include "console/screen.h"
-#include "console/text.h"
+#include "platform/text.h"
 
 namespace tarv::console {
 
@@ -29,7 +29,7 @@ FieldOutcome AskText(uint8_t col, uint8_t row, uint8_t width, const ShortString&
 // Upper-cases value before the field opens, so even Esc returns it so.
 FieldOutcome AskUpperText(uint8_t col, uint8_t row, uint8_t width, const ShortString& prompt,
                           const PromptStyle& style, ShortString& value) {
-    value = ToUpper(value);
+    value = platform::ToUpper(value);
     return AskKind(col, row, width, prompt, style, FieldKind::UpperText, value);
 }
 

@@ -6,9 +6,11 @@
 
 #include "console/field_editor.h"
 #include "console/prompt_style.h"
-#include "console/short_string.h"
+#include "platform/short_string.h"
 
 namespace tarv::console {
+
+using platform::ShortString;
 
 // Edits value in a field width characters wide; Esc leaves it unchanged.
 FieldOutcome AskText(uint8_t col, uint8_t row, uint8_t width, const ShortString& prompt,

@@ -2,7 +2,7 @@
 #include "console/box.h"
 
 #include "console/screen.h"
-#include "console/text.h"
+#include "platform/text.h"
 
 namespace tarv::console {
 
@@ -38,7 +38,7 @@ void DrawBox(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t f
     FrameChars f = FrameFor(style);
     uint8_t attr = MakeAttr(fg, bg);
     ShortString edge =
-        RepeatChar(static_cast<uint8_t>(right - left - 1), static_cast<char>(f.Edge));
+        platform::RepeatChar(static_cast<uint8_t>(right - left - 1), static_cast<char>(f.Edge));
     PutFrameChar(left, top, attr, f.TopLeft);
     PutTextAttr(static_cast<uint8_t>(left + 1), static_cast<uint8_t>(top), attr, edge);
     PutFrameChar(right, top, attr, f.TopRight);

@@ -4,9 +4,11 @@
 #include <cstdint>
 
 #include "console/prompt_style.h"
-#include "console/short_string.h"
+#include "platform/short_string.h"
 
 namespace tarv::console {
+
+using platform::ShortString;
 
 // What a field accepts.
 enum class FieldKind : uint8_t { Text, UpperText, YesNo, Integer };

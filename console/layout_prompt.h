@@ -4,9 +4,11 @@
 #include <cstdint>
 
 #include "console/prompt_style.h"
-#include "console/short_string.h"
+#include "platform/short_string.h"
 
 namespace tarv::console {
+
+using platform::ShortString;
 
 // Draws the style's frame and the prompt; leaves col and row at the field's
 // first cell.

@@ -5,8 +5,8 @@
 #include "console/layout_prompt.h"
 #include "console/screen.h"
 #include "console/show_message.h"
-#include "console/text.h"
 #include "console/window.h"
+#include "platform/text.h"
 
 namespace tarv::console {
 
@@ -44,9 +44,9 @@ void Complain(const ShortString& message, const PromptStyle& style, uint8_t mess
     FieldBeep();
     uint8_t key = 0;
     ShowMessage(1, messageRow, style.MessageFg, style.MessageBg,
-                CenterInField(message, GridColumns, ' '), key);
+                platform::CenterInField(message, GridColumns, ' '), key);
     if (key == KeyEsc)
-        text = NumberText(value);
+        text = platform::NumberText(value);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ FieldOutcome AskNumber(uint8_t col, uint8_t row, uint8_t width, const ShortStrin
     if (value < min || value > max)
         value = min;
 
-    ShortString text = value == 0 ? ShortString() : NumberText(value);
+    ShortString text = value == 0 ? ShortString() : platform::NumberText(value);
     ShortString shown = prompt;
     shown.Cut(GridColumns);
     LayoutPrompt(col, row, style, shown, width);
@@ -75,8 +75,8 @@ FieldOutcome AskNumber(uint8_t col, uint8_t row, uint8_t width, const ShortStrin
         if (!ParseNumber(text, number)) {
             Complain("Invalid number - press any key to resume", style, messageRow, value, text);
         } else if (number < min || number > max) {
-            Complain("Error value must be in the range " + NumberText(min) + " to " +
-                         NumberText(max) + " - press any key to resume",
+            Complain("Error value must be in the range " + platform::NumberText(min) + " to " +
+                         platform::NumberText(max) + " - press any key to resume",
                      style, messageRow, value, text);
         } else {
             value = static_cast<int16_t>(number);

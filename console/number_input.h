@@ -6,9 +6,11 @@
 
 #include "console/field_editor.h"
 #include "console/prompt_style.h"
-#include "console/short_string.h"
+#include "platform/short_string.h"
 
 namespace tarv::console {
+
+using platform::ShortString;
 
 // Edits a whole number in min..max (max 0: 32767; min not below max:
 // -32768). value is brought into range before the field opens; Accepted

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/grid_internal.h"
-#include "console/text.h"
+#include "platform/text.h"
 
 namespace tarv::console {
 
@@ -109,7 +109,7 @@ void ClearArea(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t
         right = GridColumns;
     if (top > bottom)
         return;
-    ShortString blanks = RepeatChar(static_cast<uint8_t>(right - left + 1), ' ');
+    ShortString blanks = platform::RepeatChar(static_cast<uint8_t>(right - left + 1), ' ');
     uint8_t attr = MakeAttr(fg, bg);
     for (int row = top; row <= bottom; ++row) {
         PutTextAttr(static_cast<uint8_t>(left), static_cast<uint8_t>(row), attr, blanks);
@@ -118,7 +118,7 @@ void ClearArea(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t
 
 // Blanks one whole row.
 void ClearRow(uint8_t row, uint8_t fg, uint8_t bg) {
-    PutTextAttr(1, row, MakeAttr(fg, bg), RepeatChar(GridColumns, ' '));
+    PutTextAttr(1, row, MakeAttr(fg, bg), platform::RepeatChar(GridColumns, ' '));
 }
 
 }  // namespace tarv::console

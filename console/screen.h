@@ -5,9 +5,11 @@
 #include <cstdint>
 
 #include "console/colour.h"
-#include "console/short_string.h"
+#include "platform/short_string.h"
 
 namespace tarv::console {
+
+using platform::ShortString;
 
 inline constexpr int GridColumns = 80;
 inline constexpr int GridRows = 25;

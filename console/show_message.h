@@ -3,9 +3,11 @@
 
 #include <cstdint>
 
-#include "console/short_string.h"
+#include "platform/short_string.h"
 
 namespace tarv::console {
+
+using platform::ShortString;
 
 // Shows up to 80 characters of text at (column, row), waits for a key,
 // puts the cells back and hands the key over.

@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "console/screen.h"
-#include "console/short_string.h"
+#include "platform/short_string.h"
 
 namespace tarv::console {
+
+using platform::ShortString;
 
 inline constexpr int MaxWindows = 10;
 

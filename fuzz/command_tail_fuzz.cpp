@@ -14,18 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "console/short_string.h"
-#include "editor/area_import.h"
-#include "editor/area_list.h"
-#include "editor/area_selection.h"
-#include "editor/command_line.h"
-#include "editor/field_switches.h"
-#include "editor/response_file.h"
-#include "editor/script_switches.h"
+#include "editor/commands/area_import.h"
+#include "editor/commands/area_list.h"
+#include "editor/commands/area_selection.h"
+#include "editor/commands/command_line.h"
+#include "editor/commands/response_file.h"
+#include "editor/commands/script_switches.h"
+#include "editor/fields/field_switches.h"
+#include "platform/short_string.h"
 
 namespace {
 
-using tarv::console::ShortString;
+using tarv::platform::ShortString;
 namespace editor = tarv::editor;
 
 // The command line every lookup below reads.

@@ -9,9 +9,9 @@
 
 #include "console/screen.h"
 #include "console/screen_device.h"
-#include "editor/area_record.h"
-#include "editor/browse_state.h"
-#include "editor/show_area.h"
+#include "editor/screens/browse_state.h"
+#include "editor/screens/show_area.h"
+#include "editor/store/area_record.h"
 #include "platform/render.h"
 #include "tests/fakes/fake_platform.h"
 

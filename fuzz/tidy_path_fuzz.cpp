@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/short_string.h"
-#include "editor/tidy_path.h"
+#include "editor/fields/tidy_path.h"
+#include "platform/short_string.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    tarv::console::ShortString path(std::string_view(reinterpret_cast<const char*>(data), size));
-    tarv::console::ShortString tidy = tarv::editor::TidyPath(path);
+    tarv::platform::ShortString path(std::string_view(reinterpret_cast<const char*>(data), size));
+    tarv::platform::ShortString tidy = tarv::editor::TidyPath(path);
     std::string kept;
     for (char c : path.view()) {
         if (c != ' ')

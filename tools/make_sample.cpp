@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "editor/area_record.h"
+#include "editor/store/area_record.h"
 
 namespace {
 

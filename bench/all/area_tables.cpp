@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "editor/area_record.h"
+#include "editor/store/area_record.h"
 
 namespace tarv_bench {
 

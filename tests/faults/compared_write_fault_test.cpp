@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/area_file.h"
-#include "editor/command_line.h"
-#include "editor/command_update.h"
+#include "editor/commands/command_line.h"
+#include "editor/commands/command_update.h"
+#include "editor/store/area_file.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/faults/syscall_faults.h"
 #include "tests/unit/file_test_support.h"

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "editor/check_path.h"
+#include "editor/fields/check_path.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "tests/fakes/fake_platform.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/area_file.h"
-#include "editor/insert_area.h"
-#include "editor/purge_area.h"
+#include "editor/screens/insert_area.h"
+#include "editor/screens/purge_area.h"
+#include "editor/store/area_file.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/faults/syscall_faults.h"
 #include "tests/unit/browse_test_support.h"

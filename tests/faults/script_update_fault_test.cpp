@@ -10,9 +10,9 @@
 #include <functional>
 #include <vector>
 
-#include "editor/area_file.h"
-#include "editor/command_update.h"
-#include "editor/script_update.h"
+#include "editor/commands/command_update.h"
+#include "editor/commands/script_update.h"
+#include "editor/store/area_file.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/faults/syscall_faults.h"
 #include "tests/unit/file_test_support.h"

@@ -18,9 +18,26 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path Root = TARV_SOURCE_ROOT;
-const char* const Layers[] = {"editor", "console", "platform"};
+// The editor's rooms, then the layers beneath them.
+const char* const Rooms[] = {"editor/store", "editor/fields", "editor/screens", "editor/commands",
+                             "editor/program"};
+const char* const Folders[] = {"editor/store",    "editor/fields",  "editor/screens",
+                               "editor/commands", "editor/program", "console",
+                               "platform"};
 
-// A file of the tree by its folder and stem: "console/box" for box.h and box.cpp.
+// Which folders each room's files may include, beside its own: the build
+// offers exactly these through the room's view.
+const std::map<std::string, std::set<std::string>> MayInclude = {
+    {"editor/store", {"platform"}},
+    {"editor/fields", {"editor/store", "platform"}},
+    {"editor/screens", {"editor/fields", "editor/store", "console", "platform"}},
+    {"editor/commands", {"editor/fields", "editor/store", "console", "platform"}},
+    {"editor/program",
+     {"editor/screens", "editor/commands", "editor/fields", "editor/store", "console", "platform"}},
+};
+
+// A file of the tree by its folder and stem: "console/box" for box.h and
+// box.cpp, "editor/store/rebuild" for rebuild.h and rebuild.cpp.
 using Unit = std::string;
 
 std::vector<fs::path> SourcesIn(const char* folder) {
@@ -34,22 +51,28 @@ std::vector<fs::path> SourcesIn(const char* folder) {
 }
 
 Unit UnitOf(const fs::path& file) {
-    return (file.parent_path().filename() / file.stem()).string();
+    return (file.parent_path().lexically_relative(Root) / file.stem()).string();
 }
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const std::regex IncludeLine(
+    R"re(#include "(((editor/[a-z]+)|console|platform)/[^"/]+)\.(h|cpp)")re");
 
 // Which units each unit's header and source include.
 std::map<Unit, std::set<Unit>> IncludeGraph() {
-    static const std::regex include(R"re(#include "((editor|console|platform)/[^"]+)\.(h|cpp)")re");
     std::map<Unit, std::set<Unit>> graph;
-    for (const char* folder : Layers) {
+    for (const char* folder : Folders) {
         for (const fs::path& file : SourcesIn(folder)) {
             const Unit unit = UnitOf(file);
             auto& reached = graph[unit];
-            std::ifstream in(file);
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string s = text.str();
-            for (std::sregex_iterator it(s.begin(), s.end(), include), end; it != end; ++it) {
+            const std::string s = ReadText(file);
+            for (std::sregex_iterator it(s.begin(), s.end(), IncludeLine), end; it != end; ++it) {
                 if ((*it)[1] != unit)
                     reached.insert((*it)[1]);
             }
@@ -103,29 +126,55 @@ TEST(SourceLayout, EveryConsoleAndPlatformSourceHasItsHeader) {
 
 // main.cpp is the program's entry alone: nothing includes it.
 TEST(SourceLayout, EveryEditorSourceButMainHasItsHeader) {
-    int sources = 0;
-    for (const fs::path& file : SourcesIn("editor")) {
-        if (file.extension() != ".cpp" || file.filename() == "main.cpp")
-            continue;
-        ++sources;
-        fs::path header = file;
-        header.replace_extension(".h");
-        EXPECT_TRUE(fs::exists(header)) << file.lexically_relative(Root) << " has no header";
+    for (const char* room : Rooms) {
+        int sources = 0;
+        for (const fs::path& file : SourcesIn(room)) {
+            if (file.extension() != ".cpp" || file.filename() == "main.cpp")
+                continue;
+            ++sources;
+            fs::path header = file;
+            header.replace_extension(".h");
+            EXPECT_TRUE(fs::exists(header)) << file.lexically_relative(Root) << " has no header";
+        }
+        EXPECT_GT(sources, 0) << room << " was read";
     }
-    EXPECT_GT(sources, 0) << "the tree was read";
+}
+
+// The editor's files are in its rooms, none beside them.
+TEST(SourceLayout, EveryEditorFileIsInARoom) {
+    for (const auto& entry : fs::directory_iterator(Root / "editor")) {
+        const std::string name = entry.path().lexically_relative(Root).string();
+        EXPECT_TRUE(entry.is_directory() && MayInclude.count(name) > 0)
+            << name << " is not one of the editor's rooms";
+    }
+}
+
+// The build's views say what each room sees; this says it in one table and
+// names the file that reaches further.
+TEST(SourceLayout, EachRoomIncludesOnlyTheRoomsItMay) {
+    for (const char* room : Rooms) {
+        const std::set<std::string>& allowed = MayInclude.at(room);
+        for (const fs::path& file : SourcesIn(room)) {
+            const std::string s = ReadText(file);
+            for (std::sregex_iterator it(s.begin(), s.end(), IncludeLine), end; it != end; ++it) {
+                const std::string folder = (*it)[2];
+                EXPECT_TRUE(folder == room || allowed.count(folder) > 0)
+                    << file.lexically_relative(Root) << " includes " << (*it)[1] << ".h";
+            }
+        }
+    }
 }
 
 // The editor's state travels as arguments: no header shares a variable.
 TEST(SourceLayout, NoEditorHeaderDeclaresAVariable) {
     static const std::regex declaration(R"re((^|\n)\s*extern )re");
-    for (const fs::path& file : SourcesIn("editor")) {
-        if (file.extension() != ".h")
-            continue;
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        EXPECT_FALSE(std::regex_search(text.str(), declaration))
-            << file.lexically_relative(Root) << " declares a variable";
+    for (const char* room : Rooms) {
+        for (const fs::path& file : SourcesIn(room)) {
+            if (file.extension() != ".h")
+                continue;
+            EXPECT_FALSE(std::regex_search(ReadText(file), declaration))
+                << file.lexically_relative(Root) << " declares a variable";
+        }
     }
 }
 

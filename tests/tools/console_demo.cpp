@@ -29,12 +29,14 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/screen_device.h"
-#include "console/short_string.h"
-#include "console/text.h"
+#include "platform/short_string.h"
+#include "platform/text.h"
 
 namespace {
 
 using namespace tarv::console;
+using tarv::platform::NumberText;
+using tarv::platform::RepeatChar;
 
 constexpr uint8_t KeyRow = 20;
 constexpr uint8_t HistoryRow = 21;

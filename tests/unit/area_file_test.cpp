@@ -1,6 +1,6 @@
 // Record access on a real TARVREA.DAT: counting, reading and writing single
 // records, the retries while another program holds the file, and the halt.
-#include "editor/area_file.h"
+#include "editor/store/area_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "editor/area_record.h"
-#include "editor/io_check.h"
-#include "editor/record_read.h"
-#include "editor/record_write.h"
+#include "editor/commands/io_check.h"
+#include "editor/store/area_record.h"
+#include "editor/store/record_read.h"
+#include "editor/store/record_write.h"
 #include "platform/files.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/unit/browse_test_support.h"

@@ -1,6 +1,6 @@
 // The table as text: the header, the columns, and data that holds the
 // format's own separators.
-#include "editor/area_list.h"
+#include "editor/commands/area_list.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "editor/area_record.h"
+#include "editor/store/area_record.h"
 
 namespace {
 

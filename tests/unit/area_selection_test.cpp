@@ -1,5 +1,5 @@
 // The areas /a names: one, a range, a list, all; and what is refused.
-#include "editor/area_selection.h"
+#include "editor/commands/area_selection.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "console/cursor.h"
 #include "console/field_input.h"
 #include "console/screen.h"
-#include "editor/fatal_error.h"
+#include "editor/program/fatal_error.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/unit/console_test_support.h"
 

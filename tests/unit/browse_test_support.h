@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "editor/area_file.h"
-#include "editor/browse_state.h"
+#include "editor/screens/browse_state.h"
+#include "editor/store/area_file.h"
 
 namespace browsetest {
 

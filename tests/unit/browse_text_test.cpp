@@ -6,21 +6,21 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "editor/area_file.h"
-#include "editor/area_record.h"
-#include "editor/banner.h"
-#include "editor/browse_commands.h"
-#include "editor/clock_display.h"
-#include "editor/command_line.h"
-#include "editor/response_file.h"
-#include "editor/show_area.h"
-#include "editor/tidy_path.h"
+#include "editor/commands/command_line.h"
+#include "editor/commands/response_file.h"
+#include "editor/fields/tidy_path.h"
+#include "editor/screens/banner.h"
+#include "editor/screens/browse_commands.h"
+#include "editor/screens/clock_display.h"
+#include "editor/screens/show_area.h"
+#include "editor/store/area_file.h"
+#include "editor/store/area_record.h"
 #include "tests/fakes/fake_platform.h"
 
 namespace {
 
 using namespace tarv;
-using console::ShortString;
+using platform::ShortString;
 
 // The characters of a row between two columns, inclusive.
 std::string RowText(int row, int from = 1, int to = 80) {

@@ -1,7 +1,7 @@
 // The path check on scripted devices: which paths pass, the two-tone beep,
 // the pop-up's wait and the key that ends it, the screen put back, and the
 // current directory the same afterwards.
-#include "editor/check_path.h"
+#include "editor/fields/check_path.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,8 +12,8 @@
 
 #include "console/screen.h"
 #include "console/window.h"
-#include "editor/prompt_row.h"
-#include "editor/two_tone_beep.h"
+#include "editor/screens/prompt_row.h"
+#include "editor/screens/two_tone_beep.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/unit/console_test_support.h"
 #include "tests/unit/file_test_support.h"

@@ -1,6 +1,6 @@
 // The command tail and its switch lookups: the tail from the arguments, the
 // response file's lines, and how switches and values are found in it.
-#include "editor/command_line.h"
+#include "editor/commands/command_line.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/response_file.h"
+#include "editor/commands/response_file.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/unit/file_test_support.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 using namespace tarv;
 using namespace tarv::editor;
-using tarv::console::ShortString;
+using tarv::platform::ShortString;
 
 // The tail built from these arguments (after the program name).
 ShortString TailFrom(std::vector<std::string> args) {

@@ -1,6 +1,6 @@
 // The command-line update on a real TARVREA.DAT: which level lands in which
 // record, and every command line or file state that must write nothing.
-#include "editor/command_update.h"
+#include "editor/commands/command_update.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/area_file.h"
-#include "editor/area_record.h"
-#include "editor/command_line.h"
+#include "editor/commands/command_line.h"
+#include "editor/store/area_file.h"
+#include "editor/store/area_record.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/unit/file_test_support.h"
 
@@ -19,9 +19,9 @@ namespace {
 
 using namespace tarv;
 using namespace tarv::editor;
-using console::ShortString;
 using filetest::ReadWholeFile;
 using filetest::WriteWholeFile;
+using platform::ShortString;
 
 // records records of a byte pattern that differs in every position, so a
 // byte moved, lost or rewritten shows.

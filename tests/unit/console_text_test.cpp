@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "console/text.h"
+#include "platform/text.h"
 
 namespace {
 
-using namespace tarv::console;
+using namespace tarv::platform;
 
 struct RepeatCase {
     int count;

@@ -1,13 +1,13 @@
 // The second line of a run without a screen: which step a place code names,
 // so that a response file's failure is told as such and a copy's is not
 // taken for one.
-#include "editor/failure_advice.h"
+#include "editor/commands/failure_advice.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "editor/io_places.h"
+#include "editor/store/io_places.h"
 #include "platform/result_codes.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The field switches checked, applied and described; and the lines of an
 // import read back into new areas.
-#include "editor/field_switches.h"
+#include "editor/fields/field_switches.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/area_import.h"
-#include "editor/area_list.h"
+#include "editor/commands/area_import.h"
+#include "editor/commands/area_list.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Field bytes as glyph text and back.
-#include "editor/glyph_text.h"
+#include "editor/fields/glyph_text.h"
 
 #include <gtest/gtest.h>
 

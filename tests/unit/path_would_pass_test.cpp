@@ -1,6 +1,6 @@
 // The path check asked without making anything: the same answers as the
 // check itself, and no folder made.
-#include "editor/path_would_pass.h"
+#include "editor/fields/path_would_pass.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,9 +12,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tarv::console::ShortString;
 using tarv::editor::ParentPath;
 using tarv::editor::PathWouldPass;
+using tarv::platform::ShortString;
 
 TEST(PathWouldPass, TheFolderAboveTheLastLevel) {
     const struct {

@@ -1,5 +1,5 @@
 // The health check's problems, one line each, and its summary.
-#include "editor/table_check.h"
+#include "editor/commands/table_check.h"
 
 #include <gtest/gtest.h>
 

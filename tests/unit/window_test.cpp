@@ -15,7 +15,7 @@
 #include "console/save_area.h"
 #include "console/screen.h"
 #include "console/show_message.h"
-#include "console/text.h"
+#include "platform/text.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/unit/console_test_support.h"
 
@@ -341,7 +341,7 @@ TEST_F(WindowTest, IdleWritesInsideTheMessageAreUndone) {
     SetIdleHook(PaintOverMessage);
     fake::PushChar(13);
     uint8_t key = 0;
-    ShowMessage(1, 25, 12, 0, RepeatChar(80, ' '), key);
+    ShowMessage(1, 25, 12, 0, tarv::platform::RepeatChar(80, ' '), key);
     EXPECT_TRUE(SameGrid(Snapshot(), before));
 }
 

@@ -1,0 +1,123 @@
+#include "editor/commands/area_import.h"
+
+#include <cstring>
+#include <vector>
+
+#include "editor/commands/area_list.h"
+#include "editor/fields/glyph_text.h"
+#include "editor/fields/tidy_path.h"
+
+namespace tarv::editor {
+
+namespace {
+
+constexpr size_t Columns = 7;
+
+void DropReturn(std::string& line) {
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+}
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (;;) {
+        size_t tab = line.find('\t', from);
+        parts.push_back(
+            line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+        if (tab == std::string::npos)
+            return parts;
+        from = tab + 1;
+    }
+}
+
+bool ReadLevel(const std::string& text, int16_t& level) {
+    if (text.empty() || text.size() > 3)
+        return false;
+    int value = 0;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9')
+            return false;
+        value = value * 10 + (ch - '0');
+    }
+    if (value < NewAreaLowest || value > NewAreaHighest)
+        return false;
+    level = static_cast<int16_t>(value);
+    return true;
+}
+
+bool ReadPath(const char* column, const std::string& text, PathProbe probe, ShortString& stored,
+              std::string& why, const std::optional<ShortString>& madeFirst = {}) {
+    std::string bytes;
+    if (!BytesFromGlyphText(text, false, bytes, why) ||
+        !CheckScriptPath(TidyPath(ShortString(bytes)).str(), probe, stored, why, madeFirst)) {
+        why = std::string(column) + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsAreaListHeader(std::string line) {
+    DropReturn(line);
+    std::string header = AreaListHeader();
+    header.pop_back();
+    return line == header;
+}
+
+bool ParseImportLine(std::string line, PathProbe probe, FieldChanges& fields, std::string& why) {
+    DropReturn(line);
+    std::vector<std::string> parts = SplitTabs(line);
+    if (parts.size() != Columns) {
+        why = std::to_string(parts.size()) + " columns, not " + std::to_string(Columns);
+        return false;
+    }
+    fields = FieldChanges();
+    int16_t level = 0;
+    if (!ReadLevel(parts[1], level)) {
+        why = "security: \"" + parts[1] + "\" is no level from 1 to 999";
+        return false;
+    }
+    fields.Security = level;
+    if (parts[2] != "equal" && parts[2] != "equal-or-greater") {
+        why = "access: \"" + parts[2] + "\" is neither equal nor equal-or-greater";
+        return false;
+    }
+    fields.AccessEqual = parts[2] == "equal" ? 1 : 0;
+    if (parts[3] != "yes" && parts[3] != "no") {
+        why = "preview: \"" + parts[3] + "\" is neither yes nor no";
+        return false;
+    }
+    fields.Preview = parts[3] == "yes" ? 1 : 0;
+    std::string bytes;
+    if (!BytesFromGlyphText(parts[4], true, bytes, why)) {
+        why = "description: " + why;
+        return false;
+    }
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(DescriptionCapacity)) {
+        why = bytes.empty() ? "description: empty" : "description: longer than 40 characters";
+        return false;
+    }
+    fields.Description = ShortString(bytes);
+    ShortString path;
+    if (!ReadPath("download path", parts[5], probe, path, why))
+        return false;
+    fields.Download = path;
+    if (!ReadPath("upload path", parts[6], probe, path, why, fields.Download))
+        return false;
+    fields.Upload = path;
+    return true;
+}
+
+AreaRecord NewAreaRecord(const AreaRecord* last, const FieldChanges& fields) {
+    AreaRecord record;
+    std::memset(record.Bytes, 0, sizeof record.Bytes);
+    if (last != nullptr)
+        std::memcpy(record.Bytes + FillerOffset, last->Bytes + FillerOffset, FillerSize);
+    SetPreviewArea(record, 1);
+    SetAccessEqual(record, 0);
+    return WithChanges(record, fields);
+}
+
+}  // namespace tarv::editor

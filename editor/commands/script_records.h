@@ -1,0 +1,38 @@
+// The records a script reads and writes, through the table it is given:
+// the one place the script commands reach the area file.
+#pragma once
+
+#include <cstdint>
+
+#include "editor/commands/table_check.h"
+#include "editor/fields/field_switches.h"
+#include "editor/store/area_record.h"
+#include "editor/store/area_table.h"
+
+namespace tarv::editor {
+
+// The areas the table holds now (counted again).
+int CountTableAreas(AreaTable& table);
+
+// The areas the latest count found.
+int CountedAreas(const AreaTable& table);
+
+// Record index (0-based) read whole into record; 0 or the result code.
+int ReadAreaRecord(const AreaTable& table, int16_t index, AreaRecord& record);
+
+// The changes made on record index as it is on the disk, written by one
+// compare-before-write; a record another program changed meanwhile is read
+// again and the changes made on it, for the retry time. written says whether
+// anything had to be written. 0, AreaKeptChanging, or the failing result
+// code.
+int WriteAreaChanges(const AreaTable& table, int16_t index, const FieldChanges& changes,
+                     bool& written);
+
+// record appended after the last whole record; index says where it went.
+int AppendAreaRecord(const AreaRecord& record, int16_t& index);
+
+// The whole table as /check reads it; 0 or the failing result code (the
+// area number in failedArea).
+int ReadTableFacts(const AreaTable& table, TableFacts& facts, int& failedArea);
+
+}  // namespace tarv::editor

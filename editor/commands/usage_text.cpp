@@ -1,0 +1,62 @@
+#include "editor/commands/usage_text.h"
+
+#include <string>
+
+#include "editor/commands/build_version.h"
+
+namespace tarv::editor {
+
+namespace {
+
+// Every line fits a line of 80 columns, and the quoting line shows the two
+// levels a negative value needs: one for tarv, one for the shell. The
+// refused single-area update shows the short form below its exit screen.
+constexpr const char* UsageHead =
+    "Usage: tarv                    browse and edit TARVREA.DAT in this directory\n"
+    "       tarv /a:AREA /s:LEVEL [/cmdline:FILE]\n"
+    "                               set the security level of one area\n";
+constexpr const char* ScriptForms =
+    "       tarv /a:AREAS FIELD... [/n]   change fields of many areas\n"
+    "       tarv /add /d:PATH /u:PATH /f:TEXT /s:LEVEL [/n]   add an area\n"
+    "       tarv /import:FILE [/n]  add the areas of a /list file (- for stdin)\n"
+    "       tarv /check             report problems in the table\n";
+constexpr const char* UsageTail =
+    "       tarv /list              print the table as tab-separated text\n"
+    "       tarv --help | --version\n";
+constexpr const char* ScriptNotes =
+    "AREAS: N, N..M, N,M,... or all. FIELD: /s:LEVEL /d:PATH /u:PATH /f:TEXT\n"
+    "/e:yes|no (access equal) /p:yes|no (preview). /n: show, change nothing.\n";
+constexpr const char* QuotingNote =
+    "LEVEL is a number, decimal or $ and hexadecimal; quote a negative one twice,\n"
+    "for tarv and for the shell: tarv /a:3 '/s:\"-5\"'\n";
+
+std::string RangeLine(long areaCount, bool haveTable) {
+    if (!haveTable)
+        return "There is no TARVREA.DAT in this directory, so no AREA to name.";
+    if (areaCount == 0)
+        return "There is no area in TARVREA.DAT yet, so no AREA to name.";
+    if (areaCount == 1)
+        return "AREA is 1";
+    return "AREA is 1 to " + std::to_string(areaCount);
+}
+
+}  // namespace
+
+std::string UsageText(long areaCount, bool haveTable, bool withScripts) {
+    std::string text = UsageHead;
+    if (withScripts)
+        text += ScriptForms;
+    text += UsageTail;
+    if (withScripts)
+        text += ScriptNotes;
+    return text + QuotingNote + RangeLine(areaCount, haveTable);
+}
+
+std::string VersionText() {
+    std::string text = std::string("tarv ") + ProjectVersion();
+    if (ProjectCheckout()[0] != '\0')
+        text += std::string(" (git ") + ProjectCheckout() + ")";
+    return text;
+}
+
+}  // namespace tarv::editor

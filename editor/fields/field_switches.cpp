@@ -1,0 +1,175 @@
+#include "editor/fields/field_switches.h"
+
+#include "editor/fields/glyph_text.h"
+#include "editor/fields/path_would_pass.h"
+#include "editor/fields/tidy_path.h"
+#include "platform/text.h"
+
+namespace tarv::editor {
+
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& ch : text) {
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    }
+    return text;
+}
+
+std::string AccessText(uint8_t flag) {
+    return flag == 1 ? "equal" : "equal-or-greater";
+}
+
+std::string YesNo(uint8_t flag) {
+    return flag == 1 ? "yes" : "no";
+}
+
+void Compare(std::string& out, int area, const char* field, const std::string& before,
+             const std::string& after) {
+    if (before != after)
+        out += "area " + std::to_string(area) + ": " + field + " " + before + " -> " + after + "\n";
+}
+
+}  // namespace
+
+bool CheckScriptPath(const std::string& typed, PathProbe probe, ShortString& stored,
+                     std::string& why, const std::optional<ShortString>& madeFirst) {
+    if (typed.size() > static_cast<size_t>(TypedPathLimit)) {
+        why = "the path is longer than " + std::to_string(TypedPathLimit) + " characters";
+        return false;
+    }
+    ShortString tidy = TidyPath(platform::ToUpper(ShortString(typed)));
+    if (tidy.empty()) {
+        why = "the path is empty";
+        return false;
+    }
+    bool underMadeFirst = madeFirst && ParentPath(tidy) == TidyPath(*madeFirst);
+    if (!underMadeFirst && !probe(tidy)) {
+        why = "Invalid Path Specified! (" + tidy.str() +
+              "\\ needs a drive letter and a colon first, a mapped drive, and every level but "
+              "the last existing)";
+        return false;
+    }
+    stored = tidy + "\\";
+    return true;
+}
+
+bool CheckScriptDescription(const std::string& text, ShortString& stored, std::string& why) {
+    std::string bytes;
+    if (!BytesFromGlyphText(text, false, bytes, why))
+        return false;
+    if (bytes.empty()) {
+        why = "the description is empty";
+        return false;
+    }
+    if (bytes.size() > static_cast<size_t>(DescriptionCapacity)) {
+        why =
+            "the description is longer than " + std::to_string(DescriptionCapacity) + " characters";
+        return false;
+    }
+    stored = ShortString(bytes);
+    return true;
+}
+
+bool ReadYesNo(const std::string& text, uint8_t& flag) {
+    std::string word = Lower(text);
+    if (word != "yes" && word != "no")
+        return false;
+    flag = word == "yes" ? 1 : 0;
+    return true;
+}
+
+bool CheckFieldRequest(const FieldRequest& request, PathProbe probe, FieldChanges& changes,
+                       std::vector<std::string>& refusals) {
+    changes = FieldChanges();
+    std::string why;
+    if (request.HasSecurity) {
+        if (request.SecurityReadable)
+            changes.Security = static_cast<int16_t>(static_cast<uint16_t>(request.Security));
+        else
+            refusals.push_back("/s: no number");
+    }
+    const struct {
+        const char* Name;
+        const std::optional<std::string>& Value;
+        std::optional<ShortString>& Into;
+    } paths[] = {{"/d", request.Download, changes.Download},
+                 {"/u", request.Upload, changes.Upload}};
+    for (const auto& path : paths) {
+        ShortString stored;
+        if (path.Value && CheckScriptPath(*path.Value, probe, stored, why, changes.Download))
+            path.Into = stored;
+        else if (path.Value)
+            refusals.push_back(std::string(path.Name) + ": " + why);
+    }
+    if (request.Description) {
+        ShortString stored;
+        if (CheckScriptDescription(*request.Description, stored, why))
+            changes.Description = stored;
+        else
+            refusals.push_back("/f: " + why);
+    }
+    const struct {
+        const char* Name;
+        const std::optional<std::string>& Value;
+        std::optional<uint8_t>& Into;
+    } flags[] = {{"/e", request.AccessEqual, changes.AccessEqual},
+                 {"/p", request.Preview, changes.Preview}};
+    for (const auto& flag : flags) {
+        uint8_t value = 0;
+        if (flag.Value && ReadYesNo(*flag.Value, value))
+            flag.Into = value;
+        else if (flag.Value)
+            refusals.push_back(std::string(flag.Name) + ": yes or no, not \"" + *flag.Value + "\"");
+    }
+    return refusals.empty();
+}
+
+bool AnyChange(const FieldChanges& changes) {
+    return changes.Security || changes.Download || changes.Upload || changes.Description ||
+           changes.AccessEqual || changes.Preview;
+}
+
+AreaRecord WithChanges(const AreaRecord& record, const FieldChanges& changes) {
+    AreaRecord out = record;
+    if (changes.Security)
+        SetSecurity(out, *changes.Security);
+    if (changes.Download)
+        SetDownloadPath(out, *changes.Download);
+    if (changes.Upload)
+        SetUploadPath(out, *changes.Upload);
+    if (changes.Description)
+        SetDescription(out, *changes.Description);
+    if (changes.AccessEqual)
+        SetAccessEqual(out, *changes.AccessEqual);
+    if (changes.Preview)
+        SetPreviewArea(out, *changes.Preview);
+    return out;
+}
+
+// Flags read as the browse screen reads them (only 1 is set), so a byte
+// of 2 made 1 shows as a change and one made 0 does not.
+std::string DescribeChanges(int area, const AreaRecord& before, const AreaRecord& after) {
+    std::string out;
+    Compare(out, area, "security", std::to_string(Security(before)),
+            std::to_string(Security(after)));
+    Compare(out, area, "description", GlyphText(Description(before)),
+            GlyphText(Description(after)));
+    Compare(out, area, "download path", GlyphText(DownloadPath(before)),
+            GlyphText(DownloadPath(after)));
+    Compare(out, area, "upload path", GlyphText(UploadPath(before)), GlyphText(UploadPath(after)));
+    Compare(out, area, "access", AccessText(AccessEqual(before)), AccessText(AccessEqual(after)));
+    Compare(out, area, "preview", YesNo(PreviewArea(before)), YesNo(PreviewArea(after)));
+    return out;
+}
+
+std::string DescribeNewArea(int area, const AreaRecord& record) {
+    return "new area " + std::to_string(area) + ": security " + std::to_string(Security(record)) +
+           ", access " + AccessText(AccessEqual(record)) + ", preview " +
+           YesNo(PreviewArea(record)) + ", description " + GlyphText(Description(record)) +
+           ", download path " + GlyphText(DownloadPath(record)) + ", upload path " +
+           GlyphText(UploadPath(record)) + "\n";
+}
+
+}  // namespace tarv::editor

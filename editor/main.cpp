@@ -1,6 +1,0 @@
-// tarv: full-screen editor for the file-area table TARVREA.DAT.
-#include "editor/startup.h"
-
-int main(int argc, char** argv) {
-    tarv::editor::RunProgram(argc, argv);
-}

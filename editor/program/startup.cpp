@@ -1,0 +1,184 @@
+#include "editor/program/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/console_output.h"
+#include "console/field_input.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/screen_device.h"
+#include "console/window.h"
+#include "editor/commands/area_list.h"
+#include "editor/commands/command_line.h"
+#include "editor/commands/command_update.h"
+#include "editor/commands/response_file.h"
+#include "editor/commands/script_run.h"
+#include "editor/commands/script_switches.h"
+#include "editor/commands/usage_text.h"
+#include "editor/program/fatal_error.h"
+#include "editor/screens/banner.h"
+#include "editor/screens/browse.h"
+#include "editor/screens/clock_display.h"
+#include "editor/screens/exit_screen.h"
+#include "editor/screens/notice.h"
+#include "editor/store/area_file.h"
+#include "editor/store/rebuild_marker.h"
+#include "platform/files.h"
+#include "platform/standard_output.h"
+
+namespace tarv::editor {
+
+namespace {
+
+// Exit code when the program cannot start at all.
+constexpr int CannotStart = 2;
+// Exit code of a listing or script command refused for an unfinished rebuild left as it was.
+constexpr int UnfinishedRebuildLeft = 10;
+
+// The module start-ups, in the order they depend on each other. The command
+// line comes first: it decides whether the screen is drawn at all.
+CommandLine StartModules(int argc, char** argv) {
+    CommandLine line = InitCommandTail(argc, argv);
+    if (ListRequested(line) || ScriptRequested(line))
+        console::KeepOutputForData();
+    console::StartScreen();
+    console::StartKeyboard();
+    console::StartWindows();
+    return line;
+}
+
+// A plain file named TARVREA.DAT, in any case, in the current directory.
+bool AreaFileExists(const AreaTable& table) {
+    std::string found;
+    return platform::FindFileCaseBlind(table.Name, found);
+}
+
+// A rebuild that died is mended before anything else; a live one is waited
+// out like a held file, then the program ends.
+void MendAtStart(void (*report)(const MendOutcome&)) {
+    MendOutcome outcome = MendUnfinishedRebuild();
+    if (outcome.Found == MarkerState::Live)
+        EndWithPlainLine(outcome.Text(), platform::FileNotOpen);
+    if (!outcome.First.empty())
+        report(outcome);
+    SetMendReporter(report);
+}
+
+void SayMendLine(const MendOutcome& outcome) {
+    platform::WriteStandardError(outcome.Text() + "\n");
+}
+
+void ShowMendNotice(const MendOutcome& outcome) {
+    ShowNotice(outcome.First, outcome.Second);
+}
+
+// The area file counted, or the program ended when it is not there.
+void CountTheAreaFile(AreaTable& table, void (*report)(const MendOutcome&)) {
+    if (!AreaFileExists(table))
+        FatalFileError(FatalCode::AreaFileMissing);
+    BindAreaFile();
+    MendAtStart(report);
+    CountAreas(table, table.ReadMode);
+}
+
+// True when one of the arguments is exactly long or brief.
+bool Asked(int argc, char** argv, std::string_view brief, std::string_view longForm) {
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == brief || argv[i] == longForm)
+            return true;
+    }
+    return false;
+}
+
+// The usage with the range of /a for the table here, if there is one. Only
+// its directory entry is asked: nothing is opened, so no other program's
+// hold is waited for.
+[[noreturn]] void PrintHelp() {
+    std::string found;
+    int64_t size = 0;
+    bool haveTable = platform::FindFileCaseBlind(AreaFileName, found) &&
+                     platform::SizeOfNamedFile(found.c_str(), size) == platform::FileOk;
+    int64_t areas = size / RecordSize;
+    std::string text = UsageText(areas > MostRecords ? MostRecords : areas, haveTable, true) + "\n";
+    std::fputs(text.c_str(), stdout);
+    std::exit(0);
+}
+
+// Each line of text as a line of console text.
+void WriteConsoleLines(std::string_view text) {
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        console::WriteConsoleLine(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+}
+
+// The table as plain text, or a script command: no banner, no exit screen.
+// A rebuild that died and could not be mended (its backup does not match,
+// its files are not the table's own, or they cannot be changed here) may
+// have left the table short: nothing is listed or changed then, as a script
+// would take the table for whole.
+[[noreturn]] void RunWithoutScreen(AreaTable& table, const std::function<int()>& command) {
+    CountTheAreaFile(table, SayMendLine);
+    MendOutcome found;
+    if (LeftForTheSysop(ExamineRebuildMarker(&found))) {
+        CloseAreaFile();
+        console::EndProgram(UnfinishedRebuildLeft);
+    }
+    int code = command();
+    CloseAreaFile();
+    console::EndProgram(code);
+}
+
+}  // namespace
+
+// Browse or update, then the exit screen; a command line that could not be
+// carried out says why below it.
+void RunProgram(int argc, char** argv) {
+    // Nothing of the terminal has been touched yet, so a plain exit will do.
+    if (Asked(argc, argv, "-h", "--help"))
+        PrintHelp();
+    if (Asked(argc, argv, "-V", "--version")) {
+        std::printf("%s\n", VersionText().c_str());
+        std::exit(0);
+    }
+    if (!HasWords(JoinCommandTail(argc, argv)) && !console::HaveTerminal()) {
+        std::fputs("tarv: the area editor needs a terminal on standard input and output.\n",
+                   stderr);
+        std::exit(CannotStart);
+    }
+    const CommandLine line = StartModules(argc, argv);
+    AreaTable table;
+    if (ListRequested(line))
+        RunWithoutScreen(table, [&] { return ListAreas(table); });
+    if (ScriptRequested(line)) {
+        // An import's input is read whole before the table is opened.
+        const ImportInput input = ReadScriptInput(line);
+        RunWithoutScreen(table, [&] { return RunScriptCommand(line, table, input); });
+    }
+    console::ClearArea(1, 1, 80, 25, console::White, console::Black);
+    console::ClearScreenStartColours();
+    ShowBanner();
+    CountTheAreaFile(table, HasParameters(line) ? SayMendLine : ShowMendNotice);
+    UpdateOutcome outcome;
+    if (HasParameters(line)) {
+        outcome = UpdateFromCommandLine(line, table);
+    } else {
+        BrowseAreas(table);
+    }
+    CloseAreaFile();
+    ShowExitScreen();
+    if (!outcome.Message.empty() && outcome.OnStandardError)
+        SayPlainLine(outcome.Message);
+    else
+        WriteConsoleLines(outcome.Message);
+    if (!outcome.Advice.empty() && console::PlainConsole())
+        console::WriteNoteLine(outcome.Advice);
+    console::EndProgram(outcome.ExitCode);
+}
+
+}  // namespace tarv::editor

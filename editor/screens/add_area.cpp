@@ -1,0 +1,36 @@
+#include "editor/screens/add_area.h"
+
+#include "editor/screens/area_limit.h"
+#include "editor/screens/new_area_dialogue.h"
+#include "editor/screens/show_area.h"
+#include "editor/store/area_file.h"
+#include "editor/store/record_read.h"
+#include "editor/store/record_write.h"
+
+namespace tarv::editor {
+
+// The template is the area on the screen with whatever bytes a partial
+// record past the last whole one brings over its front. An area another
+// program appended meanwhile is kept: the append goes after it.
+void AddArea(Browse& browse) {
+    AreaTable& table = browse.Table;
+    if (table.Count >= MaxAreas) {
+        ShowAreaLimit();
+        return;
+    }
+    CountAreas(table, table.ReadMode);
+    browse.Index = static_cast<int16_t>(table.Count);
+    AreaRecord from = browse.Record;
+    TakeReadBytes(from, ReadArea(table, browse.Index));
+    browse.Filled = false;
+    if (!NewAreaDialogue(browse, from, table.Count + 1, table.Count + 1))
+        return;
+    int16_t written = browse.Index;
+    AppendArea(browse.Record, written);
+    CountAreas(table, table.ReadMode);
+    browse.Index = written;
+    ReadBrowseArea(browse);
+    ShowArea(browse);
+}
+
+}  // namespace tarv::editor

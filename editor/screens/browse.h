@@ -1,0 +1,12 @@
+// The browse loop: one area at a time, a command key per pass.
+#pragma once
+
+#include "editor/store/area_table.h"
+
+namespace tarv::editor {
+
+// Shows area 1 of table, then the current area after each command key,
+// until Q or Esc.
+void BrowseAreas(AreaTable& table);
+
+}  // namespace tarv::editor

@@ -1,0 +1,36 @@
+#include "editor/screens/rebuild_notice.h"
+
+#include "editor/screens/area_limit.h"
+#include "editor/screens/notice.h"
+#include "editor/store/record_write.h"
+
+namespace tarv::editor {
+
+void ShowAreaChanged() {
+    ShowNotice(AreaChangedText);
+}
+
+void ShowTooManyAreas() {
+    ShowNotice("More than 32767 areas: insert and purge cannot renumber them!");
+}
+
+void ShowRebuildRefusal(const RebuildOutcome& outcome) {
+    switch (outcome.Refusal) {
+        case RebuildRefusal::None:
+            return;
+        case RebuildRefusal::MarkerHeld:
+            ShowNotice(outcome.Found.First, outcome.Found.Second);
+            return;
+        case RebuildRefusal::TooManyAreas:
+            ShowTooManyAreas();
+            return;
+        case RebuildRefusal::AreaLimit:
+            ShowAreaLimit();
+            return;
+        case RebuildRefusal::AreaChanged:
+            ShowAreaChanged();
+            return;
+    }
+}
+
+}  // namespace tarv::editor

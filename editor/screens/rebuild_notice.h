@@ -1,0 +1,17 @@
+// The pop-ups of a change the store refused: the area changed by another
+// program, a table too large to renumber, and why a rebuild did nothing.
+#pragma once
+
+#include "editor/store/rebuild.h"
+
+namespace tarv::editor {
+
+// "Area changed by another program - nothing written": the browse loop then
+// shows the area as it is now.
+void ShowAreaChanged();
+// The pop-up of a table too large to rebuild.
+void ShowTooManyAreas();
+// The pop-up of a rebuild that changed nothing; none for one that did.
+void ShowRebuildRefusal(const RebuildOutcome& outcome);
+
+}  // namespace tarv::editor

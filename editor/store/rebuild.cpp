@@ -1,0 +1,215 @@
+#include "editor/store/rebuild.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/store/area_file.h"
+#include "editor/store/area_table.h"
+#include "editor/store/backup_copy.h"
+#include "editor/store/io_places.h"
+#include "editor/store/record_write.h"
+#include "editor/store/retry.h"
+#include "editor/store/store_host.h"
+#include "platform/durable_files.h"
+#include "platform/files.h"
+
+namespace tarv::editor {
+
+namespace {
+
+constexpr FatalCode WriteFailed = FatalCode::WriteFailed;
+constexpr FatalCode CopyBackFailed = FatalCode::CopyBackFailed;
+constexpr FatalCode BackupFailed = FatalCode::BackupFailed;
+
+Backup backup;
+// The table as the hold read it: what a failed rewrite puts back.
+std::vector<uint8_t> oldTable;
+
+// The backup is let go and the marker removed: the table is whole.
+void FinishRebuild() {
+    ReleaseRebuildMarker();
+    platform::CloseFile(backup.Handle);
+    backup = {};
+}
+
+// Nothing was changed: the marker goes and the table is let go.
+void GiveUp() {
+    FinishRebuild();
+    CloseAreaFile();
+    oldTable.clear();
+}
+
+// A copy broken off by an end of the program leaves neither its part nor
+// the marker behind; the previous backup was never touched.
+void DropUnfinishedBackup() {
+    platform::RemoveFile(FreshBackupPath().c_str());
+    ReleaseRebuildMarker();
+}
+
+// The old table goes back through the hold, which is still ours. One that
+// cannot be put back takes the guard away first, so that the end it causes
+// does not try again; the marker stays, and the next start mends from the
+// backup.
+void PutOldTableBack() {
+    const int handle = AreaFileHandle();
+    size_t put = 0;
+    bool back = platform::SeekFile(handle, 0) == platform::FileOk &&
+                (oldTable.empty() || platform::WriteBytes(handle, oldTable.data(), oldTable.size(),
+                                                          put, true) == platform::FileOk) &&
+                put == oldTable.size() &&
+                platform::TruncateFileTo(handle, static_cast<int64_t>(oldTable.size())) ==
+                    platform::FileOk &&
+                platform::FlushToDisk(handle) == platform::FileOk;
+    if (!back) {
+        HostSetGuard(nullptr);
+        HostFatal(CopyBackFailed);
+    }
+    GiveUp();
+}
+
+// The whole table through the hold, waiting out a record another program
+// keeps locked; one held past the retries ends the program.
+void ReadHeldTable(int handle, int64_t size) {
+    oldTable.assign(static_cast<size_t>(size), 0);
+    size_t got = 0;
+    HostCheck(RetryWhileHeld(TransferRetryMs,
+                             [&] {
+                                 platform::SeekFile(handle, 0);
+                                 return platform::ReadBytes(handle, oldTable.data(),
+                                                            oldTable.size(), got);
+                             }),
+              CopyReadPlace);
+    oldTable.resize(got);
+}
+
+bool StillAsRead(const std::vector<ExpectedArea>& expected) {
+    const size_t records = oldTable.size() / RecordSize;
+    for (const ExpectedArea& area : expected) {
+        if (area.Index < 0 || static_cast<size_t>(area.Index) >= records ||
+            std::memcmp(oldTable.data() + static_cast<size_t>(area.Index) * RecordSize,
+                        area.Record.Bytes, RecordSize) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Why the table the hold found may not be rebuilt as asked, if it may not.
+RebuildRefusal RefusalFor(const RebuildRequest& request, int64_t records) {
+    const bool grows = request.Command == RebuildCommand::Insert && request.HasNewArea;
+    if (!RebuildFits(records, grows ? 1 : 0))
+        return RebuildRefusal::TooManyAreas;
+    if (grows && records >= MaxAreas)
+        return RebuildRefusal::AreaLimit;
+    return RebuildRefusal::None;
+}
+
+// The new table in one write under a lock of the whole of both tables,
+// then one flush. The lock is waited for before anything changes, so a
+// record another program keeps locked never finds the table emptied.
+void WriteNewTable(int handle, const std::vector<uint8_t>& bytes) {
+    const int64_t span = static_cast<int64_t>(std::max(bytes.size(), oldTable.size()));
+    if (RetryWhileHeld(TransferRetryMs, [&] {
+            return platform::LockBytes(handle, 0, span, true);
+        }) != platform::FileOk) {
+        GiveUp();
+        HostFatal(WriteFailed);
+    }
+    // The guard is set only once the file is empty: a refused emptying has
+    // left the table as it was, and putting it back would fail the same way.
+    if (platform::TruncateFile(handle) != platform::FileOk) {
+        GiveUp();
+        HostFatal(WriteFailed);
+    }
+    HostSetGuard(PutOldTableBack);
+    size_t put = 0;
+    if (!bytes.empty() &&
+        (platform::WriteBytes(handle, bytes.data(), bytes.size(), put, true) != platform::FileOk ||
+         put != bytes.size()))
+        HostFatal(WriteFailed);
+    if (platform::FlushToDisk(handle) != platform::FileOk)
+        HostFatal(WriteFailed);
+}
+
+}  // namespace
+
+std::vector<uint8_t> RebuiltBytes(const std::vector<uint8_t>& old, const RebuildRequest& request) {
+    const size_t records = old.size() / RecordSize;
+    std::vector<uint8_t> bytes;
+    bytes.reserve((records + 1) * RecordSize);
+    const size_t at = request.Index < 0 ? records : static_cast<size_t>(request.Index);
+    const bool purge = request.Command == RebuildCommand::Purge;
+    const bool insert = !purge && request.HasNewArea;
+    for (size_t i = 0; i <= records; ++i) {
+        if (insert && i == std::min(at, records))
+            bytes.insert(bytes.end(), request.NewArea.Bytes, request.NewArea.Bytes + RecordSize);
+        if (i == records || (purge && i == at))
+            continue;
+        const uint8_t* record = old.data() + i * RecordSize;
+        bytes.insert(bytes.end(), record, record + RecordSize);
+    }
+    return bytes;
+}
+
+// The marker is taken before the hold, so that a rebuild left unfinished is
+// mended first and no two rebuilds ever run at once; from the hold on, the
+// other programs' opens meet a sharing conflict and wait, as for any write.
+RebuildOutcome RebuildTable(const RebuildRequest& request) {
+    RebuildOutcome outcome;
+    if (!TakeRebuildMarker(outcome.Found)) {
+        outcome.Refusal = RebuildRefusal::MarkerHeld;
+        return outcome;
+    }
+    OpenAreaFile(ReadWriteDenyAll);
+    if (!AreaFileOpen()) {
+        ReleaseRebuildMarker();
+        HostFatal(BackupFailed);
+    }
+    const int handle = AreaFileHandle();
+    int64_t size = 0;
+    HostSetGuard(DropUnfinishedBackup);
+    HostCheck(platform::FileSize(handle, size), CountPlace);
+    HostSetGuard(nullptr);
+    outcome.Refusal = RefusalFor(request, size / RecordSize);
+    if (outcome.Refusal != RebuildRefusal::None) {
+        GiveUp();
+        return outcome;
+    }
+    HostSetGuard(DropUnfinishedBackup);
+    ReadHeldTable(handle, size);
+    HostSetGuard(nullptr);
+    if (!StillAsRead(request.Expected)) {
+        GiveUp();
+        outcome.Refusal = RebuildRefusal::AreaChanged;
+        return outcome;
+    }
+
+    HostSetGuard(DropUnfinishedBackup);
+    bool made = MakeFreshBackup(handle, oldTable, backup);
+    HostSetGuard(nullptr);
+    if (!made) {
+        GiveUp();
+        HostFatal(BackupFailed);
+    }
+    SetRebuildBackup(backup.Identity);
+    if (!WriteRebuildNote({request.Command, backup.Size, backup.Checksum})) {
+        GiveUp();
+        HostFatal(BackupFailed);
+    }
+
+    const std::vector<uint8_t> bytes = RebuiltBytes(oldTable, request);
+    WriteNewTable(handle, bytes);
+    // The marker goes before the guard: an end held until the guard is
+    // taken away then finds the new table whole and no rebuild to undo.
+    FinishRebuild();
+    HostSetGuard(nullptr);
+    CloseAreaFile();
+    oldTable.clear();
+    outcome.Records = static_cast<int64_t>(bytes.size() / RecordSize);
+    return outcome;
+}
+
+bool RebuildFits(int64_t records, int extra) {
+    return records + extra <= MostRecords;
+}
+
+}  // namespace tarv::editor

@@ -1,0 +1,105 @@
+// The marker of a rebuild in progress, TARVREA.$$J beside the table (in the
+// folder it really lies in): it says which command rebuilds the table and
+// what its backup holds, and the live rebuild keeps an open-file-description
+// lock on it. A marker nobody locks is a rebuild that died; the next start
+// puts the table back from a backup that matches it, when both are the
+// table's own files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "editor/store/area_names.h"
+#include "platform/durable_files.h"
+
+namespace tarv::editor {
+
+inline constexpr const char* RebuildMarkerName = MarkerFileName;
+
+enum class RebuildCommand : uint8_t { Insert, Purge };
+
+// What the marker holds once the backup is whole.
+struct RebuildNote {
+    RebuildCommand Command = RebuildCommand::Purge;
+    int64_t Size = 0;
+    uint32_t Checksum = 0;
+    bool operator==(const RebuildNote&) const = default;
+};
+
+std::string FormatRebuildNote(const RebuildNote& note);
+// False for a text that is not a whole note (a marker written only in part
+// was made before the table was touched).
+bool ParseRebuildNote(std::string_view text, RebuildNote& note);
+
+// What is found beside the table.
+enum class MarkerState : uint8_t {
+    Absent,           // no rebuild
+    Live,             // another program rebuilds the table now
+    Unstarted,        // a rebuild died before it touched the table
+    DeadMatching,     // a rebuild died; the backup is the one it made
+    DeadNotMatching,  // a rebuild died; the backup is not the one it made
+    Untrusted,        // the marker or the backup is not the table's own file
+};
+
+// The states that leave the table in doubt once the mend has been tried
+// (the marker still there, nobody rebuilding): a listing then shows nothing.
+bool LeftForTheSysop(MarkerState state);
+
+// What the mend of an unfinished rebuild did.
+struct MendOutcome {
+    MarkerState Found = MarkerState::Absent;
+    bool Mended = false;  // the table was put back from the backup
+    // What to say, as the two lines of a pop-up; empty when there is
+    // nothing to say.
+    std::string First;
+    std::string Second;
+    // Both as one line.
+    std::string Text() const;
+};
+
+// Looks, changing nothing; found, when given, says what is there.
+MarkerState ExamineRebuildMarker(MendOutcome* found = nullptr);
+
+// Checks for a dead rebuild and mends it: the backup copied back over the
+// table (through a link, keeping its inode, owner and mode), flushed, the
+// marker removed. A live one is waited out like a held file (Found stays
+// Live when it outlasts the retries); a dead one whose backup does not
+// match, a marker or backup that is not the table's own (a plain file on
+// its file system, owned by its owner or root, writable by nobody the table
+// does not let write), and a marker that cannot be changed here (read-only)
+// are left as they are and said once.
+MendOutcome MendUnfinishedRebuild();
+
+// Takes the marker for a rebuild of this program's own: made fresh and
+// locked. Anything found there first is answered in outcome (a live rebuild
+// of another, a mend, a backup that does not match) and the marker is then
+// not taken.
+bool TakeRebuildMarker(MendOutcome& outcome);
+// Writes the note into the marker taken, and puts it on the disk; false
+// when that fails.
+bool WriteRebuildNote(const RebuildNote& note);
+// Removes the marker taken and lets its lock go.
+void ReleaseRebuildMarker();
+// Whether this program holds the marker now.
+bool OwnRebuildLive();
+
+// The backup made for the rebuild held: each open of the scratch file is
+// checked against it while the rebuild lasts.
+void SetRebuildBackup(const platform::FileIdentity& backup);
+bool IsRebuildBackup(int fd);
+
+// For the opens of the table by a program that is not rebuilding it, once
+// the table is open: 0, RebuildHeld while another program's live rebuild
+// holds the marker, or MendNeeded for a dead one not yet looked at. The
+// caller closes the table before MendBeside, which mends and says what it
+// found through the reporter set.
+inline constexpr int MendNeeded = 1104;
+int CheckRebuildBeside();
+void MendBeside();
+void SetMendReporter(void (*report)(const MendOutcome&));
+
+inline constexpr const char* RebuildBusyLine =
+    "TARVREA.DAT is being rebuilt by another program; nothing was done, try again later.";
+
+}  // namespace tarv::editor
