@@ -75,7 +75,7 @@ bool ReadTranslatedKey(uint8_t& code) {
         platform::KeyPress key = platform::ReadKey();
         ActOnHeldEnd();
         if (key.Break) {
-            WriteConsoleText("^C\r\n");
+            WriteLastLine("^C");
             EndProgram(255);
         }
         if (key.Suspend) {

@@ -45,6 +45,12 @@ void ShowScreen(const ScreenImage& image, bool monochrome);
 // Clears the terminal in its own colours; the next ShowScreen knows it.
 void ClearTerminal();
 
+// Writes text (code page 437) in the terminal's own colours on a line of
+// its own below everything the terminal shows, the cursor left at the start
+// of the next line, for the shell's prompt: a message the program ends with.
+// Nothing is drawn after it. Without a terminal, the text as a plain line.
+void WriteLastLine(std::string_view text);
+
 // Rings the terminal bell.
 void Bell();
 

@@ -252,8 +252,9 @@ TEST(StartUp, MissingAreaFileIsFatal) {
         Session s;
         ASSERT_TRUE(StartTarvInShell(s, dir)) << s.Error();
         ASSERT_TRUE(s.WaitForScreenText("RC=", Wait)) << c.what << "\n" << s.ScreenText();
-        EXPECT_EQ(Cells(s, 1, 1, 22), "TARVREA.DAT not found!") << c.what << "\n" << s.ScreenText();
-        // Written over the banner, which stays below the two lines.
+        // On its own line below the banner, the shell's next line below it.
+        EXPECT_EQ(Row(s, 6), "TARVREA.DAT not found!") << c.what << "\n" << s.ScreenText();
+        EXPECT_EQ(Row(s, 7), "TTY SAME RC=1") << c.what << "\n" << s.ScreenText();
         EXPECT_NE(s.RowText(4).find(" TARVREA.DAT "), std::string::npos) << s.ScreenText();
         EXPECT_GE(s.BellCount(), 1) << c.what;
         EXPECT_TRUE(s.ContainsText("TTY SAME RC=1")) << c.what << "\n" << s.ScreenText();
