@@ -50,6 +50,8 @@ volatile sig_atomic_t belowDone = 0;
 // Standard output carries data: nothing is drawn on it, and console text
 // goes to standard error.
 bool outputIsData = false;
+// Nothing is drawn on the terminal; console text goes to it plain.
+bool drawNothing = false;
 
 // Writes all of data, retrying partial writes, EINTR and a full pipe.
 // Async-signal-safe.
@@ -283,11 +285,21 @@ bool HaveTerminal() {
 // Standard output is a terminal (asked once) that does not carry data.
 bool OutputIsTerminal() {
     static const bool yes = isatty(STDOUT_FILENO) != 0;
-    return yes && !outputIsData;
+    return yes && !outputIsData && !drawNothing;
 }
 
 void KeepOutputForData() {
     outputIsData = true;
+}
+
+bool ScreenFitsTerminal() {
+    int columns = 0;
+    int rows = 0;
+    return OutputIsTerminal() && Caps().CursorAddress && !TooSmall(columns, rows);
+}
+
+void DrawNothingOnTerminal() {
+    drawNothing = true;
 }
 
 void StartTerminal() {

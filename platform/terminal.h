@@ -21,6 +21,14 @@ bool OutputIsTerminal();
 // StartTerminal.
 void KeepOutputForData();
 
+// True when standard output is a terminal that can show the screen: its
+// entry places the cursor and it holds 80 x 24, or does not tell its size.
+bool ScreenFitsTerminal();
+
+// From now on standard output counts as no terminal, so nothing is drawn,
+// and plain text stays on it. Called before StartTerminal.
+void DrawNothingOnTerminal();
+
 // Checks the size (asking once for 80 x 25 when smaller), installs the
 // signal handlers and enters raw mode. On a terminal that stays too small it
 // prints one line and ends the process with exit code 2. Does nothing the

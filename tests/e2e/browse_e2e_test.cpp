@@ -527,7 +527,7 @@ TEST(StartUp, ParametersWithoutATerminalDrawNothing) {
 
     TempDir empty;
     out.clear();
-    EXPECT_EQ(RunWithoutTerminal(empty, {"/a:1"}, out, err), 1);
+    EXPECT_EQ(RunWithoutTerminal(empty, {"/a:1", "/s:5"}, out, err), 1);
     EXPECT_EQ(out.rfind("TARVREA.DAT not found!", 0), 0u) << out;
     EXPECT_NE(out.find('\a'), std::string::npos) << out;
     EXPECT_EQ(out.find('\x1B'), std::string::npos) << out;
@@ -539,7 +539,7 @@ TEST(StartUp, RuntimeErrorWithoutATerminalIsOnePlainLine) {
     Holder holder;
     ASSERT_TRUE(holder.Start("denyall", dir.File("TARVREA.DAT"), 30));
     std::string out, err;
-    EXPECT_EQ(RunWithoutTerminal(dir, {"/a:1"}, out, err), 103);
+    EXPECT_EQ(RunWithoutTerminal(dir, {"/a:1", "/s:5"}, out, err), 103);
     EXPECT_TRUE(std::regex_match(out, std::regex("Runtime error 103 at [0-9A-F]{4}:[0-9A-F]{4}"
                                                  "\\.\n")))
         << out;

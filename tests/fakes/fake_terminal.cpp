@@ -102,6 +102,12 @@ bool OutputIsTerminal() {
 void KeepOutputForData() {
     fake::State().OutputIsTerminal = false;
 }
+bool ScreenFitsTerminal() {
+    return fake::State().OutputIsTerminal;
+}
+void DrawNothingOnTerminal() {
+    fake::State().OutputIsTerminal = false;
+}
 void StartTerminal() {
     ++fake::State().Starts;
 }
