@@ -5,6 +5,7 @@
 #include "editor/new_area_dialogue.h"
 #include "editor/prompt_row.h"
 #include "editor/rebuild.h"
+#include "editor/rebuild_refusal.h"
 #include "editor/record_read.h"
 #include "editor/show_area.h"
 
@@ -15,6 +16,8 @@ namespace tarv::editor {
 // read it (of the area on the screen when it goes first).
 void InsertArea(Browse& browse) {
     AreaTable& table = browse.Table;
+    if (RefuseForUnmatchedRebuild())
+        return;
     if (CountAllAreas() > MostRecords) {
         ShowTooManyAreas();
         return;

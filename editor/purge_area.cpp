@@ -8,6 +8,7 @@
 #include "editor/area_number.h"
 #include "editor/prompt_row.h"
 #include "editor/rebuild.h"
+#include "editor/rebuild_refusal.h"
 #include "editor/record_read.h"
 #include "editor/record_write.h"
 #include "editor/show_area.h"
@@ -61,6 +62,8 @@ bool StillInBackup(int16_t index, int64_t records, const AreaRecord& confirmed, 
 // the backup shows the area confirmed still at its place.
 void PurgeArea(Browse& browse) {
     AreaTable& table = browse.Table;
+    if (RefuseForUnmatchedRebuild())
+        return;
     if (CountAllAreas() > MostRecords) {
         ShowTooManyAreas();
         return;
