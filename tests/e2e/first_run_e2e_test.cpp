@@ -252,6 +252,13 @@ TEST_P(LastLine, StandsBelowTheScreenAndThePromptBelowIt) {
     }
 }
 
+std::string EndingName(const ::testing::TestParamInfo<EndingCase>& info) {
+    static const char* const names[] = {"CtrlC",     "CtrlCAtAQuestion", "KillInt",
+                                        "Terminate", "RuntimeError",     "FatalMessage"};
+    return std::string(names[static_cast<int>(info.param.How)]) + "On" +
+           std::to_string(info.param.Rows) + "Rows";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Endings, LastLine,
     ::testing::Values(EndingCase{Ending::CtrlC, "\\^C", "255", 25},
@@ -262,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Runtime error 103 at [0-9A-F]{4}:[0-9A-F]{4}\\.", "103", 25},
                       EndingCase{Ending::FatalMessage, "Unable to create backup file!", "1", 25},
                       EndingCase{Ending::CtrlC, "\\^C", "255", 30},
-                      EndingCase{Ending::Terminate, "Terminated", "143", 30}));
+                      EndingCase{Ending::Terminate, "Terminated", "143", 30}),
+    EndingName);
 
 // After a normal end the prompt still comes at row 13, under the exit
 // screen, nothing scrolled.
