@@ -255,6 +255,8 @@ void NoteWayBelow(bool cursorShown) {
     }
     if (bytes.size() > sizeof belowBytes)
         bytes.clear();
+    // A crash signal may come in between: it then sends nothing.
+    belowLength = 0;
     std::memcpy(belowBytes, bytes.data(), bytes.size());
     belowLength = static_cast<sig_atomic_t>(bytes.size());
 }
