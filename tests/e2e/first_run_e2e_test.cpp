@@ -201,7 +201,13 @@ TEST_P(LastLine, StandsBelowTheScreenAndThePromptBelowIt) {
     options.Rows = c.Rows;
     ASSERT_TRUE(s.Start(options)) << s.Error();
     ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 3")) << s.ScreenText();
-    ASSERT_TRUE(s.WaitFor([&] { return IsQuitLine(Row(s, 25)); }, Wait)) << s.ScreenText();
+    // The screen's last row shown: the Quit line, or on 24 rows the one above.
+    auto lastRowShown = [&](const std::string& row) {
+        return c.Rows == 24 ? row.rfind("   <R>............ Record Number", 0) == 0
+                            : IsQuitLine(row);
+    };
+    ASSERT_TRUE(s.WaitFor([&] { return lastRowShown(Row(s, c.Rows < 25 ? c.Rows : 25)); }, Wait))
+        << s.ScreenText();
     const pid_t tarv = ChildOf(s.Pid());
     ASSERT_GT(tarv, 0);
     switch (c.How) {
@@ -240,7 +246,7 @@ TEST_P(LastLine, StandsBelowTheScreenAndThePromptBelowIt) {
         EXPECT_TRUE(std::regex_match(Row(s, above), std::regex(c.Message))) << s.ScreenText();
         --above;
     }
-    EXPECT_TRUE(IsQuitLine(Row(s, above))) << s.ScreenText();
+    EXPECT_TRUE(lastRowShown(Row(s, above))) << s.ScreenText();
     // A taller terminal keeps the whole screen in place; one of 25 rows
     // scrolls it up by the lines below it, the banner's top first.
     if (c.Rows > 27) {
@@ -268,6 +274,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingCase{Ending::RuntimeError,
                                  "Runtime error 103 at [0-9A-F]{4}:[0-9A-F]{4}\\.", "103", 25},
                       EndingCase{Ending::FatalMessage, "Unable to create backup file!", "1", 25},
+                      EndingCase{Ending::CtrlC, "\\^C", "255", 24},
+                      EndingCase{Ending::RuntimeError,
+                                 "Runtime error 103 at [0-9A-F]{4}:[0-9A-F]{4}\\.", "103", 24},
                       EndingCase{Ending::CtrlC, "\\^C", "255", 30},
                       EndingCase{Ending::Terminate, "Terminated", "143", 30}),
     EndingName);
