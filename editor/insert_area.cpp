@@ -6,6 +6,7 @@
 #include "editor/notice.h"
 #include "editor/prompt_row.h"
 #include "editor/rebuild.h"
+#include "editor/rebuild_refusal.h"
 #include "editor/record_read.h"
 #include "editor/show_area.h"
 #include "platform/result_codes.h"
@@ -41,6 +42,8 @@ AreaRecord ReadTemplate(Browse& browse, int16_t at, RebuildRequest& request) {
 // places or does nothing.
 void InsertArea(Browse& browse) {
     AreaTable& table = browse.Table;
+    if (RefuseForUnmatchedRebuild())
+        return;
     if (CountAllAreas() > MostRecords) {
         ShowTooManyAreas();
         return;

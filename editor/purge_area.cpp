@@ -6,6 +6,7 @@
 #include "editor/area_number.h"
 #include "editor/prompt_row.h"
 #include "editor/rebuild.h"
+#include "editor/rebuild_refusal.h"
 #include "editor/record_read.h"
 #include "editor/show_area.h"
 #include "editor/two_tone_beep.h"
@@ -47,6 +48,8 @@ bool ConfirmDelete() {
 // has it at its place.
 void PurgeArea(Browse& browse) {
     AreaTable& table = browse.Table;
+    if (RefuseForUnmatchedRebuild())
+        return;
     if (CountAllAreas() > MostRecords) {
         ShowTooManyAreas();
         return;

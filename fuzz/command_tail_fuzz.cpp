@@ -22,6 +22,7 @@
 #include "editor/field_switches.h"
 #include "editor/response_file.h"
 #include "editor/script_switches.h"
+#include "editor/update_usage.h"
 
 namespace {
 
@@ -130,10 +131,25 @@ std::string ResponseFileName() {
 
 }  // namespace
 
+// The reason a refused update gives is one line of printable ASCII, whatever
+// was typed: it goes to a terminal.
+void CheckUsageProblem() {
+    for (long count : {editor::AreasUnknown, 0L, static_cast<long>(TableAreas)}) {
+        std::string reason = editor::UpdateUsageProblem(commandLine, count);
+        if (!reason.empty() && reason.rfind("tarv: ", 0) != 0)
+            std::abort();
+        for (char c : reason) {
+            if (c < ' ' || c > '~')
+                std::abort();
+        }
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
     commandLine.Tail = ShortString(bytes);
     CheckLookups();
+    CheckUsageProblem();
     CheckImportLine(bytes);
 
     // The same bytes as the lines of a response file named by a tail.

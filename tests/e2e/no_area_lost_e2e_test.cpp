@@ -349,19 +349,14 @@ TEST(Recovery, ABackupThatDoesNotMatchChangesNothingAndStopsInsertAndPurge) {
     ASSERT_TRUE(board.Start(s)) << s.Error();
     ASSERT_TRUE(s.WaitForScreenText("does not match it.", Wait)) << s.ScreenText();
     ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 2")) << s.ScreenText();
+    // Refused at the key, before any question is asked.
     for (char key : {'i', 'p'}) {
+        const size_t before = s.Output().size();
         s.SendChar(key);
-        if (key == 'i') {
-            ASSERT_TRUE(WaitForPrompt(s, "Insert Before Which Area? ")) << s.ScreenText();
-            s.Send("1\r");
-        } else {
-            ASSERT_TRUE(WaitForPrompt(s, "Area to Delete? ")) << s.ScreenText();
-            s.Send("1\r");
-            ASSERT_TRUE(s.WaitForScreenText("DELETE THIS AREA?", Wait)) << s.ScreenText();
-            s.SendChar('y');
-        }
         ASSERT_TRUE(s.WaitForScreenText("insert and purge wait until TARVREA.$$J is gone.", Wait))
             << key << s.ScreenText();
+        for (const char* question : {"Insert Before Which Area?", "Area to Delete?"})
+            EXPECT_EQ(s.Output().find(question, before), std::string::npos) << key << question;
         s.SendChar(' ');
         ASSERT_TRUE(s.WaitFor([&] { return Row(s, 16).empty(); }, Wait)) << s.ScreenText();
         EXPECT_EQ(board.Table(), shortTable) << key;
