@@ -65,6 +65,18 @@ struct ShareSetup {
     }
 };
 
+// The microseconds the reference wrote with --time; -1 when none.
+double ReadMicros(const std::string& file) {
+    double micros = -1;
+    FILE* in = std::fopen(file.c_str(), "r");
+    if (in == nullptr)
+        return micros;
+    if (std::fscanf(in, "%lf", &micros) != 1)
+        micros = -1;
+    std::fclose(in);
+    return micros;
+}
+
 // The level as the record holds it: 16 bits, little-endian.
 std::string LevelBytes(int level) {
     return {static_cast<char>(level & 0xFF), static_cast<char>((level >> 8) & 0xFF)};
@@ -314,7 +326,17 @@ Samples CommandRuns(const BenchOptions& options, ShareAction action, Doer doer, 
                                           : std::vector<std::string>{options.Floor, "list"};
                 break;
         }
+        // A key of a tarv already running is set against the reference's
+        // action alone, without its start.
+        bool inSession = action == ShareAction::NextArea || action == ShareAction::SaveField ||
+                         action == ShareAction::Insert || action == ShareAction::Purge;
+        std::string timeFile = setup.Root.File("took");
+        if (doer == Doer::Floor && inSession)
+            argv.insert(argv.begin() + 1, {"--time", timeFile});
+        std::remove(timeFile.c_str());
         SharedRun run = RunShared(setup.Share, argv, setup.Share.Env(delay), input);
+        if (doer == Doer::Floor && inSession)
+            run.Micros = ReadMicros(timeFile);
         // /check finds the bench table's paths missing: 12 is its answer.
         bool ended = run.Exited && (run.Code == 0 || (action == ShareAction::Check &&
                                                       doer == Doer::Tarv && run.Code == 12));
@@ -328,7 +350,7 @@ Samples CommandRuns(const BenchOptions& options, ShareAction action, Doer doer, 
             ended = ended && table.size() == static_cast<size_t>(Areas) * 256;
         if (action == ShareAction::Purge)
             ended = ended && table.size() == static_cast<size_t>(Areas - 1) * 256;
-        samples.Done = samples.Done && ended;
+        samples.Done = samples.Done && ended && run.Micros >= 0;
         samples.Add(run.Calls, run.Micros);
     }
     return samples;

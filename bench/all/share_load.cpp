@@ -92,6 +92,16 @@ void CheckLevels(const std::vector<Update>& updates, const std::string& before,
         else if (!right)
             ++figures.Lost;
     }
+    // Nothing else of the table moved: the areas no update named keep
+    // their levels, and every record its other bytes.
+    for (int area = 1; area <= Areas; ++area) {
+        size_t at = static_cast<size_t>(area - 1) * 256;
+        bool same = after.size() == before.size() &&
+                    after.compare(at + 2, 254, before, at + 2, 254) == 0 &&
+                    (byArea.count(area) != 0 || LevelAt(after, area) == LevelAt(before, area));
+        if (!same)
+            ++figures.Lost;
+    }
 }
 
 }  // namespace

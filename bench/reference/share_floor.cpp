@@ -1,4 +1,4 @@
-// share_floor ACTION ...: the least a program can do for each of tarv's
+// share_floor [--time FILE] ACTION ...: the least a program can do for each of tarv's
 // actions on TARVREA.DAT (in the working folder) under the same sharing
 // rules, in one open: the open's share mode made visible by the claims of
 // the README's sharing section (shared open-file-description locks from
@@ -16,6 +16,10 @@
 //   insert N           a new area before N, the same way
 //   writer N LEVEL     open, blocking record lock, read, compare, write, close:
 //                      the plain writer that tarv's writers are set against
+//
+// --time FILE writes the microseconds the action took, from its first call
+// to its last, into FILE (without the program's own start and end, for
+// setting against an action of a tarv already running).
 //
 // Exit codes: 0 done, 1 no table, 2 usage, 103 the table stayed held for
 // 10 s, 33 the record stayed locked for 10 s, 9 the area is not there.
@@ -314,26 +318,45 @@ long Number(const char* text) {
     return value;
 }
 
+int Run(const std::vector<std::string>& args) {
+    size_t n = args.size();
+    auto number = [&](size_t i) { return Number(args[i].c_str()); };
+    if (n == 2 && args[0] == "read")
+        return ReadArea(number(1));
+    if (n == 3 && args[0] == "update")
+        return Update(number(1), number(1), number(2));
+    if (n == 4 && args[0] == "bulk")
+        return Update(number(1), number(2), number(3));
+    if (n == 1 && args[0] == "list")
+        return List();
+    if (n == 2 && (args[0] == "purge" || args[0] == "insert"))
+        return Rebuild(number(1), args[0] == "insert");
+    if (n == 3 && args[0] == "writer")
+        return Writer(number(1), number(2));
+    std::fprintf(stderr,
+                 "usage: share_floor [--time FILE] read N | update N LEVEL | bulk N M LEVEL |"
+                 " list | purge N | insert N | writer N LEVEL\n");
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::srand(static_cast<unsigned>(getpid()));
     std::vector<std::string> args(argv + 1, argv + argc);
-    size_t n = args.size();
-    if (n == 2 && args[0] == "read")
-        return ReadArea(Number(argv[2]));
-    if (n == 3 && args[0] == "update")
-        return Update(Number(argv[2]), Number(argv[2]), Number(argv[3]));
-    if (n == 4 && args[0] == "bulk")
-        return Update(Number(argv[2]), Number(argv[3]), Number(argv[4]));
-    if (n == 1 && args[0] == "list")
-        return List();
-    if (n == 2 && (args[0] == "purge" || args[0] == "insert"))
-        return Rebuild(Number(argv[2]), args[0] == "insert");
-    if (n == 3 && args[0] == "writer")
-        return Writer(Number(argv[2]), Number(argv[3]));
-    std::fprintf(stderr,
-                 "usage: share_floor read N | update N LEVEL | bulk N M LEVEL | list | purge N |"
-                 " insert N | writer N LEVEL\n");
-    return 2;
+    std::string timeFile;
+    if (args.size() >= 2 && args[0] == "--time") {
+        timeFile = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    double start = Now();
+    int code = Run(args);
+    if (!timeFile.empty()) {
+        FILE* out = std::fopen(timeFile.c_str(), "w");
+        if (out != nullptr) {
+            std::fprintf(out, "%.1f\n", (Now() - start) * 1e6);
+            std::fclose(out);
+        }
+    }
+    return code;
 }
