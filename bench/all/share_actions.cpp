@@ -88,11 +88,13 @@ bool LevelIs(const std::string& table, int area, int level) {
 }
 
 struct Samples {
-    std::vector<double> Calls, Opens, Micros;
+    std::vector<double> Calls, Opens, FileCalls, FileOpens, Micros;
     bool Done = true;
     void Add(const tarv_tools::ShareCounts& calls, double micros) {
         Calls.push_back(static_cast<double>(calls.Of(tarv_tools::ShareCall::Total)));
         Opens.push_back(static_cast<double>(calls.Of(tarv_tools::ShareCall::Open)));
+        FileCalls.push_back(static_cast<double>(calls.OfFile(tarv_tools::ShareCall::Total)));
+        FileOpens.push_back(static_cast<double>(calls.OfFile(tarv_tools::ShareCall::Open)));
         Micros.push_back(micros);
     }
     ActionFigure Figure() const {
@@ -101,6 +103,8 @@ struct Samples {
         figure.Done = Done && figure.Runs > 0;
         figure.Calls = Median(Calls);
         figure.Opens = Median(Opens);
+        figure.FileCalls = Median(FileCalls);
+        figure.FileOpens = Median(FileOpens);
         figure.Micros = Median(Micros);
         return figure;
     }

@@ -31,8 +31,10 @@ const char* ActionName(ShareAction action);
 struct ActionFigure {
     bool Done = false;  // every run ended as it should and left the table right
     int Runs = 0;
-    double Calls = 0;  // calls on the table's folder per action
-    double Opens = 0;  // of them, opens
+    double Calls = 0;      // calls on the table's folder per action
+    double Opens = 0;      // of them, opens
+    double FileCalls = 0;  // calls on TARVREA.DAT itself
+    double FileOpens = 0;  // of them, opens
     double Micros = 0;
 };
 

@@ -194,8 +194,8 @@ LoadFigures RunLoad(const BenchOptions& options, const LoadPlan& plan) {
             tarv_e2e::ExitStatus end = tarv.Screen().WaitExit(Deadline);
             std::string error;
             for (const std::string& line : tarv.Screen().TextLines()) {
-                if (line.find("Runtime error") != std::string::npos)
-                    error = line;
+                if (size_t at = line.find("Runtime error"); at != std::string::npos)
+                    error = line.substr(at, line.find('.', at) + 1 - at);
             }
             figures.InteractiveEnd = tarv_e2e::Describe(end) + (error.empty() ? "" : ": " + error);
         } else {
@@ -217,8 +217,10 @@ LoadFigures RunLoad(const BenchOptions& options, const LoadPlan& plan) {
             ++figures.Succeeded;
         else if (update.Code == 103)
             ++figures.Ended103;
-        else
+        else {
             ++figures.OtherFailures;
+            ++figures.OtherCodes[update.Code];
+        }
     }
     CheckLevels(all, before, ReadFile(folder + "/TARVREA.DAT"), figures);
     figures.UpdatesPerSecond = figures.Seconds > 0 ? figures.Succeeded / figures.Seconds : 0;

@@ -4,6 +4,7 @@
 // any was lost, and how many per second.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "bench/all/bench_options.h"
@@ -25,9 +26,10 @@ struct LoadFigures {
     int Started = 0;
     int Succeeded = 0;
     int Ended103 = 0;
-    int OtherFailures = 0;     // any other exit code
-    int Lost = 0;              // areas whose final level is no last successful write
-    int FailedButWritten = 0;  // areas holding the level of an update that reported failure
+    int OtherFailures = 0;          // any other exit code
+    std::map<int, int> OtherCodes;  // how many ended with each of those
+    int Lost = 0;                   // areas whose final level is no last successful write
+    int FailedButWritten = 0;       // areas holding the level of an update that reported failure
     double Seconds = 0;
     double UpdatesPerSecond = 0;    // successful updates per second of the whole run
     int Presses = 0;                // + pressed and answered

@@ -19,6 +19,7 @@ Environment ShareFolder::Env(int delayMicros) const {
             {tarv_tools::ShareDirVariable, folder_},
             {tarv_tools::ShareDelayVariable, std::to_string(delayMicros)},
             {tarv_tools::ShareCountVariable, counts_},
+            {tarv_tools::ShareFileVariable, "TARVREA.DAT"},
             {"TARV_DRIVE_C", drive_}};
 }
 

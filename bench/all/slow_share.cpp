@@ -60,14 +60,18 @@ void CallsFigure(const std::string& what, const Measured& m, double target) {
            Format("<= %.0f", target), t.Calls <= target);
 }
 
-void OpensFigure(const std::string& what, const Measured& m, double target) {
+// A target on TARVREA.DAT itself: its calls, or its opens.
+void FileFigure(const std::string& what, const Measured& m, bool opens, double target) {
     const ActionFigure& t = m.Tarv[0];
     if (!t.Done) {
         Skipped(what, "the runs did not finish as they should");
         return;
     }
-    Figure(what, Format("%.0f (one-open reference %.0f)", t.Opens, m.Floor[0].Opens),
-           Format("<= %.0f", target), t.Opens <= target);
+    double value = opens ? t.FileOpens : t.FileCalls;
+    Figure(what,
+           Format("%.0f (one-open reference %.0f)", value,
+                  opens ? m.Floor[0].FileOpens : m.Floor[0].FileCalls),
+           Format("<= %.0f", target), value <= target);
 }
 
 void TimeFigure(const std::string& what, const Measured& m, double targetMicros) {
@@ -95,6 +99,8 @@ void Describe(ShareAction action, const Measured& m) {
     Note("calls on the table: tarv / reference",
          Format("%.0f / %.0f = %s (opens %.0f / %.0f)", t0.Calls, f0.Calls,
                 Ratio(t0.Calls, f0.Calls).c_str(), t0.Opens, f0.Opens));
+    Note("of them on TARVREA.DAT itself", Format("%.0f / %.0f (opens %.0f / %.0f)", t0.FileCalls,
+                                                 f0.FileCalls, t0.FileOpens, f0.FileOpens));
     for (int d = 0; d < 2; ++d) {
         Note(Format("wall time at %s: tarv / reference", d == 0 ? "0 ms" : "1 ms"),
              Format("%s / %s = %s (medians of %d and %d runs)",
@@ -112,7 +118,11 @@ void ReportLoad(const LoadFigures& f) {
     Note("updates started / planned",
          Format("%d / %d in %.1f s%s", f.Started, f.Planned, f.Seconds,
                 f.Started < f.Planned ? " (the rest cut off by --share-load-seconds)" : ""));
-    Note("ended 0 / 103 / other", Format("%d / %d / %d", f.Succeeded, f.Ended103, f.OtherFailures));
+    std::string others;
+    for (const auto& [code, count] : f.OtherCodes)
+        others += Format("%s%d with %d", others.empty() ? " (" : ", ", count, code);
+    Note("ended 0 / 103 / other", Format("%d / %d / %d%s", f.Succeeded, f.Ended103, f.OtherFailures,
+                                         others.empty() ? "" : (others + ")").c_str()));
     Figure("updates that ended with 103", Format("%d of %d", f.Ended103, f.Started), "0",
            f.Ended103 == 0);
     Figure(Format("interactive tarv pressing + (%d answered)", f.Presses),
@@ -154,7 +164,7 @@ void MeasureSlowShare(const BenchOptions& options) {
         }
     }
 
-    Subsection("targets: calls on the table (counted at 0 ms)");
+    Subsection("targets: calls on the table's folder (counted at 0 ms)");
     CallsFigure("one-area update (/a:500 /s:N)", m[ShareAction::Update], 14);
     CallsFigure("save one field", m[ShareAction::SaveField], 14);
     CallsFigure("/list of 1000", m[ShareAction::List], 20);
@@ -162,8 +172,8 @@ void MeasureSlowShare(const BenchOptions& options) {
     CallsFigure("purge of 1 of 1000", m[ShareAction::Purge], 60);
     CallsFigure("insert into 999", m[ShareAction::Insert], 60);
     CallsFigure("bulk update of 100 areas", m[ShareAction::BulkUpdate], 120);
-    CallsFigure("purge of 1 of 1000", m[ShareAction::Purge], 200);
-    OpensFigure("purge of 1 of 1000: opens of the table", m[ShareAction::Purge], 12);
+    FileFigure("purge: calls naming TARVREA.DAT", m[ShareAction::Purge], false, 200);
+    FileFigure("purge: opens of TARVREA.DAT", m[ShareAction::Purge], true, 12);
 
     Subsection("targets: wall time at 1 ms per call");
     TimeFigure("/list of 1000", m[ShareAction::List], 50000);

@@ -50,27 +50,36 @@ bool HaveStrace() {
     return std::system("strace -V >/dev/null 2>&1") == 0;
 }
 
-// What strace -y shows of one call on folder: its first argument is a
-// descriptor or AT_FDCWD there (and any path it names is relative or lies
-// there), or its first argument is a relative path or one there. The
-// descriptor's own flags (F_GETFD, F_SETFL and the like) stay on the
-// client, as the shim has it.
 const std::set<std::string> PathCalls = {
     "open",     "creat",  "stat",     "lstat", "access", "unlink", "rename", "mkdir",  "rmdir",
     "readlink", "statfs", "truncate", "chmod", "chown",  "lchown", "link",   "symlink"};
 
+// The calls whose second argument is a path taken from the first.
+const std::set<std::string> AtCalls = {"openat",    "openat2",    "newfstatat", "statx",
+                                       "faccessat", "faccessat2", "unlinkat",   "renameat",
+                                       "renameat2", "mkdirat",    "readlinkat", "fchmodat",
+                                       "fchownat",  "linkat",     "utimensat"};
+
+// The calls strace -y shows on the folder, and of them those on its
+// TARVREA.DAT. A call's path is its first argument when that is a path, or
+// the descriptor's (AT_FDCWD's is the working folder) joined with the path
+// that follows it. The descriptor's own flags (F_GETFD, F_SETFL and the
+// like) stay on the client, as the shim has it.
 struct TracedCalls {
     long Total = 0;
     long Opens = 0;
+    long OnTable = 0;
 };
 
 TracedCalls CallsOnFolder(const std::string& traceFile, const std::string& folder) {
     TracedCalls calls;
     std::ifstream in(traceFile);
     std::string line;
-    auto inFolder = [&](const std::string& path) {
-        return path.compare(0, folder.size(), folder) == 0 &&
-               (path.size() == folder.size() || path[folder.size()] == '/');
+    auto quoted = [](const std::string& text) {
+        size_t open = text.find_first_not_of(' ');
+        if (open == std::string::npos || text[open] != '"')
+            return std::string("\x01");
+        return text.substr(open + 1, text.find('"', open + 1) - open - 1);
     };
     while (std::getline(in, line)) {
         size_t name = line.find(' ');
@@ -85,29 +94,34 @@ TracedCalls CallsOnFolder(const std::string& traceFile, const std::string& folde
         std::string args = line.substr(open + 1);
         size_t firstEnd = args.find_first_of(",)");
         std::string first = args.substr(0, firstEnd);
-        bool counted = false;
-        if (first.size() > 1 && first[0] == '"' && PathCalls.count(call) != 0) {
-            std::string path = first.substr(1, first.find('"', 1) - 1);
-            counted = path[0] != '/' || inFolder(path);
+        std::string rest = firstEnd == std::string::npos ? "" : args.substr(firstEnd + 1);
+        std::string path;
+        if (PathCalls.count(call) != 0 && quoted(first) != "\x01") {
+            path = quoted(first);
+            if (path[0] != '/')
+                path = folder + "/" + path;
         } else if (size_t at = first.find('<'); at != std::string::npos) {
-            counted = inFolder(first.substr(at + 1, first.rfind('>') - at - 1));
-            std::string rest = firstEnd == std::string::npos ? "" : args.substr(firstEnd + 1);
-            size_t quote = rest.find_first_not_of(' ');
-            if (counted && quote != std::string::npos && rest[quote] == '"' &&
-                rest[quote + 1] == '/')
-                counted = inFolder(rest.substr(quote + 1, rest.find('"', quote + 1) - quote - 1));
-            if (call == "fcntl" && (rest.find("F_GETFD") != std::string::npos ||
-                                    rest.find("F_SETFD") != std::string::npos ||
-                                    rest.find("F_GETFL") != std::string::npos ||
-                                    rest.find("F_SETFL") != std::string::npos ||
-                                    rest.find("F_DUPFD") != std::string::npos))
-                counted = false;
+            path = first.substr(at + 1, first.rfind('>') - at - 1);
+            std::string next = AtCalls.count(call) != 0 ? quoted(rest) : "";
+            if (next != "\x01" && !next.empty())
+                path = next[0] == '/' ? next : path + "/" + next;
+        } else {
+            continue;
         }
-        if (!counted)
+        bool local = call == "fcntl" && (rest.find("F_GETFD") != std::string::npos ||
+                                         rest.find("F_SETFD") != std::string::npos ||
+                                         rest.find("F_GETFL") != std::string::npos ||
+                                         rest.find("F_SETFL") != std::string::npos ||
+                                         rest.find("F_DUPFD") != std::string::npos);
+        bool inFolder = path.compare(0, folder.size(), folder) == 0 &&
+                        (path.size() == folder.size() || path[folder.size()] == '/');
+        if (local || !inFolder)
             continue;
         ++calls.Total;
         if (call == "open" || call == "openat" || call == "creat")
             ++calls.Opens;
+        if (path == folder + "/TARVREA.DAT")
+            ++calls.OnTable;
     }
     return calls;
 }
@@ -135,6 +149,8 @@ TEST(SlowShare, CountsTheCallsStraceSeesOnTheTablesFolder) {
     ShareCounts calls = ReadShareCounts(share.CountFile);
     EXPECT_EQ(static_cast<long>(calls.Of(ShareCall::Total)), seen.Total);
     EXPECT_EQ(static_cast<long>(calls.Of(ShareCall::Open)), seen.Opens);
+    EXPECT_EQ(static_cast<long>(calls.OfFile(ShareCall::Total)), seen.OnTable);
+    EXPECT_LT(seen.OnTable, seen.Total);
     uint64_t kinds = 0;
     for (int kind = 1; kind < tarv_tools::ShareCallKinds; ++kind)
         kinds += calls.Calls[kind];

@@ -20,9 +20,10 @@
 namespace tarv_e2e {
 
 struct SlowShare {
-    std::string Folder;     // the calls on this folder (and below it) are slowed
-    int DelayMicros = 0;    // added before each of them
-    std::string CountFile;  // where they are counted; empty: not counted
+    std::string Folder;                // the calls on this folder (and below it) are slowed
+    int DelayMicros = 0;               // added before each of them
+    std::string CountFile;             // where they are counted; empty: not counted
+    std::string File = "TARVREA.DAT";  // the name in the folder counted apart too
 };
 
 // The environment that preloads the shim so set up. A sanitizer build's
@@ -35,6 +36,7 @@ inline std::vector<std::pair<std::string, std::string>> SlowShareEnv(const SlowS
             {tarv_tools::ShareDirVariable, share.Folder},
             {tarv_tools::ShareDelayVariable, std::to_string(share.DelayMicros)},
             {tarv_tools::ShareCountVariable, share.CountFile},
+            {tarv_tools::ShareFileVariable, share.File},
             {"ASAN_OPTIONS", asan}};
 }
 

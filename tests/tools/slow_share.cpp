@@ -45,12 +45,14 @@ struct Settings {
     size_t FolderLength = 0;
     long DelayNs = 0;
     std::atomic<uint64_t>* Counts = nullptr;
+    char File[PathRoom] = {};  // the name counted apart; empty: none
 };
 
 Settings settings;
-// Whether each descriptor is open on the folder, and whether a listing read
-// through it has been counted yet.
-std::atomic<bool> onShare[TrackedDescriptors];
+// What each descriptor is open on, and whether a listing read through it
+// has been counted yet.
+enum Place : uint8_t { Elsewhere, InFolder, TheFile };
+std::atomic<uint8_t> onShare[TrackedDescriptors];
 std::atomic<bool> listed[TrackedDescriptors];
 
 template <typename Function>
@@ -98,6 +100,9 @@ void Setup() {
         // The delay is a fixed one: no timer slack added to it.
         if (settings.DelayNs > 0)
             prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        const char* file = getenv(tarv_tools::ShareFileVariable);
+        if (file != nullptr)
+            std::strncpy(settings.File, file, sizeof settings.File - 1);
         const char* counts = getenv(tarv_tools::ShareCountVariable);
         if (counts != nullptr && *counts != '\0')
             MapCounts(counts);
@@ -138,12 +143,12 @@ void Normalise(char* path) {
     *out = '\0';
 }
 
-// Whether path, taken from dirfd as the *at calls take it, is the folder or
-// lies under it.
-bool Names(int dirfd, const char* path) {
+// Where path, taken from dirfd as the *at calls take it, lies: the folder
+// or under it, the file named in the folder itself, or elsewhere.
+Place Names(int dirfd, const char* path) {
     Setup();
     if (!settings.Active || path == nullptr)
-        return false;
+        return Elsewhere;
     int saved = errno;
     char full[PathRoom];
     size_t used = 0;
@@ -159,7 +164,7 @@ bool Names(int dirfd, const char* path) {
         }
         if (got <= 0) {
             errno = saved;
-            return false;
+            return Elsewhere;
         }
         used = static_cast<size_t>(got);
         full[used++] = '/';
@@ -167,34 +172,50 @@ bool Names(int dirfd, const char* path) {
     size_t length = std::strlen(path);
     if (used + length + 1 > sizeof full) {
         errno = saved;
-        return false;
+        return Elsewhere;
     }
     std::memcpy(full + used, path, length + 1);
     Normalise(full);
     errno = saved;
     size_t folder = settings.FolderLength;
-    return std::strncmp(full, settings.Folder, folder) == 0 &&
-           (full[folder] == '\0' || full[folder] == '/' || folder == 1);
+    if (std::strncmp(full, settings.Folder, folder) != 0 ||
+        (full[folder] != '\0' && full[folder] != '/' && folder != 1))
+        return Elsewhere;
+    const char* name = full + folder + (folder == 1 ? 0 : 1);
+    bool file = full[folder] != '\0' && settings.File[0] != '\0' &&
+                std::strchr(name, '/') == nullptr && strcasecmp(name, settings.File) == 0;
+    return file ? TheFile : InFolder;
+}
+
+Place On(int fd) {
+    if (fd < 0 || fd >= TrackedDescriptors)
+        return Elsewhere;
+    return static_cast<Place>(onShare[fd].load(std::memory_order_relaxed));
 }
 
 bool Uses(int fd) {
-    return fd >= 0 && fd < TrackedDescriptors && onShare[fd].load(std::memory_order_relaxed);
+    return On(fd) != Elsewhere;
 }
 
-void Follow(int fd, bool shared) {
+void Follow(int fd, Place place) {
     if (fd >= 0 && fd < TrackedDescriptors) {
-        onShare[fd].store(shared, std::memory_order_relaxed);
+        onShare[fd].store(place, std::memory_order_relaxed);
         listed[fd].store(false, std::memory_order_relaxed);
     }
 }
 
 // One round trip to the share: counted, and the delay waited out whole (a
 // signal meanwhile does not shorten it).
-void RoundTrip(ShareCall kind) {
+void RoundTrip(ShareCall kind, Place place) {
+    if (place == Elsewhere)
+        return;
     int saved = errno;
     if (settings.Counts != nullptr) {
-        settings.Counts[static_cast<int>(ShareCall::Total)].fetch_add(1, std::memory_order_relaxed);
-        settings.Counts[static_cast<int>(kind)].fetch_add(1, std::memory_order_relaxed);
+        for (int apart = 0; apart < (place == TheFile ? 2 : 1); ++apart) {
+            std::atomic<uint64_t>* counts = settings.Counts + apart * tarv_tools::ShareCallKinds;
+            counts[static_cast<int>(ShareCall::Total)].fetch_add(1, std::memory_order_relaxed);
+            counts[static_cast<int>(kind)].fetch_add(1, std::memory_order_relaxed);
+        }
     }
     if (settings.DelayNs > 0) {
         struct timespec until;
@@ -210,13 +231,17 @@ void RoundTrip(ShareCall kind) {
 }
 
 void OnDescriptor(int fd, ShareCall kind) {
-    if (Uses(fd))
-        RoundTrip(kind);
+    RoundTrip(kind, On(fd));
 }
 
 void OnPath(int dirfd, const char* path, ShareCall kind) {
-    if (Names(dirfd, path))
-        RoundTrip(kind);
+    RoundTrip(kind, Names(dirfd, path));
+}
+
+// A call naming two paths (rename, link) is on the file when either is.
+void OnPaths(int fromDir, const char* from, int toDir, const char* to, ShareCall kind) {
+    Place a = Names(fromDir, from), b = Names(toDir, to);
+    RoundTrip(kind, a == TheFile || b == TheFile ? TheFile : (a != Elsewhere ? a : b));
 }
 
 // An fstatat-like call: on the descriptor itself with AT_EMPTY_PATH and "".
@@ -227,8 +252,8 @@ void OnPathOrDescriptor(int dirfd, const char* path, int flags, ShareCall kind) 
         OnPath(dirfd, path, kind);
 }
 
-int Opened(int fd, bool named) {
-    Follow(fd, named);
+int Opened(int fd, Place place) {
+    Follow(fd, place);
     return fd;
 }
 
@@ -255,7 +280,7 @@ void OnListing(DIR* dir, bool ended) {
     if (!Uses(fd))
         return;
     if (ended || !listed[fd].exchange(true, std::memory_order_relaxed))
-        RoundTrip(ShareCall::Directory);
+        RoundTrip(ShareCall::Directory, On(fd));
 }
 
 int ModeArgument(int flags, va_list args) {
@@ -274,9 +299,8 @@ int open(const char* path, int flags, ...) {
     int mode = ModeArgument(flags, args);
     va_end(args);
     REAL("open", int (*)(const char*, int, ...));
-    bool named = Names(AT_FDCWD, path);
-    if (named)
-        RoundTrip(ShareCall::Open);
+    Place named = Names(AT_FDCWD, path);
+    RoundTrip(ShareCall::Open, named);
     return Opened(real(path, flags, mode), named);
 }
 
@@ -302,9 +326,8 @@ int openat(int dirfd, const char* path, int flags, ...) {
     int mode = ModeArgument(flags, args);
     va_end(args);
     REAL("openat", int (*)(int, const char*, int, ...));
-    bool named = Names(dirfd, path);
-    if (named)
-        RoundTrip(ShareCall::Open);
+    Place named = Names(dirfd, path);
+    RoundTrip(ShareCall::Open, named);
     return Opened(real(dirfd, path, flags, mode), named);
 }
 
@@ -334,9 +357,8 @@ int creat64(const char* path, mode_t mode) {
 
 FILE* fopen(const char* path, const char* mode) {
     REAL("fopen", FILE * (*)(const char*, const char*));
-    bool named = Names(AT_FDCWD, path);
-    if (named)
-        RoundTrip(ShareCall::Open);
+    Place named = Names(AT_FDCWD, path);
+    RoundTrip(ShareCall::Open, named);
     FILE* file = real(path, mode);
     if (file != nullptr)
         Follow(fileno(file), named);
@@ -351,15 +373,14 @@ int fclose(FILE* file) {
     REAL("fclose", int (*)(FILE*));
     int fd = file != nullptr ? fileno(file) : -1;
     OnDescriptor(fd, ShareCall::Close);
-    Follow(fd, false);
+    Follow(fd, Elsewhere);
     return real(file);
 }
 
 DIR* opendir(const char* path) {
     REAL("opendir", DIR * (*)(const char*));
-    bool named = Names(AT_FDCWD, path);
-    if (named)
-        RoundTrip(ShareCall::Open);
+    Place named = Names(AT_FDCWD, path);
+    RoundTrip(ShareCall::Open, named);
     DIR* dir = real(path);
     if (dir != nullptr)
         Follow(dirfd(dir), named);
@@ -398,27 +419,27 @@ int closedir(DIR* dir) {
     REAL("closedir", int (*)(DIR*));
     int fd = dirfd(dir);
     OnDescriptor(fd, ShareCall::Close);
-    Follow(fd, false);
+    Follow(fd, Elsewhere);
     return real(dir);
 }
 
 int close(int fd) {
     REAL("close", int (*)(int));
     OnDescriptor(fd, ShareCall::Close);
-    Follow(fd, false);
+    Follow(fd, Elsewhere);
     return real(fd);
 }
 
 int dup(int fd) {
     REAL("dup", int (*)(int));
     int copy = real(fd);
-    Follow(copy, Uses(fd));
+    Follow(copy, On(fd));
     return copy;
 }
 
 int dup2(int fd, int to) {
     REAL("dup2", int (*)(int, int));
-    bool shared = Uses(fd);
+    Place shared = On(fd);
     int copy = real(fd, to);
     Follow(copy, shared);
     return copy;
@@ -426,7 +447,7 @@ int dup2(int fd, int to) {
 
 int dup3(int fd, int to, int flags) {
     REAL("dup3", int (*)(int, int, int));
-    bool shared = Uses(fd);
+    Place shared = On(fd);
     int copy = real(fd, to, flags);
     Follow(copy, shared);
     return copy;
@@ -540,7 +561,7 @@ int fcntl(int fd, int cmd, ...) {
         OnDescriptor(fd, ShareCall::Lock);
     int result = real(fd, cmd, arg);
     if (cmd == F_DUPFD || cmd == F_DUPFD_CLOEXEC)
-        Follow(result, Uses(fd));
+        Follow(result, On(fd));
     return result;
 }
 
@@ -764,36 +785,31 @@ int rmdir(const char* path) {
 
 int rename(const char* from, const char* to) {
     REAL("rename", int (*)(const char*, const char*));
-    if (Names(AT_FDCWD, from) || Names(AT_FDCWD, to))
-        RoundTrip(ShareCall::Name);
+    OnPaths(AT_FDCWD, from, AT_FDCWD, to, ShareCall::Name);
     return real(from, to);
 }
 
 int renameat(int fromDir, const char* from, int toDir, const char* to) {
     REAL("renameat", int (*)(int, const char*, int, const char*));
-    if (Names(fromDir, from) || Names(toDir, to))
-        RoundTrip(ShareCall::Name);
+    OnPaths(fromDir, from, toDir, to, ShareCall::Name);
     return real(fromDir, from, toDir, to);
 }
 
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) {
     REAL("renameat2", int (*)(int, const char*, int, const char*, unsigned int));
-    if (Names(fromDir, from) || Names(toDir, to))
-        RoundTrip(ShareCall::Name);
+    OnPaths(fromDir, from, toDir, to, ShareCall::Name);
     return real(fromDir, from, toDir, to, flags);
 }
 
 int link(const char* from, const char* to) {
     REAL("link", int (*)(const char*, const char*));
-    if (Names(AT_FDCWD, from) || Names(AT_FDCWD, to))
-        RoundTrip(ShareCall::Name);
+    OnPaths(AT_FDCWD, from, AT_FDCWD, to, ShareCall::Name);
     return real(from, to);
 }
 
 int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
     REAL("linkat", int (*)(int, const char*, int, const char*, int));
-    if (Names(fromDir, from) || Names(toDir, to))
-        RoundTrip(ShareCall::Name);
+    OnPaths(fromDir, from, toDir, to, ShareCall::Name);
     return real(fromDir, from, toDir, to, flags);
 }
 

@@ -11,6 +11,9 @@
 //                       64-bit counter per kind of call, shared by every
 //                       process preloaded with the same file and read at
 //                       any moment, also while they run
+//   SLOWSHARE_FILE      a name in the folder (any case, such as
+//                       TARVREA.DAT) whose own calls are counted once more,
+//                       apart, after the folder's counters
 #pragma once
 
 #include <fcntl.h>
@@ -41,10 +44,13 @@ enum class ShareCall : int {
 
 constexpr int ShareCallKinds = static_cast<int>(ShareCall::Kinds);
 
-// The counts as the file holds them now.
+// The counts as the file holds them now: those of the folder, then those
+// of the one file named.
 struct ShareCounts {
     uint64_t Calls[ShareCallKinds] = {};
+    uint64_t FileCalls[ShareCallKinds] = {};
     uint64_t Of(ShareCall kind) const { return Calls[static_cast<int>(kind)]; }
+    uint64_t OfFile(ShareCall kind) const { return FileCalls[static_cast<int>(kind)]; }
 };
 
 // The size of the count file.
@@ -54,6 +60,7 @@ constexpr int ShareCountBytes = 4096;
 constexpr const char* ShareDirVariable = "SLOWSHARE_DIR";
 constexpr const char* ShareDelayVariable = "SLOWSHARE_DELAY_US";
 constexpr const char* ShareCountVariable = "SLOWSHARE_COUNT";
+constexpr const char* ShareFileVariable = "SLOWSHARE_FILE";
 
 // Reads the count file; all zeros when it is missing or short. (Inline, so
 // that a reader need not link the shim, whose calls would replace its own.)
@@ -62,7 +69,9 @@ inline ShareCounts ReadShareCounts(const std::string& countFile) {
     int fd = open(countFile.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return counts;
-    if (pread(fd, counts.Calls, sizeof counts.Calls, 0) != sizeof counts.Calls)
+    if (pread(fd, counts.Calls, sizeof counts.Calls, 0) != sizeof counts.Calls ||
+        pread(fd, counts.FileCalls, sizeof counts.FileCalls, sizeof counts.Calls) !=
+            sizeof counts.FileCalls)
         counts = ShareCounts{};
     close(fd);
     return counts;
@@ -71,8 +80,10 @@ inline ShareCounts ReadShareCounts(const std::string& countFile) {
 // The counts of `later` beyond `earlier`, kind by kind.
 inline ShareCounts CountsSince(const ShareCounts& earlier, const ShareCounts& later) {
     ShareCounts since;
-    for (int i = 0; i < ShareCallKinds; ++i)
+    for (int i = 0; i < ShareCallKinds; ++i) {
         since.Calls[i] = later.Calls[i] - earlier.Calls[i];
+        since.FileCalls[i] = later.FileCalls[i] - earlier.FileCalls[i];
+    }
     return since;
 }
 
