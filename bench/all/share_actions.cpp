@@ -154,8 +154,10 @@ Samples TarvStartUp(const BenchOptions& options, int delay, int runs) {
             samples.Done = false;
             continue;
         }
+        // The time is the start's, to the read that showed the record line;
+        // the calls are the whole session's, the quit's too.
+        double micros = Micros(start, tarv.LastReadAt());
         samples.Done = Quit(tarv) && samples.Done;
-        double micros = Micros(start, SteadyClock::now());
         samples.Add(tarv_tools::CountsSince(before, setup.Share.Counts()), micros);
     }
     samples.Done = samples.Done && setup.TableBytes() == AreaTableBytes(Areas);
