@@ -131,7 +131,10 @@ TEST(SlowShare, CountsTheCallsStraceSeesOnTheTablesFolder) {
         GTEST_SKIP() << "strace is not installed";
     TempDir traced;
     traced.Write("TARVREA.DAT", TableBytes(FourAreas));
-    std::string command = "cd '" + traced.Path() + "' && strace -f -qq -y -o '" +
+    // LeakSanitizer cannot run under a tracer: a sanitizer build leaves it out.
+    std::string command = "cd '" + traced.Path() +
+                          "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                          "strace -f -qq -y -o '" +
                           traced.File("trace") + "' '" + TARV_BINARY +
                           "' /a:3 /s:20 </dev/null >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
