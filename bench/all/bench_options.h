@@ -14,7 +14,7 @@ struct BenchOptions {
     int KeySamples = 101;       // keystrokes timed per kind
     int RebuildRuns = 3;        // timed inserts and purges
     int CommandLineRuns = 201;  // runs of tarv and of dd each
-    int ShareLoadSeconds = 60;  // the longest the writers on the slow share go on starting updates
+    int ShareLoadSeconds = 90;  // the longest the writers on the slow share go on starting updates
     std::set<int> Only;         // the sections to run; empty: all
     bool Wanted(int section) const { return Only.empty() || Only.count(section) != 0; }
 };

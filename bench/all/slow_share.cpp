@@ -30,11 +30,12 @@ bool Heavy(ShareAction action) {
            action == ShareAction::Check;
 }
 
-// Runs of each action: fewer where one run on the share takes seconds.
-int Runs(ShareAction action, int delay) {
-    if (Heavy(action))
-        return delay == 0 ? 3 : 1;
-    return delay == 0 ? 11 : 5;
+// Runs of each action: fewer where one run on the share takes seconds (as
+// its calls at no delay tell).
+int Runs(ShareAction action, int delay, double calls) {
+    if (!Heavy(action))
+        return delay == 0 ? 11 : 5;
+    return delay == 0 || calls * delay < 1e6 ? 3 : 1;
 }
 
 std::string Milliseconds(double micros) {
@@ -146,10 +147,10 @@ void MeasureSlowShare(const BenchOptions& options) {
         Measured& measured = m[action];
         for (int d = 0; d < 2; ++d) {
             int delay = d == 0 ? 0 : Slow;
-            measured.Tarv[d] =
-                MeasureAction(options, action, Doer::Tarv, delay, Runs(action, delay));
-            measured.Floor[d] =
-                MeasureAction(options, action, Doer::Floor, delay, Runs(action, delay));
+            measured.Tarv[d] = MeasureAction(options, action, Doer::Tarv, delay,
+                                             Runs(action, delay, measured.Tarv[0].Calls));
+            measured.Floor[d] = MeasureAction(options, action, Doer::Floor, delay,
+                                              Runs(action, delay, measured.Floor[0].Calls));
         }
         Describe(action, measured);
         if (action == ShareAction::Update) {
