@@ -709,10 +709,15 @@ ssize_t readlinkat(int dirfd, const char* path, char* buf, size_t size) {
     return real(dirfd, path, buf, size);
 }
 
+// The folder itself is reached through getcwd, which asks no server; a name
+// in it costs the readlink the C library makes of it.
 char* realpath(const char* path, char* resolved) {
     REAL("realpath", char* (*)(const char*, char*));
-    OnPath(AT_FDCWD, path, ShareCall::Status);
-    return real(path, resolved);
+    char* answer = real(path, resolved);
+    Setup();
+    if (answer == nullptr || std::strcmp(answer, settings.Folder) != 0)
+        OnPath(AT_FDCWD, path, ShareCall::Status);
+    return answer;
 }
 
 // Durability and size.
