@@ -67,6 +67,11 @@ void WriteConsoleLine(std::string_view text) {
     WriteConsoleText(line);
 }
 
+void WriteLastLine(std::string_view text) {
+    FlushScreen();
+    platform::WriteLastLine(text);
+}
+
 bool PlainConsole() {
     return !platform::OutputIsTerminal();
 }

@@ -13,6 +13,12 @@ namespace tarv::console {
 void WriteConsoleText(std::string_view text);
 void WriteConsoleLine(std::string_view text);
 
+// The line the program ends with (a "Runtime error", a fatal message,
+// "^C"): the screen shown as it stands, then text on a line of its own below
+// everything on it, and the shell's prompt on the next. Nothing is drawn
+// after it. Without a terminal, a plain line.
+void WriteLastLine(std::string_view text);
+
 // True when no screen is drawn: console text goes out as plain lines.
 bool PlainConsole();
 

@@ -76,7 +76,7 @@ bool ReadTranslatedKey(FieldKey& typed) {
         platform::KeyPress key = platform::ReadKey();
         ActOnHeldEnd();
         if (key.Break) {
-            WriteConsoleText("^C\r\n");
+            WriteLastLine("^C");
             EndProgram(255);
         }
         if (key.Suspend) {

@@ -14,6 +14,14 @@ bool HaveTerminal() {
     return platform::HaveTerminal();
 }
 
+bool ScreenFits() {
+    return platform::ScreenFitsTerminal();
+}
+
+void DrawNothing() {
+    platform::DrawNothingOnTerminal();
+}
+
 // Monochrome stands for a terminal asked to show no colour.
 void StartScreen() {
     monochrome = platform::ColourSwitchedOff();

@@ -20,6 +20,7 @@
 #include "editor/commands/command_line.h"
 #include "editor/commands/response_file.h"
 #include "editor/commands/script_switches.h"
+#include "editor/commands/update_usage.h"
 #include "editor/fields/field_switches.h"
 #include "platform/short_string.h"
 
@@ -130,10 +131,25 @@ std::string ResponseFileName() {
 
 }  // namespace
 
+// The reason a refused update gives is one line of printable ASCII, whatever
+// was typed: it goes to a terminal.
+void CheckUsageProblem() {
+    for (long count : {editor::AreasUnknown, 0L, static_cast<long>(TableAreas)}) {
+        std::string reason = editor::UpdateUsageProblem(commandLine, count);
+        if (!reason.empty() && reason.rfind("tarv: ", 0) != 0)
+            std::abort();
+        for (char c : reason) {
+            if (c < ' ' || c > '~')
+                std::abort();
+        }
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
     commandLine.Tail = ShortString(bytes);
     CheckLookups();
+    CheckUsageProblem();
     CheckImportLine(bytes);
 
     // The same bytes as the lines of a response file named by a tail.

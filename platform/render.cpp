@@ -546,7 +546,8 @@ struct Painter {
             Clear();
         }
         Shown.JustCleared = false;
-        for (int i = 0; i < ShownCells;) {
+        const int cells = Shown.Rows * ShownColumns;
+        for (int i = 0; i < cells;) {
             if (i % ShownColumns == 0 && RowAsRendered(Shown, Image, i / ShownColumns)) {
                 i += ShownColumns;
                 continue;
@@ -575,7 +576,7 @@ struct Painter {
             }
             return;
         }
-        MoveTo(Clamp(Image.CursorColumn, 1, ShownColumns), Clamp(Image.CursorRow, 1, ShownRows));
+        MoveTo(Clamp(Image.CursorColumn, 1, ShownColumns), Clamp(Image.CursorRow, 1, Shown.Rows));
         if (hidden)
             return;
         // Cells are 8 lines high in colour, 14 in monochrome: a cursor
@@ -686,6 +687,16 @@ void RenderFrame(Renderer& shown, const ScreenImage& image, bool monochrome, boo
     if (repaintAll)
         InvalidateShown(shown);
     RenderScreen(shown, image, monochrome, truecolor, out);
+}
+
+int LowestUsedRow(const Renderer& shown) {
+    for (int row = shown.Rows; row >= 1; --row) {
+        for (int i = (row - 1) * ShownColumns; i < row * ShownColumns; ++i) {
+            if (shown.Chars[i] != ' ' || (!shown.StartColours[i] && (shown.Attrs[i] & 0x70) != 0))
+                return row;
+        }
+    }
+    return 0;
 }
 
 }  // namespace tarv::platform

@@ -43,6 +43,9 @@ struct Renderer {
     // flags are the same again is skipped whole.
     uint8_t RenderedCells[ShownCells * 2] = {};
     bool RowRendered[ShownRows] = {};
+    // The rows the terminal has room for: a terminal of 24 rows shows the
+    // grid's first 24, and nothing is ever sent for the last.
+    int Rows = ShownRows;
 };
 
 // The pen of cells shown in the terminal's own colours.
@@ -81,5 +84,10 @@ void RenderScreen(Renderer& shown, const ScreenImage& image, bool monochrome, bo
 // changed.
 void RenderFrame(Renderer& shown, const ScreenImage& image, bool monochrome, bool truecolor,
                  bool repaintAll, std::string& out);
+
+// The lowest row (1-based) the terminal shows anything in: a glyph, or a
+// blank on a background other than black or its own; 0 when every row shown
+// is blank.
+int LowestUsedRow(const Renderer& shown);
 
 }  // namespace tarv::platform

@@ -13,21 +13,24 @@ constexpr const char* ClearHome = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
 }  // namespace
 
 // The longest form that fits the width; a line that wrapped would push the
-// top row away, so even the shortest is cut to the width.
+// top row away. A form is never cut: a number cut short would tell a wrong
+// size, so a terminal too narrow for the shortest shows no line at all.
 std::string SizeNoticeText(int columns, int rows) {
     std::string now = std::to_string(columns) + " x " + std::to_string(rows);
     std::string needed = std::to_string(NeededColumns) + " x " + std::to_string(NeededRows);
+    std::string neededShort = std::to_string(NeededColumns) + "x" + std::to_string(NeededRows);
     const std::string forms[] = {
         "tarv needs " + needed + "; the terminal is now " + now + ".",
         "tarv needs " + needed + ", has " + now,
-        "needs " + std::to_string(NeededColumns) + "x" + std::to_string(NeededRows) + ", has " +
-            std::to_string(columns) + "x" + std::to_string(rows),
+        "needs " + neededShort + ", has " + std::to_string(columns) + "x" + std::to_string(rows),
+        "needs " + neededShort,
+        neededShort,
     };
     for (const std::string& text : forms) {
         if (text.size() <= static_cast<size_t>(columns))
             return text;
     }
-    return forms[2].substr(0, columns > 0 ? static_cast<size_t>(columns) : 0);
+    return "";
 }
 
 void AppendSizeNotice(int columns, int rows, std::string& out) {

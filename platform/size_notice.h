@@ -6,7 +6,8 @@
 
 namespace tarv::platform {
 
-// The line for a terminal of columns x rows, cut to its width.
+// The line for a terminal of columns x rows, no wider than it; empty when
+// even the shortest form is wider.
 std::string SizeNoticeText(int columns, int rows);
 
 // Appends the bytes that clear such a terminal in its own colours and put

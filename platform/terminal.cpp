@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/device_internal.h"
@@ -39,9 +40,18 @@ struct termios foundModes;
 Renderer shown;
 std::string outBytes;
 
+// The way from the last frame to a fresh line below everything it shows,
+// kept ready for the way out, which a signal handler may take.
+char belowBytes[32] = {};
+volatile sig_atomic_t belowLength = 0;
+// The cursor stands below it all: nothing more is drawn.
+volatile sig_atomic_t belowDone = 0;
+
 // Standard output carries data: nothing is drawn on it, and console text
 // goes to standard error.
 bool outputIsData = false;
+// Nothing is drawn on the terminal; console text goes to it plain.
+bool drawNothing = false;
 
 // Writes all of data, retrying partial writes, EINTR and a full pipe.
 // Async-signal-safe.
@@ -121,6 +131,11 @@ void Run(const StepList& steps) {
                 applied = 0;
                 ours = 0;
                 break;
+            case TerminalStep::GoBelow:
+                if (!belowDone)
+                    WriteAll(STDOUT_FILENO, belowBytes, static_cast<size_t>(belowLength));
+                belowDone = 1;
+                break;
         }
     }
 }
@@ -147,6 +162,13 @@ bool ReadSize(int& columns, int& rows) {
     columns = size.ws_col;
     rows = size.ws_row;
     return true;
+}
+
+// A terminal of 24 rows shows all of the grid but its last row.
+void NoteRowsShown() {
+    int columns = 0;
+    int rows = 0;
+    shown.Rows = ReadSize(columns, rows) && rows < ShownRows ? rows : ShownRows;
 }
 
 // True when the size is known to be too small.
@@ -212,7 +234,31 @@ bool KeepOffSmallTerminal(bool changed, std::string& out) {
     tooSmall = TooSmall(columns, rows);
     if (tooSmall)
         AppendSizeNotice(columns, rows, out);
+    else
+        NoteRowsShown();
     return tooSmall;
+}
+
+// After each frame: where a fresh line below all of it starts. A cursor
+// shown below everything drawn (the exit screen's) is where the shell's
+// prompt belongs already; otherwise, from the lowest row drawn, a line feed
+// in the terminal's own colours (scrolling a screen that is full). The small
+// terminal's notice fills its first row only.
+void NoteWayBelow(bool cursorShown) {
+    std::string bytes;
+    const int lowest = LowestUsedRow(shown);
+    if (tooSmall) {
+        bytes = "\r\n";
+    } else if (lowest > 0 && !(cursorShown && shown.CursorRow > lowest)) {
+        bytes =
+            "\x1b[0m\x1b[" + std::to_string(lowest < shown.Rows ? lowest : shown.Rows) + "H\r\n";
+    }
+    if (bytes.size() > sizeof belowBytes)
+        bytes.clear();
+    // A crash signal may come in between: it then sends nothing.
+    belowLength = 0;
+    std::memcpy(belowBytes, bytes.data(), bytes.size());
+    belowLength = static_cast<sig_atomic_t>(bytes.size());
 }
 
 // True while raw mode is on with OPOST off, so a line feed needs its CR.
@@ -241,11 +287,21 @@ bool HaveTerminal() {
 // Standard output is a terminal (asked once) that does not carry data.
 bool OutputIsTerminal() {
     static const bool yes = isatty(STDOUT_FILENO) != 0;
-    return yes && !outputIsData;
+    return yes && !outputIsData && !drawNothing;
 }
 
 void KeepOutputForData() {
     outputIsData = true;
+}
+
+bool ScreenFitsTerminal() {
+    int columns = 0;
+    int rows = 0;
+    return OutputIsTerminal() && Caps().CursorAddress && !TooSmall(columns, rows);
+}
+
+void DrawNothingOnTerminal() {
+    drawNothing = true;
 }
 
 void StartTerminal() {
@@ -256,6 +312,7 @@ void StartTerminal() {
     CheckCursorAddressing();
     shown.Caps = Caps();
     CheckSize();
+    NoteRowsShown();
     Run(StartSteps());
     std::atexit([] { StopTerminal(); });
 }
@@ -279,7 +336,7 @@ bool ColourSwitchedOff() {
 }
 
 void ShowScreen(const ScreenImage& image, bool monochrome) {
-    if (!OutputIsTerminal()) {
+    if (!OutputIsTerminal() || belowDone) {
         return;
     }
     outBytes.clear();
@@ -287,15 +344,30 @@ void ShowScreen(const ScreenImage& image, bool monochrome) {
     if (!KeepOffSmallTerminal(changed, outBytes))
         RenderFrame(shown, image, monochrome, TrueColourTerminal(), changed, outBytes);
     WriteOut(outBytes);
+    NoteWayBelow(image.CursorStart != 0 || image.CursorEnd != 0);
 }
 
 void ClearTerminal() {
-    if (!OutputIsTerminal()) {
+    if (!OutputIsTerminal() || belowDone) {
         return;
     }
     outBytes.clear();
     AppendClear(shown, outBytes);
     WriteOut(outBytes);
+    NoteWayBelow(false);
+}
+
+void WriteLastLine(std::string_view text) {
+    std::string out;
+    if (OutputIsTerminal() && !belowDone) {
+        out.assign(belowBytes, static_cast<size_t>(belowLength));
+        belowDone = 1;
+    }
+    if (OutputIsTerminal())
+        out += "\x1b[0m";
+    AppendPlainText(std::string(text) + "\n", RawOutput(), out);
+    std::fflush(stdout);
+    WriteAll(outputIsData ? STDERR_FILENO : STDOUT_FILENO, out.data(), out.size());
 }
 
 void Bell() {

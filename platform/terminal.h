@@ -21,6 +21,14 @@ bool OutputIsTerminal();
 // StartTerminal.
 void KeepOutputForData();
 
+// True when standard output is a terminal that can show the screen: its
+// entry places the cursor and it holds 80 x 24, or does not tell its size.
+bool ScreenFitsTerminal();
+
+// From now on standard output counts as no terminal, so nothing is drawn,
+// and plain text stays on it. Called before StartTerminal.
+void DrawNothingOnTerminal();
+
 // Checks the size (asking once for 80 x 25 when smaller), installs the
 // signal handlers and enters raw mode. On a terminal that stays too small it
 // prints one line and ends the process with exit code 2. Does nothing the
@@ -44,6 +52,12 @@ void ShowScreen(const ScreenImage& image, bool monochrome);
 
 // Clears the terminal in its own colours; the next ShowScreen knows it.
 void ClearTerminal();
+
+// Writes text (code page 437) in the terminal's own colours on a line of
+// its own below everything the terminal shows, the cursor left at the start
+// of the next line, for the shell's prompt: a message the program ends with.
+// Nothing is drawn after it. Without a terminal, the text as a plain line.
+void WriteLastLine(std::string_view text);
 
 // Rings the terminal bell.
 void Bell();

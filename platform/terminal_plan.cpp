@@ -66,6 +66,7 @@ StepList LeaveSteps(const TerminalPhase& phase) {
         return steps;
     // Stopped and not continued in the foreground: it was put back already.
     if (phase.Applied) {
+        steps.Add(TerminalStep::GoBelow);
         steps.Add(TerminalStep::WriteReset);
         if (phase.SavedModes)
             steps.Add(TerminalStep::RestoreModes);

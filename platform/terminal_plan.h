@@ -12,9 +12,10 @@
 namespace tarv::platform {
 
 inline constexpr int NeededColumns = 80;
-inline constexpr int NeededRows = 25;
+// 24 rows show all but the grid's last row (the clock and the Quit line).
+inline constexpr int NeededRows = 24;
 
-// XTWINOPS: asks the window for 25 rows of 80 columns.
+// XTWINOPS: asks the window for 25 rows of 80 columns, the whole grid.
 std::string_view ResizeRequestString();
 
 // Sent once raw mode is on: Alt sends ESC before the key.
@@ -61,6 +62,7 @@ enum class TerminalStep : uint8_t {
     Resume,        // Applied set again
     Repaint,       // the next frame clears and sends every cell
     Release,       // Ours and Applied cleared: nothing left to restore
+    GoBelow,       // the cursor to a fresh line below all that was drawn
 };
 
 // A short run of steps, carried out in order. Fixed size, so that a signal
@@ -79,7 +81,8 @@ struct StepList {
 // ours before raw mode starts, so no signal can leave it raw.
 StepList StartSteps();
 
-// Giving it back: reset string and saved modes first, the claim dropped
+// Giving it back: the cursor below the screen, so that the shell's prompt
+// overwrites nothing; the reset string and saved modes, the claim dropped
 // last, so that a signal in between restores it again.
 StepList LeaveSteps(const TerminalPhase& phase);
 

@@ -1,10 +1,11 @@
 // bench_all: every performance figure of tarv with its target, measured on
 // this machine in one run. Usage:
 //   bench_all [--tarv PATH] [--only 1,2,...] [--idle-seconds N] [--samples N]
-//             [--rebuild-runs N] [--command-runs N]
+//             [--rebuild-runs N] [--command-runs N] [--share-load-seconds N]
 // Sections: 1 idle wait, 2 bytes per keystroke, 3 keystroke to screen,
 // 4 insert and purge, 5 command-line update against dd, 6 peak memory,
-// 7 a key against the echo program, 8 system calls per key.
+// 7 a key against the echo program, 8 system calls per key, 9 the slow
+// share (also --only share).
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,7 +25,8 @@ using tarv_bench::BenchOptions;
 void Usage() {
     std::fprintf(stderr,
                  "usage: bench_all [--tarv PATH] [--only 1,2,...] [--idle-seconds N]\n"
-                 "                 [--samples N] [--rebuild-runs N] [--command-runs N]\n");
+                 "                 [--samples N] [--rebuild-runs N] [--command-runs N]\n"
+                 "                 [--share-load-seconds N]\n");
     std::exit(2);
 }
 
@@ -41,6 +43,7 @@ BenchOptions ReadOptions(int argc, char** argv) {
     BenchOptions options;
     options.Tarv = TARV_BINARY;
     options.Echo = ECHO_BINARY;
+    options.Floor = SHARE_FLOOR_BINARY;
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];
         if (i + 1 >= argc)
@@ -48,9 +51,11 @@ BenchOptions ReadOptions(int argc, char** argv) {
         const char* value = argv[++i];
         if (name == "--tarv") {
             options.Tarv = value;
+        } else if (name == "--only" && std::strcmp(value, "share") == 0) {
+            options.Only.insert(9);
         } else if (name == "--only") {
             for (const char* p = value; *p != '\0'; ++p) {
-                if (*p >= '1' && *p <= '8')
+                if (*p >= '1' && *p <= '9')
                     options.Only.insert(*p - '0');
                 else if (*p != ',')
                     Usage();
@@ -63,6 +68,8 @@ BenchOptions ReadOptions(int argc, char** argv) {
             options.RebuildRuns = Count(value);
         } else if (name == "--command-runs") {
             options.CommandLineRuns = Count(value);
+        } else if (name == "--share-load-seconds") {
+            options.ShareLoadSeconds = Count(value);
         } else {
             Usage();
         }
@@ -108,6 +115,8 @@ int main(int argc, char** argv) {
         tarv_bench::MeasurePeakMemory(options);
     if (options.Wanted(7) || options.Wanted(8))
         tarv_bench::MeasureKeyCosts(options);
+    if (options.Wanted(9))
+        tarv_bench::MeasureSlowShare(options);
     std::printf("\n%d MET, %d MISSED, %d SKIPPED\n", tarv_bench::FiguresMet(),
                 tarv_bench::FiguresMissed(), tarv_bench::FiguresSkipped());
     return 0;

@@ -29,4 +29,8 @@ void MeasurePeakMemory(const BenchOptions& options);
 // 8: the system calls per key and per clock tick.
 void MeasureKeyCosts(const BenchOptions& options);
 
+// 9: every action on a simulated slow share against a one-open reference,
+// calls and time, and many writers at once.
+void MeasureSlowShare(const BenchOptions& options);
+
 }  // namespace tarv_bench

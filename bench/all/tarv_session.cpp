@@ -32,10 +32,15 @@ TarvSession::TarvSession() {
 }
 
 bool TarvSession::Start(const std::vector<std::string>& argv, const std::string& dir) {
+    return Start(argv, dir, {{"TARV_DRIVE_C", dir}});
+}
+
+bool TarvSession::Start(const std::vector<std::string>& argv, const std::string& dir,
+                        const std::vector<std::pair<std::string, std::string>>& env) {
     tarv_e2e::LaunchOptions options;
     options.Argv = argv;
     options.WorkDir = dir;
-    options.Env = {{"TARV_DRIVE_C", dir}};
+    options.Env = env;
     if (!session_.Start(options)) {
         std::fprintf(stderr, "cannot start %s: %s\n", argv[0].c_str(), session_.Error().c_str());
         return false;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/harness.h"
@@ -30,6 +31,9 @@ class TarvSession {
     // Starts argv (argv[0] the program) in dir with the benchmark's
     // terminal settings: TERM=xterm-256color, 16 colours, drive C: in dir.
     bool Start(const std::vector<std::string>& argv, const std::string& dir);
+    // The same with env in place of drive C: in dir.
+    bool Start(const std::vector<std::string>& argv, const std::string& dir,
+               const std::vector<std::pair<std::string, std::string>>& env);
 
     tarv_e2e::Session& Screen() { return session_; }
     pid_t Pid() const { return session_.Pid(); }

@@ -7,6 +7,7 @@
 
 #include "editor/commands/command_line.h"
 #include "editor/commands/failure_advice.h"
+#include "editor/commands/update_usage.h"
 #include "editor/commands/usage_text.h"
 #include "editor/store/area_record.h"
 #include "platform/files.h"
@@ -31,14 +32,25 @@ std::string UsageLine(const AreaTable& table) {
     return UsageText(table.Count, true);
 }
 
+namespace {
+
+// The refused command line's reason and the short usage, for standard error.
+UpdateOutcome Refused(const std::string& reason, const AreaTable& table) {
+    return {NoSuchArea, RefusedUpdateText(reason, table.Count, true), "", true};
+}
+
+}  // namespace
+
 // Index -1, an index past the end, or the count itself (an append) would damage the file: only an
 // existing area is touched. A level that is missing or unreadable is a typo, not a wish for level 0
 // (which would open the area to every caller): nothing is touched then either.
 UpdateOutcome UpdateFromCommandLine(const CommandLine& line, const AreaTable& table) {
+    const std::string problem = UpdateUsageProblem(line, table.Count);
+    if (!problem.empty())
+        return Refused(problem, table);
     int32_t area = ParamNumber(line, "/a");
     int32_t level = 0;
-    if (area < 1 || area > table.Count || !ReadParamNumber(line, "/s", level))
-        return {NoSuchArea, UsageLine(table)};
+    ReadParamNumber(line, "/s", level);
     const int16_t index = static_cast<int16_t>(area - 1);
     const int16_t stored = static_cast<int16_t>(static_cast<uint16_t>(level));
     const AreaChangeOutcome outcome = ChangeArea(table, index, [stored](const AreaRecord& asRead) {

@@ -24,7 +24,7 @@ struct UpdateOutcome {
 // Sets the security level of area /a to the low 16 bits of /s; every other
 // byte of the record goes back as it was read. Nothing is read or written
 // unless /a names an existing area and /s is a number (else exit code 2 and
-// the usage), and nothing is written unless the read filled the record (the
+// the reason and the short usage), and nothing is written unless the read filled the record (the
 // failing result code and a line saying so). The write lands only on the
 // record as it was read; one that changed meanwhile is read again and the
 // change tried on the record now there, for the retry time.

@@ -25,7 +25,7 @@ std::string RuntimeErrorLine(int result, uint16_t place) {
 void IoCheck(int result, uint16_t place, std::string_view responseFile) {
     if (result == 0)
         return;
-    console::WriteConsoleLine(RuntimeErrorLine(result, place));
+    console::WriteLastLine(RuntimeErrorLine(result, place));
     // Without a screen the line is all a script's log shows: a second one,
     // on standard error, says what happened.
     if (console::PlainConsole()) {

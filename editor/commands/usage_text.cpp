@@ -9,8 +9,8 @@ namespace tarv::editor {
 namespace {
 
 // Every line fits a line of 80 columns, and the quoting line shows the two
-// levels a negative value needs: one for tarv, one for the shell. The
-// refused single-area update shows the short form below its exit screen.
+// levels a negative value needs: one for tarv, one for the shell. A refused
+// single-area update ends with the short form: every form, no notes.
 constexpr const char* UsageHead =
     "Usage: tarv                    browse and edit TARVREA.DAT in this directory\n"
     "       tarv /a:AREA /s:LEVEL [/cmdline:FILE]\n"
@@ -26,6 +26,7 @@ constexpr const char* UsageTail =
 constexpr const char* ScriptNotes =
     "AREAS: N, N..M, N,M,... or all. FIELD: /s:LEVEL /d:PATH /u:PATH /f:TEXT\n"
     "/e:yes|no (access equal) /p:yes|no (preview). /n: show, change nothing.\n";
+constexpr const char* MoreNote = "tarv --help tells each switch's values; man tarv tells all.\n";
 constexpr const char* QuotingNote =
     "LEVEL is a number, decimal or $ and hexadecimal; quote a negative one twice,\n"
     "for tarv and for the shell: tarv /a:3 '/s:\"-5\"'\n";
@@ -44,12 +45,15 @@ std::string RangeLine(long areaCount, bool haveTable) {
 
 std::string UsageText(long areaCount, bool haveTable, bool withScripts) {
     std::string text = UsageHead;
-    if (withScripts)
-        text += ScriptForms;
+    text += ScriptForms;
     text += UsageTail;
-    if (withScripts)
+    if (withScripts) {
         text += ScriptNotes;
-    return text + QuotingNote + RangeLine(areaCount, haveTable);
+        text += QuotingNote;
+    } else {
+        text += MoreNote;
+    }
+    return text + RangeLine(areaCount, haveTable);
 }
 
 std::string VersionText() {

@@ -9,7 +9,8 @@ namespace tarv::editor {
 // The forms of the command line, one per line, then a last line with the
 // range of /a for a table of areaCount areas, or, when haveTable is false,
 // that there is no table here. Lines are joined by "\n", with none at the
-// end. withScripts adds the forms and switches of the script commands.
+// end. withScripts adds what the switches take and how a negative level is
+// quoted; without it, a line pointing to --help and the manual.
 std::string UsageText(long areaCount, bool haveTable, bool withScripts = false);
 
 // "tarv " and the version: the project's, and git's description of the

@@ -1,5 +1,7 @@
 #include "editor/program/fatal_error.h"
 
+#include <string>
+
 #include "console/console_output.h"
 
 namespace tarv::editor {
@@ -24,10 +26,16 @@ const char* FatalMessage(FatalCode code) {
 
 }  // namespace
 
-// One line of text, then a line holding only the bell.
+// One line of text, then a line holding only the bell; on the screen the
+// bell rings at the end of the text, so that the shell's prompt comes on the
+// next line.
 void FatalFileError(FatalCode code) {
-    console::WriteConsoleLine(FatalMessage(code));
-    console::WriteConsoleLine("\a");
+    if (console::PlainConsole()) {
+        console::WriteConsoleLine(FatalMessage(code));
+        console::WriteConsoleLine("\a");
+    } else {
+        console::WriteLastLine(std::string(FatalMessage(code)) + "\a");
+    }
     console::EndProgram(1);
 }
 

@@ -18,6 +18,7 @@
 #include "editor/commands/response_file.h"
 #include "editor/commands/script_run.h"
 #include "editor/commands/script_switches.h"
+#include "editor/commands/update_usage.h"
 #include "editor/commands/usage_text.h"
 #include "editor/program/fatal_error.h"
 #include "editor/screens/banner.h"
@@ -26,7 +27,9 @@
 #include "editor/screens/exit_screen.h"
 #include "editor/screens/notice.h"
 #include "editor/store/area_file.h"
+#include "editor/store/area_names.h"
 #include "editor/store/rebuild_marker.h"
+#include "platform/durable_files.h"
 #include "platform/files.h"
 #include "platform/standard_output.h"
 
@@ -39,12 +42,51 @@ constexpr int CannotStart = 2;
 // Exit code of a listing or script command refused for an unfinished rebuild left as it was.
 constexpr int UnfinishedRebuildLeft = 10;
 
+// The areas the table here holds by its directory entry alone: nothing is
+// opened, so no other program's hold is waited for. False when there is no
+// table.
+bool AreasByEntry(int64_t& areas) {
+    std::string found;
+    int64_t size = 0;
+    const bool haveTable = platform::FindFileCaseBlind(AreaFileName, found) &&
+                           platform::SizeOfNamedFile(found.c_str(), size) == platform::FileOk;
+    areas = haveTable ? size / RecordSize : 0;
+    if (areas > MostRecords)
+        areas = MostRecords;
+    return haveTable;
+}
+
+// A command line the update cannot take is refused before anything is drawn
+// or opened, with its reason and the short usage. Beside a rebuild marker
+// the table may be short until it is mended, so the range of /a waits for
+// the count after the mend then.
+void RefuseUnusableUpdate(const CommandLine& line) {
+    int64_t areas = 0;
+    const bool haveTable = AreasByEntry(areas);
+    // The marker lies beside the real table, wherever the name here leads.
+    BindAreaFile();
+    const bool rangeKnown = haveTable && !platform::IdentityOfName(MarkerPath().c_str()).Known;
+    const std::string problem = UpdateUsageProblem(line, rangeKnown ? areas : AreasUnknown);
+    if (problem.empty())
+        return;
+    const std::string text = RefusedUpdateText(problem, areas, haveTable) + "\n";
+    std::fputs(text.c_str(), stderr);
+    std::exit(CannotStart);
+}
+
 // The module start-ups, in the order they depend on each other. The command
-// line comes first: it decides whether the screen is drawn at all.
+// line comes first: it decides whether the screen is drawn at all. The
+// update draws its banner and exit screen only where the terminal can show
+// them; elsewhere it goes on as plain lines, as without a terminal.
 CommandLine StartModules(int argc, char** argv) {
     CommandLine line = InitCommandTail(argc, argv);
-    if (ListRequested(line) || ScriptRequested(line))
+    if (ListRequested(line) || ScriptRequested(line)) {
         console::KeepOutputForData();
+    } else if (HasParameters(line)) {
+        RefuseUnusableUpdate(line);
+        if (!console::ScreenFits())
+            console::DrawNothing();
+    }
     console::StartScreen();
     console::StartKeyboard();
     console::StartWindows();
@@ -98,14 +140,20 @@ bool Asked(int argc, char** argv, std::string_view brief, std::string_view longF
 // its directory entry is asked: nothing is opened, so no other program's
 // hold is waited for.
 [[noreturn]] void PrintHelp() {
-    std::string found;
-    int64_t size = 0;
-    bool haveTable = platform::FindFileCaseBlind(AreaFileName, found) &&
-                     platform::SizeOfNamedFile(found.c_str(), size) == platform::FileOk;
-    int64_t areas = size / RecordSize;
-    std::string text = UsageText(areas > MostRecords ? MostRecords : areas, haveTable, true) + "\n";
+    int64_t areas = 0;
+    const bool haveTable = AreasByEntry(areas);
+    std::string text = UsageText(areas, haveTable, true) + "\n";
     std::fputs(text.c_str(), stdout);
     std::exit(0);
+}
+
+// Each line of text as a plain line: on the screen, or on standard error.
+void SayPlainLines(std::string_view text) {
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        SayPlainLine(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
 }
 
 // Each line of text as a line of console text.
@@ -173,7 +221,7 @@ void RunProgram(int argc, char** argv) {
     CloseAreaFile();
     ShowExitScreen();
     if (!outcome.Message.empty() && outcome.OnStandardError)
-        SayPlainLine(outcome.Message);
+        SayPlainLines(outcome.Message);
     else
         WriteConsoleLines(outcome.Message);
     if (!outcome.Advice.empty() && console::PlainConsole())

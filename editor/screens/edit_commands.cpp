@@ -5,7 +5,7 @@
 #include "console/field_input.h"
 #include "console/screen.h"
 #include "editor/screens/prompt_row.h"
-#include "editor/screens/rebuild_notice.h"
+#include "editor/screens/rebuild_refusal.h"
 #include "editor/store/area_record.h"
 #include "editor/store/record_write.h"
 #include "platform/short_string.h"

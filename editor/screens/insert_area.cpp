@@ -4,7 +4,7 @@
 #include "editor/screens/new_area_dialogue.h"
 #include "editor/screens/notice.h"
 #include "editor/screens/prompt_row.h"
-#include "editor/screens/rebuild_notice.h"
+#include "editor/screens/rebuild_refusal.h"
 #include "editor/screens/show_area.h"
 #include "editor/store/area_file.h"
 #include "editor/store/rebuild.h"
@@ -42,6 +42,8 @@ AreaRecord ReadTemplate(Browse& browse, int16_t at, RebuildRequest& request) {
 // places or does nothing.
 void InsertArea(Browse& browse) {
     AreaTable& table = browse.Table;
+    if (RefuseForUnmatchedRebuild())
+        return;
     if (CountAllAreas() > MostRecords) {
         ShowTooManyAreas();
         return;

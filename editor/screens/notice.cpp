@@ -34,7 +34,10 @@ void SayPlainLine(std::string_view line) {
 }
 
 void EndWithPlainLine(std::string_view line, int code) {
-    SayPlainLine(line);
+    if (platform::OutputIsTerminal())
+        console::WriteLastLine(line);
+    else
+        SayPlainLine(line);
     console::EndProgram(code);
 }
 

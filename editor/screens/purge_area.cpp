@@ -4,7 +4,7 @@
 #include "console/screen.h"
 #include "editor/screens/area_number.h"
 #include "editor/screens/prompt_row.h"
-#include "editor/screens/rebuild_notice.h"
+#include "editor/screens/rebuild_refusal.h"
 #include "editor/screens/show_area.h"
 #include "editor/screens/two_tone_beep.h"
 #include "editor/store/area_file.h"
@@ -48,6 +48,8 @@ bool ConfirmDelete() {
 // has it at its place.
 void PurgeArea(Browse& browse) {
     AreaTable& table = browse.Table;
+    if (RefuseForUnmatchedRebuild())
+        return;
     if (CountAllAreas() > MostRecords) {
         ShowTooManyAreas();
         return;

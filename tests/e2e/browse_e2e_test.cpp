@@ -252,8 +252,9 @@ TEST(StartUp, MissingAreaFileIsFatal) {
         Session s;
         ASSERT_TRUE(StartTarvInShell(s, dir)) << s.Error();
         ASSERT_TRUE(s.WaitForScreenText("RC=", Wait)) << c.what << "\n" << s.ScreenText();
-        EXPECT_EQ(Cells(s, 1, 1, 22), "TARVREA.DAT not found!") << c.what << "\n" << s.ScreenText();
-        // Written over the banner, which stays below the two lines.
+        // On its own line below the banner, the shell's next line below it.
+        EXPECT_EQ(Row(s, 6), "TARVREA.DAT not found!") << c.what << "\n" << s.ScreenText();
+        EXPECT_EQ(Row(s, 7), "TTY SAME RC=1") << c.what << "\n" << s.ScreenText();
         EXPECT_NE(s.RowText(4).find(" TARVREA.DAT "), std::string::npos) << s.ScreenText();
         EXPECT_GE(s.BellCount(), 1) << c.what;
         EXPECT_TRUE(s.ContainsText("TTY SAME RC=1")) << c.what << "\n" << s.ScreenText();
@@ -526,7 +527,7 @@ TEST(StartUp, ParametersWithoutATerminalDrawNothing) {
 
     TempDir empty;
     out.clear();
-    EXPECT_EQ(RunWithoutTerminal(empty, {"/a:1"}, out, err), 1);
+    EXPECT_EQ(RunWithoutTerminal(empty, {"/a:1", "/s:5"}, out, err), 1);
     EXPECT_EQ(out.rfind("TARVREA.DAT not found!", 0), 0u) << out;
     EXPECT_NE(out.find('\a'), std::string::npos) << out;
     EXPECT_EQ(out.find('\x1B'), std::string::npos) << out;
@@ -538,7 +539,7 @@ TEST(StartUp, RuntimeErrorWithoutATerminalIsOnePlainLine) {
     Holder holder;
     ASSERT_TRUE(holder.Start("denyall", dir.File("TARVREA.DAT"), 30));
     std::string out, err;
-    EXPECT_EQ(RunWithoutTerminal(dir, {"/a:1"}, out, err), 103);
+    EXPECT_EQ(RunWithoutTerminal(dir, {"/a:1", "/s:5"}, out, err), 103);
     EXPECT_TRUE(std::regex_match(out, std::regex("Runtime error 103 at [0-9A-F]{4}:[0-9A-F]{4}"
                                                  "\\.\n")))
         << out;

@@ -46,16 +46,19 @@ std::string WithLevel(int area, int16_t level) {
     return TableBytes(areas);
 }
 
-// The usage as the README shows it, ending with the range line for the
-// table at hand.
+// The short usage as the README shows it, ending with the range line for
+// the table at hand: every form --help names, without the notes.
 std::string Usage(const std::string& range) {
     return "Usage: tarv                    browse and edit TARVREA.DAT in this directory\n"
            "       tarv /a:AREA /s:LEVEL [/cmdline:FILE]\n"
            "                               set the security level of one area\n"
+           "       tarv /a:AREAS FIELD... [/n]   change fields of many areas\n"
+           "       tarv /add /d:PATH /u:PATH /f:TEXT /s:LEVEL [/n]   add an area\n"
+           "       tarv /import:FILE [/n]  add the areas of a /list file (- for stdin)\n"
+           "       tarv /check             report problems in the table\n"
            "       tarv /list              print the table as tab-separated text\n"
            "       tarv --help | --version\n"
-           "LEVEL is a number, decimal or $ and hexadecimal; quote a negative one twice,\n"
-           "for tarv and for the shell: tarv /a:3 '/s:\"-5\"'\n" +
+           "tarv --help tells each switch's values; man tarv tells all.\n" +
            range + "\n";
 }
 
@@ -133,7 +136,11 @@ TEST(CommandLine, NegativeLevelInQuotes) {
     // Unquoted, the value is empty: refused with the usage, nothing written.
     PlainRun run = RunWithoutTerminal(dir, {"/a:1", "/s:-7"});
     EXPECT_EQ(run.Code, 2);
-    EXPECT_EQ(run.Out, Usage(FiveRange));
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err,
+              "tarv: a negative level is quoted twice, for tarv and for the shell: "
+              "'/s:\"-7\"'\n" +
+                  Usage(FiveRange));
     EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(1, -5));
 }
 
@@ -147,26 +154,75 @@ TEST(CommandLine, ResponseFileFromStandardInput) {
 }
 
 // No existing area, or no readable level: nothing is read or written, and
-// the usage says what the command line should hold.
+// standard error says what was wrong, then what the command line should
+// hold; standard output stays empty.
 TEST(CommandLine, NoExistingAreaOrLevelWritesNothingAndShowsTheUsage) {
     struct Case {
         std::vector<std::string> args;
         std::string table;
         const char* range;
+        const char* reason;
     } cases[] = {
-        {{"/a:0", "/s:5"}, TableBytes(FiveAreas), FiveRange},
-        {{"/a:99", "/s:5"}, TableBytes(FiveAreas), FiveRange},
-        {{"X"}, TableBytes(FiveAreas), FiveRange},
-        {{"/a:6"}, TableBytes(FiveAreas) + std::string(100, 'P'), FiveRange},
-        {{"/a:1", "/s:5"}, "", NoAreaRange},
-        {{"/a:2", "/s:5"}, TableBytes({FiveAreas[0]}), "AREA is 1"},
-        {{"/a:3"}, TableBytes(FiveAreas), FiveRange},
-        {{"/a:3", "/s", "20"}, TableBytes(FiveAreas), FiveRange},
-        {{"/a:3", "/s:abc"}, TableBytes(FiveAreas), FiveRange},
-        {{"/a:3", "/s:"}, TableBytes(FiveAreas), FiveRange},
-        {{"/a:3", "/x:20"}, TableBytes(FiveAreas), FiveRange},
-        {{"/a:3", "/security:50"}, TableBytes(FiveAreas), FiveRange},
-        {{"/a:3", "/s:-5"}, TableBytes(FiveAreas), FiveRange},
+        {{"/a:0", "/s:5"},
+         TableBytes(FiveAreas),
+         FiveRange,
+         "there is no area 0: areas count from 1"},
+        {{"/a:99", "/s:5"},
+         TableBytes(FiveAreas),
+         FiveRange,
+         "there is no area 99: TARVREA.DAT holds 5 areas"},
+        {{"X"}, TableBytes(FiveAreas), FiveRange, "X is no switch: switches start with / or -"},
+        {{"/a:6"},
+         TableBytes(FiveAreas) + std::string(100, 'P'),
+         FiveRange,
+         "there is no area 6: TARVREA.DAT holds 5 areas"},
+        {{"/a:1", "/s:5"}, "", NoAreaRange, "there is no area 1: TARVREA.DAT holds no area"},
+        {{"/a:2", "/s:5"},
+         TableBytes({FiveAreas[0]}),
+         "AREA is 1",
+         "there is no area 2: TARVREA.DAT holds 1 area"},
+        {{"/a:3"}, TableBytes(FiveAreas), FiveRange, "no level given for area 3: add /s:LEVEL"},
+        {{"/a:3", "/s", "20"},
+         TableBytes(FiveAreas),
+         FiveRange,
+         "/s takes its level after a colon: /s:LEVEL"},
+        {{"/a:3", "/s:abc"},
+         TableBytes(FiveAreas),
+         FiveRange,
+         "/s:abc holds no level: LEVEL is a number, decimal or $ and hexadecimal"},
+        {{"/a:3", "/s:"},
+         TableBytes(FiveAreas),
+         FiveRange,
+         "/s: holds no level: LEVEL is a number, decimal or $ and hexadecimal"},
+        {{"/a:3", "/x:20"},
+         TableBytes(FiveAreas),
+         FiveRange,
+         "no level given: /x:20 is no switch of tarv; the level is /s:LEVEL"},
+        {{"/a:3", "/security:50"},
+         TableBytes(FiveAreas),
+         FiveRange,
+         "no level given: /security:50 is no switch of tarv; the level is /s:LEVEL"},
+        {{"/a:3", "/s:-5"},
+         TableBytes(FiveAreas),
+         FiveRange,
+         "a negative level is quoted twice, for tarv and for the shell: '/s:\"-5\"'"},
+        {{"/a:x", "/s:5"},
+         TableBytes(FiveAreas),
+         FiveRange,
+         "/a:x names no area: AREA is a number"},
+        {{"--bogus"}, TableBytes(FiveAreas), FiveRange, "unknown switch --bogus"},
+        {{"--hlep"},
+         TableBytes(FiveAreas),
+         FiveRange,
+         "unknown switch --hlep (did you mean --help?)"},
+        {{"-versoin"},
+         TableBytes(FiveAreas),
+         FiveRange,
+         "unknown switch -versoin (did you mean --version?)"},
+        {{"/s:5"},
+         TableBytes(FiveAreas),
+         FiveRange,
+         "no area named: the update needs /a:AREA and /s:LEVEL"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -174,8 +230,8 @@ TEST(CommandLine, NoExistingAreaOrLevelWritesNothingAndShowsTheUsage) {
         PlainRun run = RunWithoutTerminal(dir, c.args);
         std::string args = ::testing::PrintToString(c.args);
         EXPECT_EQ(run.Code, 2) << args;
-        EXPECT_EQ(run.Out, Usage(c.range)) << args;
-        EXPECT_EQ(run.Err, "") << args;
+        EXPECT_EQ(run.Out, "") << args;
+        EXPECT_EQ(run.Err, "tarv: " + std::string(c.reason) + "\n" + Usage(c.range)) << args;
         EXPECT_EQ(dir.Read("TARVREA.DAT"), c.table) << args;
     }
     // Level 0 is a level like any other.
@@ -185,20 +241,33 @@ TEST(CommandLine, NoExistingAreaOrLevelWritesNothingAndShowsTheUsage) {
     EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(1, 0));
 }
 
-TEST(CommandLine, UsageComesBelowTheExitScreen) {
-    TempDir dir;
-    ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
-    Session s;
-    ASSERT_TRUE(StartTarvInShell(s, dir, "\"$0\" \"$@\"", {"/a:3"})) << s.Error();
-    ASSERT_TRUE(s.WaitForScreenText("RC=", Wait)) << s.ScreenText();
-    EXPECT_NE(s.RowText(3).find("Thank you for using TARV.EXE"), std::string::npos)
-        << s.ScreenText();
-    std::string shown;
-    for (int row = 13; row <= 20; ++row)
-        shown += Row(s, row) + "\n";
-    EXPECT_EQ(shown, Usage(FiveRange)) << s.ScreenText();
-    EXPECT_EQ(Row(s, 21), "TTY SAME RC=2") << s.ScreenText();
-    EXPECT_EQ(dir.Read("TARVREA.DAT"), TableBytes(FiveAreas));
+// On a terminal a refused command line draws nothing: no banner, no exit
+// screen, not one escape sequence; the reason and the short usage stand on
+// the terminal as plain lines, and the shell's line follows them.
+TEST(CommandLine, RefusedOnATerminalDrawsNoScreen) {
+    const struct {
+        std::vector<std::string> args;
+        const char* reason;
+    } cases[] = {
+        {{"--bogus"}, "tarv: unknown switch --bogus"},
+        {{"--hlep"}, "tarv: unknown switch --hlep (did you mean --help?)"},
+        {{"/a:99", "/s:5"}, "tarv: there is no area 99: TARVREA.DAT holds 5 areas"},
+        {{"/a:3"}, "tarv: no level given for area 3: add /s:LEVEL"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
+        Session s;
+        ASSERT_TRUE(StartTarvInShell(s, dir, "\"$0\" \"$@\"", c.args)) << s.Error();
+        ASSERT_TRUE(s.WaitForScreenText("RC=", Wait)) << s.ScreenText();
+        std::string expected = std::string(c.reason) + "\n" + Usage(FiveRange) + "TTY SAME RC=2\n";
+        std::string shown;
+        for (const std::string& line : s.TextLines())
+            shown += line + "\n";
+        EXPECT_EQ(shown, expected) << c.reason << "\n" << s.ScreenText();
+        EXPECT_EQ(s.Output().find('\x1b'), std::string::npos) << c.reason;
+        EXPECT_EQ(dir.Read("TARVREA.DAT"), TableBytes(FiveAreas));
+    }
 }
 
 // Standard input a terminal, standard output a file: the terminal is not
@@ -222,7 +291,9 @@ TEST(CommandLine, UpdateWithOutputToAFile) {
     ASSERT_TRUE(StartTarvInShell(again, dir, "\"$0\" \"$@\" > out.txt", {"/a:1"})) << again.Error();
     ASSERT_TRUE(again.WaitForScreenText("RC=", Wait)) << again.ScreenText();
     EXPECT_TRUE(again.ContainsText("TTY SAME RC=2")) << again.ScreenText();
-    EXPECT_EQ(dir.Read("out.txt"), Usage(NoAreaRange));
+    EXPECT_TRUE(again.ContainsText("tarv: there is no area 1: TARVREA.DAT holds no area"))
+        << again.ScreenText();
+    EXPECT_EQ(dir.Read("out.txt"), "");
 }
 
 // On a terminal the banner stays while the update waits for another program
@@ -381,7 +452,8 @@ TEST(List, AnAreaOnTheCommandLineMeansTheUpdate) {
     EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(2, 9));
     run = RunWithoutTerminal(dir, {"/list", "/a:0"});
     EXPECT_EQ(run.Code, 2);
-    EXPECT_EQ(run.Out, Usage(FiveRange));
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "tarv: there is no area 0: areas count from 1\n" + Usage(FiveRange));
 }
 
 // Messages go to standard error, so that standard output holds the table
@@ -456,7 +528,12 @@ TEST(BadInput, CommandLinesOfAnyBytesWriteNothing) {
         ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
         PlainRun run = RunWithoutTerminal(dir, args);
         EXPECT_EQ(run.Code, 2) << args[0];
-        EXPECT_EQ(run.Out, Usage(FiveRange)) << args[0];
+        EXPECT_EQ(run.Out, "") << args[0];
+        // The reason names what was typed, with no byte a terminal would act on.
+        ASSERT_GE(run.Err.size(), Usage(FiveRange).size()) << args[0];
+        EXPECT_EQ(run.Err.substr(run.Err.size() - Usage(FiveRange).size()), Usage(FiveRange));
+        for (char ch : run.Err)
+            EXPECT_TRUE(ch == '\n' || (ch >= ' ' && ch < 127)) << static_cast<int>(ch);
         EXPECT_EQ(dir.Read("TARVREA.DAT"), TableBytes(FiveAreas)) << args[0];
     }
 }

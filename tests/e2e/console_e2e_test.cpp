@@ -529,7 +529,7 @@ TEST_P(ConsoleTooSmall, EndsWithOneLineAndCode2) {
     EXPECT_EQ(s.ResizeRequests(), 1);
     auto lines = s.TextLines();
     ASSERT_EQ(lines.size(), 1u) << s.ScreenText();
-    for (int number : {80, 25, columns, rows}) {
+    for (int number : {80, 24, columns, rows}) {
         EXPECT_NE(lines[0].find(std::to_string(number)), std::string::npos)
             << number << ": " << lines[0];
     }
@@ -537,7 +537,7 @@ TEST_P(ConsoleTooSmall, EndsWithOneLineAndCode2) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ConsoleTooSmall,
-                         ::testing::Values(std::pair{70, 20}, std::pair{100, 24},
+                         ::testing::Values(std::pair{70, 20}, std::pair{100, 23},
                                            std::pair{79, 40}));
 
 TEST(ConsoleTerminal, TerminalThatGrowsOnRequestIsUsed) {

@@ -29,7 +29,9 @@
 
 namespace {
 
+using tarv_e2e::AnswerNewAreaQuestions;
 using tarv_e2e::Board;
+using tarv_e2e::InsertUpToTheQuestions;
 using tarv_e2e::JoinRecords;
 using tarv_e2e::PatternRecord;
 using tarv_e2e::PlainRun;
@@ -229,30 +231,6 @@ TEST(ForeignFiles, ADeadMarkerOnAReadOnlyMountIsReadAsItIs) {
     EXPECT_EQ(table, whole.substr(0, 2 * RecordSize));
 }
 
-// I and the position; true once the first question is asked.
-bool InsertUpToTheQuestions(Session& s, int before) {
-    s.SendChar('i');
-    if (!WaitForPrompt(s, "Insert Before Which Area? "))
-        return false;
-    s.Send(std::to_string(before) + "\r");
-    return WaitForPrompt(s, "Download Path for New Area? ");
-}
-
-bool AnswerDialogue(Session& s) {
-    const std::pair<const char*, const char*> answers[] = {
-        {"Download Path for New Area? ", "c:\\dl\r"},
-        {"Upload Path for New Area? ", "c:\\ul\r"},
-        {"Description for New Area? ", "Brand New Area\r"},
-        {"Security Level for New Area? ", "45\r"},
-    };
-    for (const auto& [prompt, keys] : answers) {
-        if (!WaitForPrompt(s, prompt))
-            return false;
-        s.Send(keys);
-    }
-    return true;
-}
-
 // The README's set-up: the board's table in its folder, and the sysop's
 // TARVREA.DAT in another a symbolic link to it. An insert from either side
 // and a /list and an update from the other meet the same marker: they wait
@@ -279,7 +257,7 @@ TEST(ForeignFiles, EveryPathToTheTableMeetsTheSameMarker) {
         std::thread updating([&] { update = RunWithoutTerminal(other, {"/a:15", "/s:77"}); });
         // Both are under way (or done) before the questions are answered.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        ASSERT_TRUE(AnswerDialogue(s)) << side << s.ScreenText();
+        ASSERT_TRUE(AnswerNewAreaQuestions(s)) << side << s.ScreenText();
         listing.join();
         updating.join();
         // The insert lands, or (where the update found the table first and

@@ -1,7 +1,7 @@
 // The real program under a job-control shell and in a terminal that
 // changes size: Ctrl-Z stops it as it stops less or vim (and does nothing
 // where no shell could continue it, or while the table is half rebuilt),
-// and a terminal made smaller than 80 x 25 shows one line saying so until
+// and a terminal made smaller than 80 x 24 shows one line saying so until
 // it is big enough again.
 #include <gtest/gtest.h>
 
@@ -142,14 +142,14 @@ TEST(JobControl, CtrlZAtAnInsertsQuestionsStopsAsAnywhere) {
 // needed and what there is, and nothing is drawn while it stays so (the
 // clock goes on without drawing); keys still go to the question. Made 80 x
 // 25 again: every cell comes back, the typed text with it.
-TEST(TerminalSize, SmallerThan80x25ShowsOneLineThenEverythingComesBack) {
+TEST(TerminalSize, SmallerThan80x24ShowsOneLineThenEverythingComesBack) {
     TempDir dir;
     ASSERT_TRUE(dir.Write("TARVREA.DAT", FileBytes(TwoAreas)));
     Session s;
     ASSERT_TRUE(StartAtFirstArea(s, dir, false)) << s.ScreenText();
     ASSERT_TRUE(TypeDescription(s, "Hello")) << s.ScreenText();
     s.Resize(20, 60);
-    const std::string notice = "tarv needs 80 x 25; the terminal is now 60 x 20.";
+    const std::string notice = "tarv needs 80 x 24; the terminal is now 60 x 20.";
     ASSERT_TRUE(s.WaitFor([&] { return Row(s, 1) == notice; }, Wait)) << s.ScreenText();
     for (int row = 2; row <= 20; ++row)
         EXPECT_EQ(Row(s, row), "") << row << "\n" << s.ScreenText();

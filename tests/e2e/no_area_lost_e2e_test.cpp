@@ -29,7 +29,9 @@
 
 namespace {
 
+using tarv_e2e::AnswerNewAreaQuestions;
 using tarv_e2e::Board;
+using tarv_e2e::InsertUpToTheQuestions;
 using tarv_e2e::JoinRecords;
 using tarv_e2e::PatternRecord;
 using tarv_e2e::PlainRun;
@@ -92,32 +94,6 @@ bool PurgeArea(Session& s, int number, int countAfter) {
         Wait);
 }
 
-// The four answers of the new-area dialogue.
-bool AnswerDialogue(Session& s) {
-    const std::pair<const char*, const char*> answers[] = {
-        {"Download Path for New Area? ", "c:\\dl\r"},
-        {"Upload Path for New Area? ", "c:\\ul\r"},
-        {"Description for New Area? ", "Brand New Area\r"},
-        {"Security Level for New Area? ", "45\r"},
-    };
-    for (const auto& [prompt, keys] : answers) {
-        if (!WaitForPrompt(s, prompt))
-            return false;
-        s.Send(keys);
-    }
-    return true;
-}
-
-// I and the position; true once the first question is asked (the table is
-// short then).
-bool InsertUpToTheQuestions(Session& s, int before) {
-    s.SendChar('i');
-    if (!WaitForPrompt(s, "Insert Before Which Area? "))
-        return false;
-    s.Send(std::to_string(before) + "\r");
-    return WaitForPrompt(s, "Download Path for New Area? ");
-}
-
 // The insert's questions are answered and its table of count areas
 // written; the browse screen is back.
 bool InsertDone(Session& s, const Board& board, int count) {
@@ -135,7 +111,7 @@ bool InsertUpToTheRebuild(Session& s, const Board& board, tarv_e2e::Holder& read
                           double seconds = 3) {
     const std::string whole = board.Table();
     if (!reader.Start("record-shared=0", board.dir.File(AreaFile), seconds) ||
-        !InsertUpToTheQuestions(s, before) || !AnswerDialogue(s))
+        !InsertUpToTheQuestions(s, before) || !AnswerNewAreaQuestions(s))
         return false;
     return s.WaitFor(
         [&] {
@@ -373,19 +349,14 @@ TEST(Recovery, ABackupThatDoesNotMatchChangesNothingAndStopsInsertAndPurge) {
     ASSERT_TRUE(board.Start(s)) << s.Error();
     ASSERT_TRUE(s.WaitForScreenText("does not match it.", Wait)) << s.ScreenText();
     ASSERT_TRUE(WaitForRecordLine(s, "Record No. 1 of 2")) << s.ScreenText();
+    // Refused at the key, before any question is asked.
     for (char key : {'i', 'p'}) {
+        const size_t before = s.Output().size();
         s.SendChar(key);
-        if (key == 'i') {
-            ASSERT_TRUE(WaitForPrompt(s, "Insert Before Which Area? ")) << s.ScreenText();
-            s.Send("1\r");
-        } else {
-            ASSERT_TRUE(WaitForPrompt(s, "Area to Delete? ")) << s.ScreenText();
-            s.Send("1\r");
-            ASSERT_TRUE(s.WaitForScreenText("DELETE THIS AREA?", Wait)) << s.ScreenText();
-            s.SendChar('y');
-        }
         ASSERT_TRUE(s.WaitForScreenText("insert and purge wait until TARVREA.$$J is gone.", Wait))
             << key << s.ScreenText();
+        for (const char* question : {"Insert Before Which Area?", "Area to Delete?"})
+            EXPECT_EQ(s.Output().find(question, before), std::string::npos) << key << question;
         s.SendChar(' ');
         ASSERT_TRUE(s.WaitFor([&] { return Row(s, 16).empty(); }, Wait)) << s.ScreenText();
         EXPECT_EQ(board.Table(), shortTable) << key;
@@ -450,7 +421,7 @@ TEST(Backup, APlantedScratchFileIsReplacedAndNeverRead) {
     ASSERT_TRUE(InsertUpToTheQuestions(s, 4)) << s.ScreenText();
     ASSERT_EQ(pwrite(planted, forged.data(), forged.size(), 0),
               static_cast<ssize_t>(forged.size()));
-    ASSERT_TRUE(AnswerDialogue(s));
+    ASSERT_TRUE(AnswerNewAreaQuestions(s));
     ASSERT_TRUE(InsertDone(s, board, 9)) << s.ScreenText();
     // Written through the planted descriptor after the rebuild: not the backup.
     ASSERT_EQ(pwrite(planted, forged.data(), forged.size(), 0),
@@ -476,7 +447,7 @@ TEST(Backup, AScratchFileSwappedInDuringTheQuestionsIsReplaced) {
     ASSERT_TRUE(InsertUpToTheQuestions(s, 4)) << s.ScreenText();
     ASSERT_TRUE(board.dir.Write("FORGED", JoinRecords(Pattern(8, 50))));
     ASSERT_EQ(rename(board.dir.File("FORGED").c_str(), board.dir.File(ScratchFile).c_str()), 0);
-    ASSERT_TRUE(AnswerDialogue(s));
+    ASSERT_TRUE(AnswerNewAreaQuestions(s));
     ASSERT_TRUE(InsertDone(s, board, 9)) << s.ScreenText();
     const std::string table = board.Table();
     ASSERT_EQ(table.size(), 9u * RecordSize);
@@ -552,7 +523,7 @@ TEST(Insert, KeepsAnAreaAppendedWhileItsQuestionsAreOpen) {
             out.write(appended.data(), RecordSize);
         }
         if (answered) {
-            ASSERT_TRUE(AnswerDialogue(s));
+            ASSERT_TRUE(AnswerNewAreaQuestions(s));
             ASSERT_TRUE(WaitForRecordLine(s, "Record No. 3 of 7")) << s.ScreenText();
         } else {
             s.Send("\r");

@@ -27,7 +27,9 @@
 
 namespace {
 
+using tarv_e2e::AnswerNewAreaQuestions;
 using tarv_e2e::Board;
+using tarv_e2e::InsertUpToTheQuestions;
 using tarv_e2e::JoinRecords;
 using tarv_e2e::PatternRecord;
 using tarv_e2e::PlainRun;
@@ -58,31 +60,6 @@ int16_t LevelAt(const std::string& table, size_t record) {
 std::string DescriptionAt(const std::string& table, size_t record) {
     const size_t at = record * RecordSize + tarv_e2e::DescriptionAt;
     return table.substr(at + 1, static_cast<uint8_t>(table[at]));
-}
-
-// I and the position; true once the first question is asked.
-bool InsertUpToTheQuestions(Session& s, int before) {
-    s.SendChar('i');
-    if (!WaitForPrompt(s, "Insert Before Which Area? "))
-        return false;
-    s.Send(std::to_string(before) + "\r");
-    return WaitForPrompt(s, "Download Path for New Area? ");
-}
-
-// The four answers, each once its question is asked.
-bool AnswerDialogue(Session& s, int count = 4) {
-    const std::pair<const char*, const char*> answers[] = {
-        {"Download Path for New Area? ", "c:\\dl\r"},
-        {"Upload Path for New Area? ", "c:\\ul\r"},
-        {"Description for New Area? ", "Brand New Area\r"},
-        {"Security Level for New Area? ", "45\r"},
-    };
-    for (int i = 0; i < count; ++i) {
-        if (!WaitForPrompt(s, answers[i].first))
-            return false;
-        s.Send(answers[i].second);
-    }
-    return true;
 }
 
 // tarv without a terminal in the board's folder, started and left to run:
@@ -171,7 +148,7 @@ TEST(OneStepRebuild, WhileAnInsertAsksTheTableIsWholeAndOthersLandAtOnce) {
     Session s;
     ASSERT_TRUE(board.StartAtFirst(s)) << s.Error();
     ASSERT_TRUE(InsertUpToTheQuestions(s, 3)) << s.ScreenText();
-    ASSERT_TRUE(AnswerDialogue(s, 2)) << s.ScreenText();
+    ASSERT_TRUE(AnswerNewAreaQuestions(s, 2)) << s.ScreenText();
     ASSERT_TRUE(WaitForPrompt(s, "Description for New Area? ")) << s.ScreenText();
     EXPECT_TRUE(SameBytes(board.Table(), JoinRecords(records)));
 
@@ -210,7 +187,7 @@ TEST(OneStepRebuild, AnInsertGivenUpWritesNothing) {
         Session s;
         ASSERT_TRUE(board.StartAtFirst(s)) << s.Error();
         ASSERT_TRUE(InsertUpToTheQuestions(s, 5)) << s.ScreenText();
-        ASSERT_TRUE(AnswerDialogue(s, answered)) << s.ScreenText();
+        ASSERT_TRUE(AnswerNewAreaQuestions(s, answered)) << s.ScreenText();
         s.Send("\x1b");
         ASSERT_TRUE(s.WaitFor(
             [&] { return Row(s, 7) == "Record No. 1 of 12" && Row(s, 16).empty(); }, Wait))

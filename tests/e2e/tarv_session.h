@@ -93,6 +93,33 @@ inline bool WaitForPrompt(Session& s, const std::string& prompt, int timeoutMs =
     return s.WaitFor([&] { return s.RowText(PromptLineRow).rfind(prompt, 0) == 0; }, timeoutMs);
 }
 
+// I and the position; true once the new-area dialogue's first question is
+// asked.
+inline bool InsertUpToTheQuestions(Session& s, int before) {
+    s.SendChar('i');
+    if (!WaitForPrompt(s, "Insert Before Which Area? "))
+        return false;
+    s.Send(std::to_string(before) + "\r");
+    return WaitForPrompt(s, "Download Path for New Area? ");
+}
+
+// The first count answers of the new-area dialogue, each once its question
+// is asked.
+inline bool AnswerNewAreaQuestions(Session& s, int count = 4) {
+    const std::pair<const char*, const char*> answers[] = {
+        {"Download Path for New Area? ", "c:\\dl\r"},
+        {"Upload Path for New Area? ", "c:\\ul\r"},
+        {"Description for New Area? ", "Brand New Area\r"},
+        {"Security Level for New Area? ", "45\r"},
+    };
+    for (int i = 0; i < count; ++i) {
+        if (!WaitForPrompt(s, answers[i].first))
+            return false;
+        s.Send(answers[i].second);
+    }
+    return true;
+}
+
 // Q at the browse screen: tarv ends with code 0.
 inline void Quit(Session& s, int timeoutMs = ScreenWaitMs) {
     s.SendChar('q');

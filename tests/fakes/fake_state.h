@@ -49,6 +49,8 @@ struct DeviceState {
     int Starts = 0;
     int Clears = 0;
     std::string Plain;
+    // Each line WriteLastLine was given, with its line feed.
+    std::string LastLines;
     ShownScreen Shown;
 
     bool OutputIsTerminal = true;

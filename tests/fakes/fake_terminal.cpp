@@ -80,7 +80,7 @@ void WriteDeviceReport() {
         tones += (tones.empty() ? "" : ",") + std::to_string(hertz) + "/" + std::to_string(ms);
     }
     std::string line = "devices: bells=" + std::to_string(s.Bells) + " tones=" + tones +
-                       " plain=" + Visible(s.Plain) +
+                       " plain=" + Visible(s.Plain) + " last=" + Visible(s.LastLines) +
                        " cursor=" + std::to_string(s.Shown.CursorColumn) + "," +
                        std::to_string(s.Shown.CursorRow) + " row1=" + Visible(ShownRow(1)) +
                        " row2=" + Visible(ShownRow(2)) + "\n";
@@ -100,6 +100,12 @@ bool OutputIsTerminal() {
     return fake::State().OutputIsTerminal;
 }
 void KeepOutputForData() {
+    fake::State().OutputIsTerminal = false;
+}
+bool ScreenFitsTerminal() {
+    return fake::State().OutputIsTerminal;
+}
+void DrawNothingOnTerminal() {
     fake::State().OutputIsTerminal = false;
 }
 void StartTerminal() {
@@ -131,6 +137,9 @@ void Bell() {
 }
 void WritePlainText(std::string_view text) {
     fake::State().Plain += text;
+}
+void WriteLastLine(std::string_view text) {
+    fake::State().LastLines += std::string(text) + "\n";
 }
 
 // Exits without unwinding so that death tests see the exit code.

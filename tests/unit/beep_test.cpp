@@ -34,14 +34,15 @@ TEST_F(BeepTest, FieldBeepIsOneShortLowToneAfterTheScreenIsShown) {
     EXPECT_EQ(fake::LastShownScreen().Cells[0], 'X');
 }
 
-TEST_F(BeepTest, FatalErrorRingsTheTerminalBellOnALineOfItsOwn) {
+TEST_F(BeepTest, FatalErrorIsTheLastLineAndEndsWithTheTerminalBell) {
     fake::ReportDevicesAtEnd(true);
-    // The message on row 1, nothing visible on row 2 (the bell's line), the
-    // cursor below both; one bell and no speaker tone.
+    // On a screen the message is the line the program ends with, below the
+    // screen, the bell character closing it (so no empty line follows); the
+    // grid is left as it was, and no speaker tone sounds.
     EXPECT_EXIT(tarv::editor::FatalFileError(tarv::editor::FatalCode::AreaFileMissing),
                 ::testing::ExitedWithCode(1),
-                "devices: bells=1 tones= plain= cursor=1,3 "
-                "row1=TARVREA\\.DAT not found! row2=\n");
+                "devices: bells=0 tones= plain= last=TARVREA\\.DAT not found!<07><0A> cursor=1,1 "
+                "row1= row2=\n");
 }
 
 TEST_F(BeepTest, FatalErrorWithoutTerminalWritesTheBellCharacterPlain) {

@@ -132,7 +132,10 @@ TEST_F(CommandUpdateTest, NoExistingAreaOrNoReadableLevelWritesNothingAndSaysHow
         CommandTail = tail;
         UpdateOutcome outcome = UpdateFromCommandLine();
         EXPECT_EQ(outcome.ExitCode, 2) << tail;
-        EXPECT_EQ(outcome.Message, UsageLine()) << tail;
+        // The reason, then the usage; for standard error.
+        EXPECT_EQ(outcome.Message.rfind("tarv: ", 0), 0u) << tail;
+        EXPECT_EQ(outcome.Message.substr(outcome.Message.find('\n') + 1), UsageLine()) << tail;
+        EXPECT_TRUE(outcome.OnStandardError) << tail;
         EXPECT_EQ(ReadWholeFile(AreaFileName), Table(5, 100)) << tail;
     }
 }
@@ -148,8 +151,9 @@ TEST_F(CommandUpdateTest, UsageNamesTheSwitchesTheQuotingAndTheRange) {
         MakeAreaFile(Table(c.records));
         std::string text = UsageLine();
         EXPECT_EQ(text.rfind("Usage: tarv ", 0), 0u) << text;
-        for (const char* part : {"/a:AREA /s:LEVEL [/cmdline:FILE]", "tarv /list", "--help",
-                                 "--version", "tarv /a:3 '/s:\"-5\"'"})
+        for (const char* part : {"/a:AREA /s:LEVEL [/cmdline:FILE]", "/a:AREAS FIELD... [/n]",
+                                 "/add /d:PATH /u:PATH /f:TEXT /s:LEVEL [/n]", "/import:FILE",
+                                 "tarv /check", "tarv /list", "--help", "--version"})
             EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
         EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.range) << text;
         size_t start = 0;

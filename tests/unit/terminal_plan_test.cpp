@@ -91,16 +91,16 @@ TEST(RawModes, EveryInputAndOutputProcessingIsOffAndTheRestKept) {
     EXPECT_EQ(raw.c_cc[VERASE], 0x08);
 }
 
-TEST(TerminalSize, AtLeastEightyByTwentyFive) {
+TEST(TerminalSize, AtLeastEightyByTwentyFour) {
     const struct {
         int columns, rows;
         bool fits;
-    } cases[] = {{80, 25, true},  {200, 60, true}, {79, 25, false},
-                 {80, 24, false}, {0, 0, false},   {100, 24, false}};
+    } cases[] = {{80, 25, true},  {200, 60, true}, {79, 25, false}, {80, 24, true},
+                 {80, 23, false}, {0, 0, false},   {100, 24, true}, {100, 23, false}};
     for (const auto& c : cases)
         EXPECT_EQ(SizeFits(c.columns, c.rows), c.fits) << c.columns << " x " << c.rows;
     std::string line = TooSmallMessage(70, 20);
-    for (const char* number : {"80", "25", "70", "20"})
+    for (const char* number : {"80", "24", "70", "20"})
         EXPECT_NE(line.find(number), std::string::npos) << number << ": " << line;
     EXPECT_EQ(line.find('\n'), std::string::npos);
 }
@@ -137,8 +137,10 @@ struct PlanCase {
 
 TEST(TerminalSteps, LeavingRestoresFirstAndDropsTheClaimLast) {
     const PlanCase cases[] = {
-        {"taken", Phase(true, true, true), {Step::WriteReset, Step::RestoreModes, Step::Release}},
-        {"output only", Phase(true, true, false), {Step::WriteReset, Step::Release}},
+        {"taken",
+         Phase(true, true, true),
+         {Step::GoBelow, Step::WriteReset, Step::RestoreModes, Step::Release}},
+        {"output only", Phase(true, true, false), {Step::GoBelow, Step::WriteReset, Step::Release}},
         {"stopped", Phase(true, false, true), {Step::Release}},
         {"never taken", Phase(false, false, false), {}},
         {"given back already", Phase(false, false, true), {}},

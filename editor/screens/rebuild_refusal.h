@@ -1,10 +1,16 @@
-// The pop-ups of a change the store refused: the area changed by another
-// program, a table too large to renumber, and why a rebuild did nothing.
+// The pop-ups of a change the store refused: insert and purge refused at
+// their key while an unfinished rebuild's backup does not match it (the
+// sysop must look first), the area changed by another program, a table too
+// large to renumber, and why a rebuild did nothing.
 #pragma once
 
 #include "editor/store/rebuild.h"
 
 namespace tarv::editor {
+
+// True (the message shown) when a rebuild that died left a backup that does
+// not match its marker; nothing is asked then.
+bool RefuseForUnmatchedRebuild();
 
 // "Area changed by another program - nothing written": the browse loop then
 // shows the area as it is now.

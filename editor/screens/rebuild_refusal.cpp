@@ -1,10 +1,19 @@
-#include "editor/screens/rebuild_notice.h"
+#include "editor/screens/rebuild_refusal.h"
 
 #include "editor/screens/area_limit.h"
 #include "editor/screens/notice.h"
+#include "editor/store/rebuild_marker.h"
 #include "editor/store/record_write.h"
 
 namespace tarv::editor {
+
+bool RefuseForUnmatchedRebuild() {
+    MendOutcome found;
+    if (ExamineRebuildMarker(&found) != MarkerState::DeadNotMatching)
+        return false;
+    ShowNotice(found.First, found.Second);
+    return true;
+}
 
 void ShowAreaChanged() {
     ShowNotice(AreaChangedText);
