@@ -12,16 +12,16 @@ namespace {
 
 // One guard for the one process: the signals that end it reach it here.
 ExitGuardProc exitGuard = nullptr;
+ExitGuardStep exitStep = nullptr;
+void* exitState = nullptr;
 bool guardRunning = false;
 
-}  // namespace
-
-void SetExitGuard(ExitGuardProc guard) {
-    exitGuard = guard;
-    // The guard that runs keeps every end waiting until it is done.
+// Ends are held while a guard is set; clearing it acts on one held
+// meanwhile. The guard that runs keeps every end waiting until it is done.
+void HoldEndsWhileSet(bool set) {
     if (guardRunning)
         return;
-    if (guard != nullptr) {
+    if (set) {
         platform::HoldEnds(platform::EndHold::Wake);
         return;
     }
@@ -29,18 +29,41 @@ void SetExitGuard(ExitGuardProc guard) {
     ActOnHeldEnd();
 }
 
+}  // namespace
+
+void SetExitGuard(ExitGuardProc guard) {
+    exitGuard = guard;
+    exitStep = nullptr;
+    exitState = nullptr;
+    HoldEndsWhileSet(guard != nullptr);
+}
+
+void SetExitGuard(ExitGuardStep guard, void* state) {
+    exitGuard = nullptr;
+    exitStep = guard;
+    exitState = guard != nullptr ? state : nullptr;
+    HoldEndsWhileSet(guard != nullptr);
+}
+
 bool ExitGuardSet() {
-    return exitGuard != nullptr;
+    return exitGuard != nullptr || exitStep != nullptr;
 }
 
 void RunExitGuard() {
     ExitGuardProc guard = exitGuard;
+    ExitGuardStep step = exitStep;
+    void* state = exitState;
     exitGuard = nullptr;
-    if (guard == nullptr)
+    exitStep = nullptr;
+    exitState = nullptr;
+    if (guard == nullptr && step == nullptr)
         return;
     guardRunning = true;
     platform::HoldEnds(platform::EndHold::Quiet);
-    guard();
+    if (guard != nullptr)
+        guard();
+    else
+        step(state);
     guardRunning = false;
 }
 

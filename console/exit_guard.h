@@ -7,6 +7,8 @@
 namespace tarv::console {
 
 using ExitGuardProc = void (*)();
+// A guard that works on a value its setter holds: state is handed to it.
+using ExitGuardStep = void (*)(void* state);
 
 // Sets the guard (nullptr clears it). While one is set, SIGTERM, SIGHUP and
 // a lost terminal are held until the next wait (a key, a pause, a tone) or
@@ -15,6 +17,9 @@ using ExitGuardProc = void (*)();
 // Clearing says the work is whole, so an end held until then runs no
 // guard.
 void SetExitGuard(ExitGuardProc guard);
+// The same for a guard on state, which must last until the guard is cleared
+// or has run.
+void SetExitGuard(ExitGuardStep guard, void* state);
 
 // True while a guard is set: a file is half rebuilt.
 bool ExitGuardSet();

@@ -24,8 +24,8 @@ void HostEndWithLine(std::string_view line, int code) {
     EndWithPlainLine(line, code);
 }
 
-void HostSetGuard(EndGuard guard) {
-    console::SetExitGuard(guard);
+void HostSetGuard(EndGuard guard, void* state) {
+    console::SetExitGuard(guard, state);
 }
 
 }  // namespace tarv::editor

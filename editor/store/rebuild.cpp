@@ -21,27 +21,32 @@ constexpr FatalCode WriteFailed = FatalCode::WriteFailed;
 constexpr FatalCode CopyBackFailed = FatalCode::CopyBackFailed;
 constexpr FatalCode BackupFailed = FatalCode::BackupFailed;
 
-Backup backup;
-// The table as the hold read it: what a failed rewrite puts back.
-std::vector<uint8_t> oldTable;
+// What a rebuild holds while it runs: the table's handle, the backup it
+// made, and the table as the hold read it (what a failed rewrite puts
+// back). The exit guard is given it.
+struct RebuildHold {
+    int Handle = -1;
+    Backup Copy;
+    std::vector<uint8_t> OldTable;
+};
 
 // The backup is let go and the marker removed: the table is whole.
-void FinishRebuild() {
+void FinishRebuild(RebuildHold& hold) {
     ReleaseRebuildMarker();
-    platform::CloseFile(backup.Handle);
-    backup = {};
+    platform::CloseFile(hold.Copy.Handle);
+    hold.Copy = {};
 }
 
 // Nothing was changed: the marker goes and the table is let go.
-void GiveUp() {
-    FinishRebuild();
+void GiveUp(RebuildHold& hold) {
+    FinishRebuild(hold);
     CloseAreaFile();
-    oldTable.clear();
+    hold.OldTable.clear();
 }
 
 // A copy broken off by an end of the program leaves neither its part nor
 // the marker behind; the previous backup was never touched.
-void DropUnfinishedBackup() {
+void DropUnfinishedBackup(void*) {
     platform::RemoveFile(FreshBackupPath().c_str());
     ReleaseRebuildMarker();
 }
@@ -50,8 +55,10 @@ void DropUnfinishedBackup() {
 // cannot be put back takes the guard away first, so that the end it causes
 // does not try again; the marker stays, and the next start mends from the
 // backup.
-void PutOldTableBack() {
-    const int handle = AreaFileHandle();
+void PutOldTableBack(void* state) {
+    RebuildHold& hold = *static_cast<RebuildHold*>(state);
+    const int handle = hold.Handle;
+    const std::vector<uint8_t>& oldTable = hold.OldTable;
     size_t put = 0;
     bool back = platform::SeekFile(handle, 0) == platform::FileOk &&
                 (oldTable.empty() || platform::WriteBytes(handle, oldTable.data(), oldTable.size(),
@@ -61,15 +68,17 @@ void PutOldTableBack() {
                     platform::FileOk &&
                 platform::FlushToDisk(handle) == platform::FileOk;
     if (!back) {
-        HostSetGuard(nullptr);
+        HostSetGuard(nullptr, nullptr);
         HostFatal(CopyBackFailed);
     }
-    GiveUp();
+    GiveUp(hold);
 }
 
 // The whole table through the hold, waiting out a record another program
 // keeps locked; one held past the retries ends the program.
-void ReadHeldTable(int handle, int64_t size) {
+void ReadHeldTable(RebuildHold& hold, int64_t size) {
+    const int handle = hold.Handle;
+    std::vector<uint8_t>& oldTable = hold.OldTable;
     oldTable.assign(static_cast<size_t>(size), 0);
     size_t got = 0;
     HostCheck(RetryWhileHeld(TransferRetryMs,
@@ -82,7 +91,8 @@ void ReadHeldTable(int handle, int64_t size) {
     oldTable.resize(got);
 }
 
-bool StillAsRead(const std::vector<ExpectedArea>& expected) {
+bool StillAsRead(const RebuildHold& hold, const std::vector<ExpectedArea>& expected) {
+    const std::vector<uint8_t>& oldTable = hold.OldTable;
     const size_t records = oldTable.size() / RecordSize;
     for (const ExpectedArea& area : expected) {
         if (area.Index < 0 || static_cast<size_t>(area.Index) >= records ||
@@ -106,21 +116,23 @@ RebuildRefusal RefusalFor(const RebuildRequest& request, int64_t records) {
 // The new table in one write under a lock of the whole of both tables,
 // then one flush. The lock is waited for before anything changes, so a
 // record another program keeps locked never finds the table emptied.
-void WriteNewTable(int handle, const std::vector<uint8_t>& bytes) {
+void WriteNewTable(RebuildHold& hold, const std::vector<uint8_t>& bytes) {
+    const int handle = hold.Handle;
+    const std::vector<uint8_t>& oldTable = hold.OldTable;
     const int64_t span = static_cast<int64_t>(std::max(bytes.size(), oldTable.size()));
     if (RetryWhileHeld(TransferRetryMs, [&] {
             return platform::LockBytes(handle, 0, span, true);
         }) != platform::FileOk) {
-        GiveUp();
+        GiveUp(hold);
         HostFatal(WriteFailed);
     }
     // The guard is set only once the file is empty: a refused emptying has
     // left the table as it was, and putting it back would fail the same way.
     if (platform::TruncateFile(handle) != platform::FileOk) {
-        GiveUp();
+        GiveUp(hold);
         HostFatal(WriteFailed);
     }
-    HostSetGuard(PutOldTableBack);
+    HostSetGuard(PutOldTableBack, &hold);
     size_t put = 0;
     if (!bytes.empty() &&
         (platform::WriteBytes(handle, bytes.data(), bytes.size(), put, true) != platform::FileOk ||
@@ -164,46 +176,47 @@ RebuildOutcome RebuildTable(const RebuildRequest& request) {
         ReleaseRebuildMarker();
         HostFatal(BackupFailed);
     }
-    const int handle = AreaFileHandle();
+    RebuildHold hold;
+    hold.Handle = AreaFileHandle();
     int64_t size = 0;
-    HostSetGuard(DropUnfinishedBackup);
-    HostCheck(platform::FileSize(handle, size), CountPlace);
-    HostSetGuard(nullptr);
+    HostSetGuard(DropUnfinishedBackup, nullptr);
+    HostCheck(platform::FileSize(hold.Handle, size), CountPlace);
+    HostSetGuard(nullptr, nullptr);
     outcome.Refusal = RefusalFor(request, size / RecordSize);
     if (outcome.Refusal != RebuildRefusal::None) {
-        GiveUp();
+        GiveUp(hold);
         return outcome;
     }
-    HostSetGuard(DropUnfinishedBackup);
-    ReadHeldTable(handle, size);
-    HostSetGuard(nullptr);
-    if (!StillAsRead(request.Expected)) {
-        GiveUp();
+    HostSetGuard(DropUnfinishedBackup, nullptr);
+    ReadHeldTable(hold, size);
+    HostSetGuard(nullptr, nullptr);
+    if (!StillAsRead(hold, request.Expected)) {
+        GiveUp(hold);
         outcome.Refusal = RebuildRefusal::AreaChanged;
         return outcome;
     }
 
-    HostSetGuard(DropUnfinishedBackup);
-    bool made = MakeFreshBackup(handle, oldTable, backup);
-    HostSetGuard(nullptr);
+    HostSetGuard(DropUnfinishedBackup, nullptr);
+    bool made = MakeFreshBackup(hold.Handle, hold.OldTable, hold.Copy);
+    HostSetGuard(nullptr, nullptr);
     if (!made) {
-        GiveUp();
+        GiveUp(hold);
         HostFatal(BackupFailed);
     }
-    SetRebuildBackup(backup.Identity);
-    if (!WriteRebuildNote({request.Command, backup.Size, backup.Checksum})) {
-        GiveUp();
+    SetRebuildBackup(hold.Copy.Identity);
+    if (!WriteRebuildNote({request.Command, hold.Copy.Size, hold.Copy.Checksum})) {
+        GiveUp(hold);
         HostFatal(BackupFailed);
     }
 
-    const std::vector<uint8_t> bytes = RebuiltBytes(oldTable, request);
-    WriteNewTable(handle, bytes);
+    const std::vector<uint8_t> bytes = RebuiltBytes(hold.OldTable, request);
+    WriteNewTable(hold, bytes);
     // The marker goes before the guard: an end held until the guard is
     // taken away then finds the new table whole and no rebuild to undo.
-    FinishRebuild();
-    HostSetGuard(nullptr);
+    FinishRebuild(hold);
+    HostSetGuard(nullptr, nullptr);
     CloseAreaFile();
-    oldTable.clear();
+    hold.OldTable.clear();
     outcome.Records = static_cast<int64_t>(bytes.size() / RecordSize);
     return outcome;
 }

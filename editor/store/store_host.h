@@ -19,9 +19,10 @@ enum class FatalCode : uint8_t {
     AreaFileMissing = 8,
 };
 
-// A step to run before the program ends on any path while it is set; a
-// rebuild that leaves the table half written sets one that puts it back.
-using EndGuard = void (*)();
+// A step to run on state before the program ends on any path while it is
+// set; a rebuild that leaves the table half written sets one that puts it
+// back from what it holds.
+using EndGuard = void (*)(void* state);
 
 // Waits ms milliseconds between tries.
 void HostPause(int ms);
@@ -31,7 +32,8 @@ void HostCheck(int result, uint16_t place);
 [[noreturn]] void HostFatal(FatalCode code);
 // One plain line, then the end with code.
 [[noreturn]] void HostEndWithLine(std::string_view line, int code);
-// Sets the guard (nullptr clears it).
-void HostSetGuard(EndGuard guard);
+// Sets the guard on state, which lasts until the guard is cleared (nullptr)
+// or has run.
+void HostSetGuard(EndGuard guard, void* state);
 
 }  // namespace tarv::editor

@@ -32,6 +32,6 @@ void HostEndWithLine(std::string_view line, int code) {
     std::exit(code);
 }
 
-void HostSetGuard(EndGuard) {}
+void HostSetGuard(EndGuard, void*) {}
 
 }  // namespace tarv::editor

@@ -43,6 +43,11 @@ void GuardThatEnds() {
     EndProgram(1);
 }
 
+// A guard on a value its setter holds: it says which value it was given.
+void SayStateGuardRan(void* state) {
+    std::fprintf(stderr, "guard ran on %s\n", static_cast<const char*>(state));
+}
+
 class ExitGuardTest : public tarv::console::testing::ConsoleTest {
   protected:
     void TearDown() override {
@@ -184,6 +189,31 @@ TEST_F(ExitGuardTest, WithoutAGuardTheProgramEndsPlainly) {
     EXPECT_EXIT(EndProgram(3), ExitedWithCode(3), "^terminal left, exit code 3\n$");
     SetExitGuard(SayGuardRan);
     SetExitGuard(nullptr);
+    EXPECT_EXIT(EndProgram(0), ExitedWithCode(0), "^terminal left, exit code 0\n$");
+}
+
+// The guard of a value runs on the value it was set with, and either form
+// replaces or clears the other.
+TEST_F(ExitGuardTest, AGuardOnAValueRunsOnThatValue) {
+    static char table[] = "the old table";
+    EXPECT_EXIT(
+        {
+            SetExitGuard(SayStateGuardRan, table);
+            EndProgram(1);
+        },
+        ExitedWithCode(1), "^guard ran on the old table\nterminal left, exit code 1\n$");
+    EXPECT_EXIT(
+        {
+            SetExitGuard(SayGuardRan);
+            SetExitGuard(SayStateGuardRan, table);
+            EndProgram(1);
+        },
+        ExitedWithCode(1), "^guard ran on the old table\nterminal left, exit code 1\n$");
+    SetExitGuard(SayStateGuardRan, table);
+    EXPECT_TRUE(ExitGuardSet());
+    SetExitGuard(nullptr);
+    EXPECT_FALSE(ExitGuardSet());
+    EXPECT_EQ(fake::EndHoldNow(), EndHold::Off);
     EXPECT_EXIT(EndProgram(0), ExitedWithCode(0), "^terminal left, exit code 0\n$");
 }
 
