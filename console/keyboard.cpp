@@ -133,6 +133,27 @@ uint8_t FetchKey() {
     }
 }
 
+// Only a plain character is taken: a Ctrl-Break, a stop or an extended key
+// goes the whole way through FetchKey.
+bool TakeTypedAheadKey(bool (*wanted)(uint8_t), uint8_t& code) {
+    platform::KeyPress key;
+    if (!platform::PeekKey(key) || key.Break || key.Suspend || key.Char == 0 || !wanted(key.Char))
+        return false;
+    platform::ReadKey();
+    code = key.Char;
+    return true;
+}
+
+// Input is read only where the keys are this program's: a run without a
+// screen leaves standard input to whoever reads it.
+void KeepAlive() {
+    idleHook();
+    FlushScreen();
+    ActOnHeldEnd();
+    if (!PlainConsole())
+        platform::KeyWaiting();
+}
+
 // Waits in 100 ms steps from step 1, so 3000 ms wait at most 2.9 s; a key
 // ends the wait and is dropped.
 void WaitKeyOrTime(int16_t ms) {

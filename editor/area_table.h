@@ -37,6 +37,9 @@ struct AreaTable {
     uint16_t Count = 0;
     ShareMode ReadMode = ReadDenyNone;
     ShareMode WriteMode = WriteDenyAll;
+    // A read of the whole table (the list, the check) keeps writers out, so
+    // that it reads one table.
+    ShareMode WholeReadMode = ReadDenyWrite;
     RetryPolicy Retry = {};
 };
 
