@@ -78,7 +78,7 @@ class RunChanger {
     void ChangeLocked(const Run& run, int lock) {
         if (lock == platform::LockViolation) {
             for (int64_t i = 0; i < run.Count; ++i)
-                Say(static_cast<int16_t>(run.First + i), lock, true);
+                Say(static_cast<int16_t>(run.First + i), lock, false);
             return;
         }
         const bool locked = lock == platform::FileOk;

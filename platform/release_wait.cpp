@@ -12,13 +12,21 @@
 #include <cstring>
 
 #include "platform/result_codes.h"
-#include "platform/sharing.h"
 
 namespace tarv::platform {
 
 namespace {
 
 Refusal noted;
+
+struct flock Range(short type, int64_t start, int64_t length) {
+    struct flock f {};
+    f.l_type = type;
+    f.l_whence = SEEK_SET;
+    f.l_start = static_cast<off_t>(start);
+    f.l_len = static_cast<off_t>(length);
+    return f;
+}
 
 void OnAlarm(int) {}
 
@@ -60,7 +68,7 @@ class Deadline {
 // blocking on it would not wait for the holder at all.
 bool FreeNow(const Refusal& r) {
     if (r.Kind == HoldKind::Bytes) {
-        struct flock f = LockRange(r.Type, r.Offset, r.Length);
+        struct flock f = Range(r.Type, r.Offset, r.Length);
         return fcntl(r.Fd, F_OFD_SETLK, &f) == 0;
     }
     return flock(r.Fd, (r.Type == F_WRLCK ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
@@ -77,7 +85,7 @@ int BlockOn(const Refusal& r, int ms) {
     {
         Deadline deadline(ms);
         if (r.Kind == HoldKind::Bytes) {
-            struct flock f = LockRange(r.Type, r.Offset, r.Length);
+            struct flock f = Range(r.Type, r.Offset, r.Length);
             result = fcntl(r.Fd, F_OFD_SETLKW, &f);
         } else {
             result = flock(r.Fd, r.Type == F_WRLCK ? LOCK_EX : LOCK_SH);
@@ -94,7 +102,7 @@ void LetGo(const Refusal& r) {
     if (r.KeepGranted)
         return;
     if (r.Kind == HoldKind::Bytes) {
-        struct flock f = LockRange(F_UNLCK, r.Offset, r.Length);
+        struct flock f = Range(F_UNLCK, r.Offset, r.Length);
         fcntl(r.Fd, F_OFD_SETLK, &f);
     } else {
         flock(r.Fd, LOCK_UN);
