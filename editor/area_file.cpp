@@ -150,10 +150,15 @@ bool CountAreasKeptOpen(AreaTable& table) {
     return true;
 }
 
+// An open for writing that gives up is the write's failure, and says so in
+// its place code (what the line after it advises follows from that).
 void CountAreasForAction(AreaTable& table, ShareMode mode) {
     areaHeld = false;
     OpenHeldAreaFile(mode);
-    const int64_t records = AreaSizeAtOpen() / RecordSize;
+    const bool writes = (OpenModeFor(mode) & 0x07) != 0;
+    int64_t size = 0;
+    IoCheck(platform::SizeAtOpen(areaHandle, size), writes ? WriteAreaPlace : CountPlace);
+    const int64_t records = size / RecordSize;
     table.Count = static_cast<uint16_t>(records > MostRecords ? MostRecords : records);
 }
 
