@@ -86,8 +86,8 @@ class RunChanger {
         std::vector<AreaRecord> records(static_cast<size_t>(run.Count));
         size_t got = 0;
         platform::SeekFile(handle_, offset);
-        int read = platform::ReadBytes(handle_, records.data(), records.size() * RecordSize, got,
-                                       locked);
+        int read =
+            platform::ReadBytes(handle_, records.data(), records.size() * RecordSize, got, locked);
         std::vector<bool> changed(records.size(), false);
         for (size_t i = 0; i < records.size(); ++i) {
             const auto index = static_cast<int16_t>(run.First + static_cast<int64_t>(i));
@@ -118,16 +118,16 @@ class RunChanger {
             size_t end = i;
             while (end < records.size() && changed[end])
                 ++end;
-            const int64_t at = (static_cast<int64_t>(run.First) + static_cast<int64_t>(i)) *
-                               RecordSize;
+            const int64_t at =
+                (static_cast<int64_t>(run.First) + static_cast<int64_t>(i)) * RecordSize;
             size_t put = 0;
             platform::SeekFile(handle_, at);
-            int result = platform::WriteBytes(handle_, &records[i], (end - i) * RecordSize, put,
-                                              locked);
+            int result =
+                platform::WriteBytes(handle_, &records[i], (end - i) * RecordSize, put, locked);
             for (size_t k = i; k < end; ++k) {
                 const auto index = static_cast<int16_t>(run.First + static_cast<int64_t>(k));
                 const bool whole = put >= (k - i + 1) * RecordSize;
-                const int code = whole ? platform::FileOk
+                const int code = whole                        ? platform::FileOk
                                  : result != platform::FileOk ? result
                                                               : platform::DiskWriteError;
                 Say(index, code, false, whole);

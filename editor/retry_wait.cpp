@@ -64,6 +64,7 @@ bool WaitForHolder(HolderWait& wait) {
             const int pause = PauseMs(wait);
             console::Delay(pause < left ? pause : static_cast<int>(left));
             wait.WaitedMs += pause;
+            console::KeepAlive();
             return LeftMs(wait) > 0;
         }
         wait.WaitedMs += slice;

@@ -1,10 +1,9 @@
 #include "platform/flock_probe.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/vfs.h>
-
-#include <fcntl.h>
 
 #include "platform/open_mode.h"
 #include "platform/release_wait.h"

@@ -14,8 +14,8 @@ struct flock LockRange(short type, int64_t start, int64_t length);
 // Claims the sharing mode of openMode on the freshly opened descriptor fd
 // (writable: opened for writing) and checks it against every other opener:
 // 0, or 5 on a conflict: the claims are taken back and fd is kept for the
-// wait on the holder (release_wait.h), which closes it. On a file system without locks the access part alone applies, no
-// claim is kept and the answer is 0.
+// wait on the holder (release_wait.h), which closes it. On a file system without locks the access
+// part alone applies, no claim is kept and the answer is 0.
 int ClaimSharing(int fd, uint8_t openMode, bool writable);
 
 // Takes back every claim of fd (its descriptor stays open).

@@ -86,7 +86,8 @@ TEST_P(QueuedWaits, WritersBesideAHolderAllLandOneAfterAnotherOnceItLetsGo) {
     std::vector<std::thread> writers;
     for (int w = 0; w < Writers; ++w) {
         writers.emplace_back([&, w] {
-            PlainRun run = board.Run({"/a:" + std::to_string(w + 2), "/s:" + std::to_string(w + 600)});
+            PlainRun run =
+                board.Run({"/a:" + std::to_string(w + 2), "/s:" + std::to_string(w + 600)});
             landings[w] = {run.Code, run.Err, Clock::now()};
         });
     }
@@ -108,12 +109,39 @@ TEST_P(QueuedWaits, WritersBesideAHolderAllLandOneAfterAnotherOnceItLetsGo) {
     // that comes back at fixed intervals misses that by most of an interval.
     const double afterRelease = Ms(last - released);
     EXPECT_LT(afterRelease, 2.0 * Writers * solo)
-        << "the last writer landed " << afterRelease << " ms after the release; one update alone takes "
-        << solo << " ms";
+        << "the last writer landed " << afterRelease
+        << " ms after the release; one update alone takes " << solo << " ms";
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, QueuedWaits, ::testing::Values("denyall", "lockf", "flock"),
                          [](const auto& info) { return std::string(info.param); });
+
+std::string ClockText(const Session& s) {
+    const std::string row = s.RowText(25);
+    return row.size() > 65 ? row.substr(65) : std::string();
+}
+
+// A change that waits for a holder leaves the screen alive: the clock goes
+// on while the holder still holds, a key typed meanwhile is taken once the
+// change is in, and the change lands when the holder lets go.
+TEST(QueuedWaitsOnScreen, TheClockRunsAndKeysCountWhileAChangeWaits) {
+    constexpr int Count = 3;
+    const Board board(Records(Count));
+    Session s;
+    ASSERT_TRUE(board.StartAtFirst(s)) << s.ScreenText();
+    Holder holder;
+    ASSERT_TRUE(holder.Start("denyall", (board.Folder() / "TARVREA.DAT").string(), 3.0));
+    const std::string before = ClockText(s);
+    s.SendChar('t');
+    ASSERT_TRUE(s.WaitFor([&] { return ClockText(s) != before; }, 2500)) << s.ScreenText();
+    EXPECT_TRUE(holder.Running()) << "the clock moved only once the holder had gone";
+    s.SendChar('+');
+    EXPECT_EQ(holder.Wait(), 0);
+    ASSERT_TRUE(tarv_e2e::WaitForRecordLine(s, RecordLine(2, Count))) << s.ScreenText();
+    tarv_e2e::Quit(s);
+    const std::string first = PatternRecord(0);
+    EXPECT_EQ(board.Table()[tarv_e2e::PreviewAreaAt], first[tarv_e2e::PreviewAreaAt] == 1 ? 0 : 1);
+}
 
 // The number of reads of whole records of TARVREA.DAT in an strace log.
 int RecordReads(const std::string& log) {

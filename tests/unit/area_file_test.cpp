@@ -11,11 +11,11 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 

@@ -19,10 +19,10 @@ constexpr int Forever = 1 << 30;
 struct RetryCase {
     const char* What;
     int Hour, Minute, Second;  // the clock at the first try
-    int HeldCode;   // what the attempts answer while the holder holds
-    int HeldTries;  // how many attempts the holder keeps out
-    int AfterCode;  // what the attempt answers once it is let through
-    int Result;     // the loop's answer
+    int HeldCode;              // what the attempts answer while the holder holds
+    int HeldTries;             // how many attempts the holder keeps out
+    int AfterCode;             // what the attempt answers once it is let through
+    int Result;                // the loop's answer
 };
 
 // Where the hold gives nothing to block on (a lease, a rebuild, a try that
