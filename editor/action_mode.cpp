@@ -4,10 +4,10 @@
 
 namespace tarv::editor {
 
-// A list, a check or a dry run reads the whole table or much of it and
-// keeps writers out meanwhile; an update writes under the write's mode from
-// the count on; the browse screen, an added area and an import count as
-// readers and open for their writes when they come to them.
+// A list, a check or a dry run reads as a record read does; an update
+// writes under the write's mode from the count on; the browse screen, an
+// added area and an import count as readers and open for their writes when
+// they come to them.
 ShareMode CountModeFor(const CommandLine& line, const AreaTable& table) {
     if (ListRequested(line))
         return table.WholeReadMode;

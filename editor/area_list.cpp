@@ -36,8 +36,9 @@ std::string AreaListLine(int number, const AreaRecord& record) {
 }
 
 // A list cut short would pass for a whole table in a backup: it goes out
-// only once every area has been read, all of one table, under one open
-// that keeps writers (and another program's rebuild) out while it reads.
+// only once every area has been read, all of one table, under one open and
+// one shared lock over every record, which keep writers (and another
+// program's rebuild) out while it reads.
 int ListAreas(AreaTable& table) {
     std::vector<AreaRecord> records;
     int64_t size = 0;

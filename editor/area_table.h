@@ -37,9 +37,10 @@ struct AreaTable {
     uint16_t Count = 0;
     ShareMode ReadMode = ReadDenyNone;
     ShareMode WriteMode = WriteDenyAll;
-    // A read of the whole table (the list, the check) keeps writers out, so
-    // that it reads one table.
-    ShareMode WholeReadMode = ReadDenyWrite;
+    // A read of the whole table (the list, the check) opens as a record read
+    // does; one shared lock over every record keeps the writers out while it
+    // reads, so that it reads one table.
+    ShareMode WholeReadMode = ReadDenyNone;
     RetryPolicy Retry = {};
 };
 

@@ -26,8 +26,7 @@ AreaRead ReadArea(const AreaTable& table, int16_t index);
 AreaRead ReadScratchArea(int16_t index);
 
 // The whole table as one read sees it: through the action's open under
-// mode (one that keeps writers out), its records under one shared lock, in
-// large blocks. size is the file's size as that open found it; records
+// mode, its records under one shared lock, in large blocks. size is the file's size as that open found it; records
 // gets the whole records up to the most a record number reaches. 0, or the
 // failing result code with the index of the record it failed on.
 int ReadWholeTable(ShareMode mode, std::vector<AreaRecord>& records, int64_t& size,
