@@ -66,8 +66,8 @@ int OpenScratchOnce(int& handle, uint8_t openMode) {
     return result;
 }
 
-// Opens into handle under mode, retrying every 750 ms for 10 seconds while
-// another program holds the file; an open that gives up leaves it closed.
+// Opens into handle under mode, waiting for up to 10 seconds while another
+// program holds the file; an open that gives up leaves it closed.
 // One that gave up for another program's rebuild ends the program: nothing
 // is ever read from or written into a table being rebuilt.
 void OpenWithRetries(int (*once)(int&, uint8_t), int& handle, ShareMode mode) {
