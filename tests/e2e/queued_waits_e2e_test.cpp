@@ -174,7 +174,8 @@ TEST(HeldKey, ManyMovesAtOnceEndOnTheRightAreaWithFewerRereadsThanKeys) {
     tarv_e2e::LaunchOptions options;
     options.Argv = {"strace", "-f", "-y", "-e", "trace=pread64", "-o", log, TARV_BINARY};
     options.WorkDir = board.Folder().string();
-    options.Env = {{"TARV_DRIVE_C", board.Drive().string()}};
+    // The leak check of a sanitizer build cannot run under a tracer.
+    options.Env = {{"TARV_DRIVE_C", board.Drive().string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
     Session s;
     ASSERT_TRUE(s.Start(options)) << s.Error();
     ASSERT_TRUE(tarv_e2e::WaitForRecordLine(s, RecordLine(1, Count))) << s.ScreenText();
