@@ -788,10 +788,13 @@ TEST(Sharing, RebuildWaitsForOtherProgramsInTheMiddle) {
         // it at once, and holds it past the scratch lock's end.
         Holder second;
         ASSERT_TRUE(second.Start(mode, board.dir.File(AreaFile), 5)) << mode;
+        const auto held = std::chrono::steady_clock::now();
         EXPECT_EQ(scratchLock.Wait(), 0) << mode;
+        // The holder lets go before it ends, and the rebuild is in at once:
+        // only sizes read well within its five seconds count.
         while (second.Running()) {
             size = board.TableSize();
-            if (second.Running()) {
+            if (tarv_e2e::SecondsSince(held) < 4.0) {
                 ASSERT_EQ(size, 26 * RecordSize) << mode << ": written past the holder";
             }
             s.Pump(50);
