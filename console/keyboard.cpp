@@ -20,6 +20,9 @@ namespace {
 void DoNothing() {}
 
 IdleProc idleHook = DoNothing;
+// Whether a screen waits for keys with a hook of its own: only then are
+// keys read in during another wait.
+bool hookSet = false;
 
 // Where FetchKey puts the pointer (column 40, row 13), as the pointer
 // reports that place: counted from 0.
@@ -102,10 +105,12 @@ bool ReadTranslatedKey(uint8_t& code) {
 void StartKeyboard() {
     mousePresent = platform::StartPointer();
     idleHook = DoNothing;
+    hookSet = false;
 }
 
 void SetIdleHook(IdleProc hook) {
-    idleHook = hook != nullptr ? hook : DoNothing;
+    hookSet = hook != nullptr;
+    idleHook = hookSet ? hook : DoNothing;
 }
 
 // Each pass runs the hook and shows the screen before testing for a key, so
@@ -144,13 +149,13 @@ bool TakeTypedAheadKey(bool (*wanted)(uint8_t), uint8_t& code) {
     return true;
 }
 
-// Input is read only where the keys are this program's: a run without a
-// screen leaves standard input to whoever reads it.
+// Input is read only where a screen takes keys: a run without one leaves
+// standard input to whoever reads it.
 void KeepAlive() {
     idleHook();
     FlushScreen();
     ActOnHeldEnd();
-    if (!PlainConsole())
+    if (hookSet && !PlainConsole())
         platform::KeyWaiting();
 }
 
