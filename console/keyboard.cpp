@@ -20,6 +20,9 @@ namespace {
 void DoNothing() {}
 
 IdleProc idleHook = DoNothing;
+// Whether a screen waits for keys with a hook of its own: only then are
+// keys read in during another wait.
+bool hookSet = false;
 
 // Where FetchKey puts the pointer (column 40, row 13), as the pointer
 // reports that place: counted from 0.
@@ -108,10 +111,12 @@ bool ReadTranslatedKey(FieldKey& typed) {
 void StartKeyboard() {
     mousePresent = platform::StartPointer();
     idleHook = DoNothing;
+    hookSet = false;
 }
 
 void SetIdleHook(IdleProc hook) {
-    idleHook = hook != nullptr ? hook : DoNothing;
+    hookSet = hook != nullptr;
+    idleHook = hookSet ? hook : DoNothing;
 }
 
 // Each pass runs the hook and shows the screen before testing for a key, so
@@ -141,6 +146,27 @@ FieldKey FetchFieldKey() {
         }
         platform::WaitForInput(MsToNextSecond());
     }
+}
+
+// Only a plain character is taken: a Ctrl-Break, a stop or an extended key
+// goes the whole way through FetchKey.
+bool TakeTypedAheadKey(bool (*wanted)(uint8_t), uint8_t& code) {
+    platform::KeyPress key;
+    if (!platform::PeekKey(key) || key.Break || key.Suspend || key.Char == 0 || !wanted(key.Char))
+        return false;
+    platform::ReadKey();
+    code = key.Char;
+    return true;
+}
+
+// Input is read only where a screen takes keys: a run without one leaves
+// standard input to whoever reads it.
+void KeepAlive() {
+    idleHook();
+    FlushScreen();
+    ActOnHeldEnd();
+    if (hookSet && !PlainConsole())
+        platform::KeyWaiting();
 }
 
 // Waits in 100 ms steps from step 1, so 3000 ms wait at most 2.9 s; a key

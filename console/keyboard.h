@@ -42,6 +42,15 @@ struct FieldKey {
 // code 0 told apart.
 FieldKey FetchFieldKey();
 
+// Takes the next key when it has come already and is a character that
+// wanted accepts; any other key stays for FetchKey. No waiting.
+bool TakeTypedAheadKey(bool (*wanted)(uint8_t), uint8_t& code);
+
+// Between the slices of a wait for another program: the idle hook runs (the
+// clock keeps going), the screen is shown, and keys typed meanwhile are
+// read in, to be taken in order once the wait is over.
+void KeepAlive();
+
 // Waits up to (ms div 100 - 1) x 100 ms in 100 ms steps; a key ends it and is
 // consumed.
 void WaitKeyOrTime(int16_t ms);

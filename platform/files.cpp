@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/flock_probe.h"
+#include "platform/release_wait.h"
 #include "platform/sharing.h"
 
 namespace tarv::platform {
@@ -75,13 +76,16 @@ int HandleFailure(int fd, int err) {
     return ResultFromErrno(err);
 }
 
+// How an open meets flock holders.
+enum class FlockProbe : uint8_t { None, Dropped, Kept };
+
 // The checks every open makes once it has a descriptor: no directories, the
 // read-only attribute, then the sharing mode, against the scheme's claims
-// and (unless probeFlock is false) against flock holders. A regular file ignores
+// and (unless probe is None) against flock holders. A regular file ignores
 // O_NONBLOCK, so only other files (a FIFO, a device) need it taken off.
 // size gets the file's size as the same fstat saw it.
 int Admit(int fd, uint8_t openMode, bool checkAttribute, bool writable, int64_t& size,
-          bool probeFlock = true) {
+          FlockProbe probe = FlockProbe::Dropped) {
     struct stat st;
     if (fstat(fd, &st) != 0)
         return ResultFromErrno(errno);
@@ -95,21 +99,28 @@ int Admit(int fd, uint8_t openMode, bool checkAttribute, bool writable, int64_t&
     if (!S_ISREG(st.st_mode))
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     int code = ClaimSharing(fd, openMode, writable);
-    if (code != FileOk || !probeFlock)
+    if (code != FileOk || probe == FlockProbe::None)
         return code;
-    return ProbeFlockHolders(fd, static_cast<uint64_t>(st.st_dev), openMode);
+    code = ProbeFlockHolders(fd, static_cast<uint64_t>(st.st_dev), openMode,
+                             probe == FlockProbe::Kept);
+    if (code != FileOk)
+        DropSharing(fd);
+    return code;
 }
 
-// Closes a descriptor that failed its checks and passes the code on.
+// Closes a descriptor that failed its checks and passes the code on; one
+// kept for the wait on another program's hold stays open for that wait.
 int Refuse(int fd, int code) {
-    ::close(fd);
+    if (!RefusalUses(fd))
+        ::close(fd);
     return code;
 }
 
 // A file system mounted read-only gets a read-only descriptor, so that the
 // writes, not the open, report the write protection.
-int OpenChecked(const char* name, uint8_t openMode, int& fd, bool probeFlock) {
+int OpenChecked(const char* name, uint8_t openMode, int& fd, FlockProbe probe) {
     fd = -1;
+    ForgetRefusal();
     uint8_t access = openMode & 0x07;
     if (access > AccessReadWrite || (openMode & 0x70) > ShareDenyNone)
         return InvalidAccessCode;
@@ -124,7 +135,7 @@ int OpenChecked(const char* name, uint8_t openMode, int& fd, bool probeFlock) {
     if (d < 0)
         return errno == EAGAIN || errno == EWOULDBLOCK ? AccessDenied : ResultFromErrno(errno);
     int64_t size = 0;
-    int code = Admit(d, openMode, true, writable, size, probeFlock);
+    int code = Admit(d, openMode, true, writable, size, probe);
     if (code != FileOk)
         return Refuse(d, code);
     Track(d, writable, size);
@@ -135,11 +146,15 @@ int OpenChecked(const char* name, uint8_t openMode, int& fd, bool probeFlock) {
 }  // namespace
 
 int OpenFile(const char* name, uint8_t openMode, int& fd) {
-    return OpenChecked(name, openMode, fd, true);
+    return OpenChecked(name, openMode, fd, FlockProbe::Dropped);
+}
+
+int OpenHeldFile(const char* name, uint8_t openMode, int& fd) {
+    return OpenChecked(name, openMode, fd, FlockProbe::Kept);
 }
 
 int OpenOwnFile(const char* name, uint8_t openMode, int& fd) {
-    return OpenChecked(name, openMode, fd, false);
+    return OpenChecked(name, openMode, fd, FlockProbe::None);
 }
 
 // A file made just now is not held to the read-only attribute (a umask may
@@ -181,6 +196,8 @@ bool OpenedIdentity(int fd, uint64_t& device, uint64_t& inode) {
 int CloseFile(int& fd) {
     if (fd < 0)
         return FileNotOpen;
+    if (RefusalUses(fd))
+        ForgetRefusal();
     if (Handle* h = Tracked(fd))
         *h = Handle{};
     int r = ::close(fd);
@@ -356,8 +373,17 @@ int LockBytes(int fd, int64_t offset, int64_t length, bool lock) {
                                offset, length);
     if (fcntl(fd, F_OFD_SETLK, &f) == 0)
         return FileOk;
-    if (errno == EAGAIN || errno == EACCES)
+    if (errno == EAGAIN || errno == EACCES) {
+        Refusal wait;
+        wait.Kind = HoldKind::Bytes;
+        wait.Fd = fd;
+        wait.Type = f.l_type;
+        wait.Offset = offset;
+        wait.Length = length;
+        wait.KeepGranted = true;
+        NoteRefusal(wait);
         return LockViolation;
+    }
     return HandleFailure(fd, errno);
 }
 

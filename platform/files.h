@@ -16,8 +16,14 @@ namespace tarv::platform {
 // Opens an existing file (never creates one) under openMode and claims its
 // sharing mode; fd is -1 on failure. A file without any write permission
 // bit refuses write access with 5, whoever asks. A conflict with another
-// opener's sharing mode, or with a whole-file lock, gives 5.
+// opener's sharing mode, or with a whole-file lock, gives 5, and leaves the
+// wait on that holder noted (release_wait.h).
 int OpenFile(const char* name, uint8_t openMode, int& fd);
+
+// OpenFile whose flock probe is held until the close, so that a flock user
+// meets this open for as long as it lasts (an exclusive taker waits for a
+// read, any taker for a write), as it meets every other opener.
+int OpenHeldFile(const char* name, uint8_t openMode, int& fd);
 
 // OpenFile for a file only this program makes and uses (its scratch copy):
 // nobody else's flock lock is looked for there.
@@ -73,7 +79,8 @@ int FlushToDisk(int fd);
 int FlushDirectoryOf(const char* name);
 
 // Locks (lock true) or unlocks length bytes from offset, exclusively for
-// this handle. A conflict with another holder gives 33.
+// this handle. A conflict with another holder gives 33, and the wait for
+// that lock is noted (release_wait.h): granted, it stays taken.
 int LockBytes(int fd, int64_t offset, int64_t length, bool lock);
 
 }  // namespace tarv::platform

@@ -1,10 +1,12 @@
 #include "platform/flock_probe.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/vfs.h>
 
 #include "platform/open_mode.h"
+#include "platform/release_wait.h"
 #include "platform/result_codes.h"
 
 namespace tarv::platform {
@@ -38,7 +40,7 @@ bool FlockIsPosixThere(int fd, uint64_t device) {
 // openers that deny reading, and compatibility mode (which meets any other
 // sharing mode); an exclusive one keeps out everybody. An exclusive probe
 // meets both kinds, a shared one only the exclusive kind.
-int ProbeFlockHolders(int fd, uint64_t device, uint8_t openMode) {
+int ProbeFlockHolders(int fd, uint64_t device, uint8_t openMode, bool keep) {
     uint8_t access = openMode & 0x07;
     uint8_t sharing = openMode & 0x70;
     bool writes = access != AccessRead;
@@ -51,11 +53,20 @@ int ProbeFlockHolders(int fd, uint64_t device, uint8_t openMode) {
     while ((result = flock(fd, probe | LOCK_NB)) != 0 && errno == EINTR) {
     }
     if (result == 0) {
-        flock(fd, LOCK_UN);
+        if (!keep)
+            flock(fd, LOCK_UN);
         return FileOk;
     }
     // A file system without flock locks has no holders to meet.
-    return errno == EWOULDBLOCK ? AccessDenied : FileOk;
+    if (errno != EWOULDBLOCK)
+        return FileOk;
+    Refusal wait;
+    wait.Kind = HoldKind::Flock;
+    wait.Fd = fd;
+    wait.OwnsFd = true;
+    wait.Type = probe == LOCK_EX ? F_WRLCK : F_RDLCK;
+    NoteRefusal(wait);
+    return AccessDenied;
 }
 
 }  // namespace tarv::platform

@@ -165,6 +165,13 @@ bool KeyWaiting() {
     return KeyReady(queue);
 }
 
+bool PeekKey(KeyPress& key) {
+    if (!KeyWaiting())
+        return false;
+    key = queue.Ready.front();
+    return true;
+}
+
 // Blocks in poll until a key is ready; a held end or a lost terminal gives
 // an empty key instead, for the caller to act on.
 KeyPress ReadKey() {

@@ -16,6 +16,10 @@ bool KeyWaiting();
 // lone ESC's escape time is waited: for a loop that reads in WaitForInput.
 bool KeyQueued();
 
+// The next key, when one is ready now (what input is pending is read, as
+// KeyWaiting does), left in place for ReadKey.
+bool PeekKey(KeyPress& key);
+
 // Takes the next key, waiting as long as needed. While SIGTERM, SIGHUP or
 // a lost terminal is held for the caller (signals.h), it gives an empty key
 // (no character, no scan code) once one has come.

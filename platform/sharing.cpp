@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/open_mode.h"
+#include "platform/release_wait.h"
 #include "platform/result_codes.h"
 
 namespace tarv::platform {
@@ -27,12 +28,22 @@ constexpr int Against[ClaimCount] = {DeniesRead, DeniesWrite, HasRead, HasWrite,
 
 enum class Answer { Free, Conflict, NoLocks };
 
+// Where the latest clash was met, for the wait on its holder.
+off_t clashAt = 0;
+off_t clashLength = 0;
+
+Answer Clash(off_t offset, off_t length) {
+    clashAt = offset;
+    clashLength = length;
+    return Answer::Conflict;
+}
+
 // Places a lock of type on length bytes from offset for this description.
 Answer Place(int fd, short type, off_t offset, off_t length = 1) {
     struct flock f = LockRange(type, offset, length);
     if (fcntl(fd, F_OFD_SETLK, &f) == 0)
         return Answer::Free;
-    return errno == EAGAIN || errno == EACCES ? Answer::Conflict : Answer::NoLocks;
+    return errno == EAGAIN || errno == EACCES ? Clash(offset, length) : Answer::NoLocks;
 }
 
 // Asks which lock of another holder would keep a lock of type on length
@@ -41,7 +52,7 @@ Answer Query(int fd, short type, off_t offset, struct flock& found, off_t length
     found = LockRange(type, offset, length);
     if (fcntl(fd, F_OFD_GETLK, &found) != 0)
         return Answer::NoLocks;
-    return found.l_type == F_UNLCK ? Answer::Free : Answer::Conflict;
+    return found.l_type == F_UNLCK ? Answer::Free : Clash(offset, length);
 }
 
 // A shared lock from outside the scheme stands for read access with
@@ -131,6 +142,25 @@ int DropClaims(int fd) {
     return FileOk;
 }
 
+// A refused open waits for the holder of what it clashed with on its own
+// descriptor, its claims taken back. A writable descriptor blocks until
+// nobody holds the clashing bytes at all; a read-only one can only hold a
+// shared lock, which blocks on the emulators' byte, where every opener
+// that denies reading (and any exclusive whole-file lock) holds an
+// exclusive one.
+int Refused(int fd, bool writable) {
+    DropClaims(fd);
+    Refusal wait;
+    wait.Kind = HoldKind::Bytes;
+    wait.Fd = fd;
+    wait.OwnsFd = true;
+    wait.Type = writable ? F_WRLCK : F_RDLCK;
+    wait.Offset = writable ? clashAt : EmulatorByte;
+    wait.Length = writable ? clashLength : 1;
+    NoteRefusal(wait);
+    return AccessDenied;
+}
+
 }  // namespace
 
 struct flock LockRange(short type, int64_t start, int64_t length) {
@@ -164,30 +194,34 @@ int ClaimSharing(int fd, uint8_t openMode, bool writable) {
             against[Against[c]] = true;
     }
 
-    Answer a = ForEachRun(
-        claims, [&](int first, int count) { return Place(fd, F_RDLCK, ClaimBase + first, count); });
-    if (a == Answer::Conflict)
-        return AccessDenied;
-    if (a == Answer::NoLocks)
-        return DropClaims(fd);
-
-    // The emulators' byte: exclusive for deny-read, shared for deny-write. A
+    // The emulators' byte first: exclusive for deny-read, shared for
+    // deny-write. Openers that deny others meet each other there before
+    // either has claimed anything, so the later one waits for the earlier
+    // one's close instead of both clashing over each other's claims. A
     // read-only descriptor cannot hold an exclusive lock (and a shared one
     // would read as deny-write), so it only looks for others there.
     short emulatorLock = denyRead ? (writable ? F_WRLCK : F_UNLCK) : denyWrite ? F_RDLCK : F_UNLCK;
+    Answer a = Answer::Free;
     if (emulatorLock != F_UNLCK) {
         a = Place(fd, emulatorLock, EmulatorByte);
         if (a == Answer::Conflict)
-            return AccessDenied;
+            return Refused(fd, writable);
         if (a == Answer::NoLocks)
             return DropClaims(fd);
     }
+
+    a = ForEachRun(
+        claims, [&](int first, int count) { return Place(fd, F_RDLCK, ClaimBase + first, count); });
+    if (a == Answer::Conflict)
+        return Refused(fd, writable);
+    if (a == Answer::NoLocks)
+        return DropClaims(fd);
 
     if (NobodyElseInClaims(fd))
         return FileOk;
     a = ForEachRun(against, [&](int first, int count) { return OthersHoldRun(fd, first, count); });
     if (a == Answer::Conflict)
-        return AccessDenied;
+        return Refused(fd, writable);
     if (a == Answer::NoLocks)
         return DropClaims(fd);
 
@@ -195,7 +229,11 @@ int ClaimSharing(int fd, uint8_t openMode, bool writable) {
     a = Query(fd, writes || denyRead ? F_WRLCK : F_RDLCK, EmulatorByte, found);
     if (a == Answer::NoLocks)
         return DropClaims(fd);
-    return a == Answer::Conflict ? AccessDenied : FileOk;
+    return a == Answer::Conflict ? Refused(fd, writable) : FileOk;
+}
+
+void DropSharing(int fd) {
+    DropClaims(fd);
 }
 
 bool LockedByOthers(int fd, int64_t offset, int64_t length, bool forWrite) {

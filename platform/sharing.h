@@ -13,10 +13,13 @@ struct flock LockRange(short type, int64_t start, int64_t length);
 
 // Claims the sharing mode of openMode on the freshly opened descriptor fd
 // (writable: opened for writing) and checks it against every other opener:
-// 0, or 5 on a conflict (the caller then closes fd, which drops every
-// claim). On a file system without locks the access part alone applies, no
-// claim is kept and the answer is 0.
+// 0, or 5 on a conflict: the claims are taken back and fd is kept for the
+// wait on the holder (release_wait.h), which closes it. On a file system without locks the access
+// part alone applies, no claim is kept and the answer is 0.
 int ClaimSharing(int fd, uint8_t openMode, bool writable);
+
+// Takes back every claim of fd (its descriptor stays open).
+void DropSharing(int fd);
 
 // Whether another holder has a lock on length bytes from offset that keeps
 // a read (forWrite false: a write lock) or a write (any lock) out.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/console_output.h"
 #include "editor/commands/failure_advice.h"
@@ -12,13 +13,6 @@
 #include "platform/standard_output.h"
 
 namespace tarv::editor {
-
-namespace {
-
-// The most times a list is begun again for rebuilds met on the way.
-constexpr int ListPasses = 8;
-
-}  // namespace
 
 std::string AreaListHeader() {
     return "Area\tSecurity\tAccess\tPreview\tDescription\tDownload path\tUpload path\n";
@@ -42,35 +36,23 @@ std::string AreaListLine(int number, const AreaRecord& record) {
 }
 
 // A list cut short would pass for a whole table in a backup: it goes out
-// only once every area has been read, all of one table. A rebuild by
-// another program met on the way (each read waits it out) starts the
-// list again on the table it left.
+// only once every area has been read, all of one table, under one open and
+// one shared lock over every record, which keep writers (and another
+// program's rebuild) out while it reads.
 int ListAreas(AreaTable& table) {
-    std::string list;
-    int result = platform::FileOk;
-    int index = 0;
-    for (int pass = 0; pass < ListPasses; ++pass) {
-        const uint32_t rebuilds = RebuildsMet();
-        list = AreaListHeader();
-        for (index = 0, result = platform::FileOk;
-             result == platform::FileOk && index < table.Count; ++index) {
-            const AreaRead read = ReadArea(table, static_cast<int16_t>(index));
-            result = read.Result;
-            if (result == platform::FileOk)
-                list += AreaListLine(index + 1, read.Record);
-        }
-        if (RebuildsMet() == rebuilds)
-            break;
-        CountAreas(table, table.ReadMode);
+    std::vector<AreaRecord> records;
+    int64_t size = 0;
+    int failed = 0;
+    int result = ReadWholeTable(table.WholeReadMode, records, size, failed, table.Retry);
+    if (result != platform::FileOk) {
+        console::WriteConsoleLine("No list written: reading area " + std::to_string(failed + 1) +
+                                  " failed with error " + std::to_string(result) + ".");
+        console::WriteNoteLine(RecordFailureAdvice(result, failed + 1, false));
+        return result;
     }
-    {
-        if (result != platform::FileOk) {
-            console::WriteConsoleLine("No list written: reading area " + std::to_string(index) +
-                                      " failed with error " + std::to_string(result) + ".");
-            console::WriteNoteLine(RecordFailureAdvice(result, index, false));
-            return result;
-        }
-    }
+    std::string list = AreaListHeader();
+    for (size_t i = 0; i < records.size(); ++i)
+        list += AreaListLine(static_cast<int>(i + 1), records[i]);
     result = platform::WriteStandardOutput(list);
     if (result != platform::FileOk) {
         console::WriteConsoleLine("The list could not be written: error " + std::to_string(result) +

@@ -10,8 +10,11 @@
 
 namespace tarv::editor {
 
+// The action's own open, which keeps writers out, answers without a new
+// open.
 int CountTableAreas(AreaTable& table) {
-    CountAreas(table, table.ReadMode);
+    if (!CountAreasKeptOpen(table))
+        CountAreas(table, table.ReadMode);
     return table.Count;
 }
 
@@ -43,23 +46,29 @@ int AppendAreaRecord(const AreaRecord& record, int16_t& index) {
     return AppendArea(record, index);
 }
 
+// One size for the whole records and the trailing bytes, from the open that
+// reads them, so that the two always describe the same file.
 int ReadTableFacts(const AreaTable& table, TableFacts& facts, int& failedArea) {
     facts = TableFacts();
-    // One size for both, so that the two always describe the same file.
-    const int64_t size = AreaFileSize();
+    int64_t size = 0;
+    int failed = 0;
+    int result = ReadWholeTable(table.WholeReadMode, facts.Records, size, failed, table.Retry);
     facts.WholeRecords = size / RecordSize;
     facts.TrailingBytes = size % RecordSize;
-    int64_t readable = facts.WholeRecords > MostRecords ? MostRecords : facts.WholeRecords;
-    for (int64_t i = 0; i < readable; ++i) {
-        AreaRecord record;
-        int result = ReadAreaRecord(table, static_cast<int16_t>(i), record);
-        if (result != platform::FileOk) {
-            failedArea = static_cast<int>(i + 1);
-            return result;
-        }
-        facts.Records.push_back(record);
-    }
-    return platform::FileOk;
+    if (result != platform::FileOk)
+        failedArea = failed + 1;
+    return result;
+}
+
+std::vector<AreaChangeOutcome> WriteManyAreaChanges(const AreaTable& table,
+                                                    const std::vector<int>& areas,
+                                                    const FieldChanges& changes) {
+    std::vector<int16_t> indexes;
+    for (int area : areas)
+        indexes.push_back(static_cast<int16_t>(area - 1));
+    return ChangeAreas(table, indexes, [&changes](const AreaRecord& asRead) {
+        return std::optional<AreaRecord>(WithChanges(asRead, changes));
+    });
 }
 
 }  // namespace tarv::editor

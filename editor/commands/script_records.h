@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "editor/commands/table_check.h"
 #include "editor/fields/field_switches.h"
+#include "editor/store/area_change.h"
 #include "editor/store/area_record.h"
 #include "editor/store/area_table.h"
 
@@ -27,6 +29,13 @@ int ReadAreaRecord(const AreaTable& table, int16_t index, AreaRecord& record);
 // code.
 int WriteAreaChanges(const AreaTable& table, int16_t index, const FieldChanges& changes,
                      bool& written);
+
+// The changes made on each of areas (1-based) through the one open of the
+// action, neighbouring records read and written together; one outcome per
+// area, in order.
+std::vector<AreaChangeOutcome> WriteManyAreaChanges(const AreaTable& table,
+                                                    const std::vector<int>& areas,
+                                                    const FieldChanges& changes);
 
 // record appended after the last whole record; index says where it went.
 int AppendAreaRecord(const AreaRecord& record, int16_t& index);

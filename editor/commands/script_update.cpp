@@ -10,6 +10,7 @@
 #include "editor/fields/check_path.h"
 #include "editor/fields/path_would_pass.h"
 #include "editor/fields/tidy_path.h"
+#include "editor/store/area_file.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -25,17 +26,21 @@ std::string NotUpdated(int area, int result) {
            std::to_string(result) + ".";
 }
 
+// Every area read through the one open of the action.
 int DryRun(const AreaTable& table, const std::vector<int>& areas, const FieldChanges& changes) {
     std::string text;
+    HoldAreaFile(table.WholeReadMode);
     for (int area : areas) {
         AreaRecord record;
         int result = ReadAreaRecord(table, static_cast<int16_t>(area - 1), record);
         if (result != platform::FileOk) {
+            ReleaseAreaFile();
             SayMessage(NotUpdated(area, result));
             return result;
         }
         text += DescribeChanges(area, record, WithChanges(record, changes));
     }
+    ReleaseAreaFile();
     return PrintResults(text);
 }
 
@@ -71,11 +76,11 @@ int UpdateSelectedAreas(AreaTable& table, const ScriptSwitches& switches) {
     if (!MakeChangedPaths(changes))
         return ScriptRefused;
     int code = 0;
-    for (int area : areas) {
-        bool written = false;
-        int result = WriteAreaChanges(table, static_cast<int16_t>(area - 1), changes, written);
+    const std::vector<AreaChangeOutcome> outcomes = WriteManyAreaChanges(table, areas, changes);
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const int result = outcomes[i].Result;
         if (result != platform::FileOk) {
-            SayMessage(NotUpdated(area, result));
+            SayMessage(NotUpdated(areas[i], result));
             if (code == 0)
                 code = result;
         }

@@ -12,6 +12,7 @@
 #include "console/screen.h"
 #include "console/screen_device.h"
 #include "console/window.h"
+#include "editor/commands/action_mode.h"
 #include "editor/commands/area_list.h"
 #include "editor/commands/command_line.h"
 #include "editor/commands/command_update.h"
@@ -118,13 +119,15 @@ void ShowMendNotice(const MendOutcome& outcome) {
     ShowNotice(outcome.First, outcome.Second);
 }
 
-// The area file counted, or the program ended when it is not there.
-void CountTheAreaFile(AreaTable& table, void (*report)(const MendOutcome&)) {
+// The area file counted, or the program ended when it is not there. The
+// count opens the table as the action that follows needs it, and leaves it
+// open for that action.
+void CountTheAreaFile(AreaTable& table, void (*report)(const MendOutcome&), ShareMode mode) {
     if (!AreaFileExists(table))
         FatalFileError(FatalCode::AreaFileMissing);
     BindAreaFile();
     MendAtStart(report);
-    CountAreas(table, table.ReadMode);
+    CountAreasForAction(table, mode);
 }
 
 // True when one of the arguments is exactly long or brief.
@@ -170,8 +173,9 @@ void WriteConsoleLines(std::string_view text) {
 // its files are not the table's own, or they cannot be changed here) may
 // have left the table short: nothing is listed or changed then, as a script
 // would take the table for whole.
-[[noreturn]] void RunWithoutScreen(AreaTable& table, const std::function<int()>& command) {
-    CountTheAreaFile(table, SayMendLine);
+[[noreturn]] void RunWithoutScreen(AreaTable& table, const CommandLine& line,
+                                   const std::function<int()>& command) {
+    CountTheAreaFile(table, SayMendLine, CountModeFor(line, table));
     MendOutcome found;
     if (LeftForTheSysop(ExamineRebuildMarker(&found))) {
         CloseAreaFile();
@@ -202,16 +206,17 @@ void RunProgram(int argc, char** argv) {
     const CommandLine line = StartModules(argc, argv);
     AreaTable table;
     if (ListRequested(line))
-        RunWithoutScreen(table, [&] { return ListAreas(table); });
+        RunWithoutScreen(table, line, [&] { return ListAreas(table); });
     if (ScriptRequested(line)) {
         // An import's input is read whole before the table is opened.
         const ImportInput input = ReadScriptInput(line);
-        RunWithoutScreen(table, [&] { return RunScriptCommand(line, table, input); });
+        RunWithoutScreen(table, line, [&] { return RunScriptCommand(line, table, input); });
     }
     console::ClearArea(1, 1, 80, 25, console::White, console::Black);
     console::ClearScreenStartColours();
     ShowBanner();
-    CountTheAreaFile(table, HasParameters(line) ? SayMendLine : ShowMendNotice);
+    CountTheAreaFile(table, HasParameters(line) ? SayMendLine : ShowMendNotice,
+                     CountModeFor(line, table));
     UpdateOutcome outcome;
     if (HasParameters(line)) {
         outcome = UpdateFromCommandLine(line, table);

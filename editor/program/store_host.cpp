@@ -2,6 +2,7 @@
 
 #include "console/console_output.h"
 #include "console/exit_guard.h"
+#include "console/keyboard.h"
 #include "editor/commands/io_check.h"
 #include "editor/program/fatal_error.h"
 #include "editor/screens/notice.h"
@@ -10,6 +11,10 @@ namespace tarv::editor {
 
 void HostPause(int ms) {
     console::Delay(ms);
+}
+
+void HostKeepAlive() {
+    console::KeepAlive();
 }
 
 void HostCheck(int result, uint16_t place) {

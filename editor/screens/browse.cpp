@@ -32,20 +32,38 @@ const BrowseCommand& FetchBrowseCommand() {
     }
 }
 
+bool IsMoveKey(uint8_t key) {
+    return key == '+' || key == '-';
+}
+
+// Moves typed while the last screen was read and drawn (a held key on a
+// slow share) are taken together, each wrapping as it would alone, so that
+// only the screen they end on is read and drawn.
+void TakeTypedAheadMoves(Browse& browse) {
+    uint8_t key = 0;
+    while (console::TakeTypedAheadKey(IsMoveKey, key)) {
+        WrapCurrentArea(browse);
+        FindBrowseCommand(key)->Run(browse);
+    }
+}
+
 }  // namespace
 
-// Every pass rereads the current record, so changes made by others show.
+// Every pass rereads the current record, so changes made by others show
+// (a write that has just read the record back has done that reread).
 void BrowseAreas(AreaTable& table) {
     Browse browse{table};
     for (;;) {
         WrapCurrentArea(browse);
-        ReadBrowseArea(browse);
+        RereadBrowseArea(browse);
         ShowArea(browse);
         const BrowseCommand& command = FetchBrowseCommand();
         if (command.LeavesLoop)
             return;
         if (command.Run != nullptr)
             command.Run(browse);
+        if (IsMoveKey(command.Key))
+            TakeTypedAheadMoves(browse);
     }
 }
 

@@ -18,14 +18,21 @@ struct Browse {
     bool Filled = false;
     // The record on the screen, which a command changes.
     AreaRecord Record{};
+    // A write just read the record back through its own open: the loop's
+    // reread before the next screen is done already.
+    bool Fresh = false;
 };
 
 // Reads record Index into the browse state. A read that fails leaves Record
 // as it was but for the bytes that came, and AsRead as it was.
 int ReadBrowseArea(Browse& browse);
 
-// Writes Record as record Index where the disk still holds AsRead; once
-// written, AsRead is Record.
+// Writes Record as record Index where the disk still holds AsRead, and
+// reads it back through the same open: AsRead and Record are then the
+// record as the disk holds it, and Fresh is set.
 int WriteCurrentArea(Browse& browse);
+
+// The loop's reread before a screen, unless a write has just made it.
+int RereadBrowseArea(Browse& browse);
 
 }  // namespace tarv::editor

@@ -1,11 +1,13 @@
-// A change made on one record as it is on the disk, for the callers without
-// a screen: a record another program changed between the read and the write
-// is read again and the change made on what is there now.
+// A change made on records as they are on the disk, for the callers without
+// a screen: each record is read, changed and written under one open of the
+// table and the record's exclusive lock, so that nobody changes it between
+// the read and the write.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "editor/store/area_record.h"
 #include "editor/store/area_table.h"
@@ -26,9 +28,17 @@ struct AreaChangeOutcome {
 };
 
 // change takes the record as read and gives what to write, or nothing when
-// there is nothing to write; each write is one compare-before-write.
-AreaChangeOutcome ChangeArea(
-    const AreaTable& table, int16_t index,
-    const std::function<std::optional<AreaRecord>(const AreaRecord&)>& change);
+// there is nothing to write.
+using AreaChangeFunction = std::function<std::optional<AreaRecord>(const AreaRecord&)>;
+
+AreaChangeOutcome ChangeArea(const AreaTable& table, int16_t index,
+                             const AreaChangeFunction& change);
+
+// The same change on each of indexes, through the one open the action has:
+// the records of each run of neighbouring indexes locked, read and written
+// back in one call each. One outcome per index, in the order given.
+std::vector<AreaChangeOutcome> ChangeAreas(const AreaTable& table,
+                                           const std::vector<int16_t>& indexes,
+                                           const AreaChangeFunction& change);
 
 }  // namespace tarv::editor

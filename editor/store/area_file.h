@@ -32,6 +32,27 @@ void CloseScratchFile();
 // leaves the file open.
 void CountAreas(AreaTable& table, ShareMode mode);
 
+// The opens of one action (a list, a check, an update, a browse screen's
+// read or write): the count at start opens the table under the mode the
+// action needs and leaves it open; each record operation then uses that
+// open when its mode serves (UseAreaFile), else opens anew, and closes
+// again after (DoneWithAreaFile) unless the action holds the table open
+// across many of them (HoldAreaFile .. ReleaseAreaFile). These opens keep
+// their flock probe until they close.
+void CountAreasForAction(AreaTable& table, ShareMode mode);
+int UseAreaFile(ShareMode mode);
+void DoneWithAreaFile();
+int HoldAreaFile(ShareMode mode);
+void ReleaseAreaFile();
+
+// Where the table is open under a mode that keeps writers out, the count
+// that open found still holds: table.Count is set from it and true comes
+// back; otherwise nothing is done.
+bool CountAreasKeptOpen(AreaTable& table);
+
+// The size of the open area file as its open found it (no call of its own).
+int64_t AreaSizeAtOpen();
+
 // The area file's size in bytes (opened and closed again).
 int64_t AreaFileSize();
 

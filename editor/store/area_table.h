@@ -25,8 +25,9 @@ inline constexpr int MaxAreas = 1000;
 // The most records a 16-bit signed record number reaches.
 inline constexpr int64_t MostRecords = 32767;
 
-// Another program's hold is tried again every OpenWaitMs (opens) or
-// TransferWaitMs (record reads and writes) for GiveUpSeconds.
+// Another program's hold is waited for, for GiveUpSeconds; where there is
+// nothing to block on, no pause between two tries lasts longer than
+// OpenWaitMs (opens) or TransferWaitMs (record reads and writes).
 struct RetryPolicy {
     int OpenWaitMs = 750;
     int TransferWaitMs = 625;
@@ -39,6 +40,10 @@ struct AreaTable {
     uint16_t Count = 0;
     ShareMode ReadMode = ReadDenyNone;
     ShareMode WriteMode = WriteDenyAll;
+    // A read of the whole table (the list, the check) opens as a record read
+    // does; one shared lock over every record keeps the writers out while it
+    // reads, so that it reads one table.
+    ShareMode WholeReadMode = ReadDenyNone;
     RetryPolicy Retry = {};
 };
 

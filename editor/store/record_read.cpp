@@ -56,7 +56,12 @@ struct RecordFile {
     uint16_t Place;
 };
 
-constexpr RecordFile Area{OpenAreaFile, CloseAreaFile, AreaFileHandle, ReadAreaPlace};
+// A read of the table goes through the open the action has, when it has one.
+void UseAreaFileFor(ShareMode mode) {
+    UseAreaFile(mode);
+}
+
+constexpr RecordFile Area{UseAreaFileFor, DoneWithAreaFile, AreaFileHandle, ReadAreaPlace};
 constexpr RecordFile Scratch{OpenScratchFile, CloseScratchFile, ScratchFileHandle,
                              ReadScratchPlace};
 
@@ -89,6 +94,69 @@ AreaRead ReadArea(const AreaTable& table, int16_t index) {
 
 AreaRead ReadScratchArea(int16_t index) {
     return ReadRecordOf(Scratch, index, ReadDenyNone, RetryPolicy{});
+}
+
+namespace {
+
+// The most records one read brings.
+constexpr int64_t BlockRecords = 1024;
+
+// The first record of count from 0 that another program keeps locked
+// against reading, for the message of a whole-table read it kept out.
+int FirstLockedRecord(int handle, int64_t count) {
+    for (int64_t i = 0; i < count; ++i) {
+        if (platform::LockBytes(handle, i * RecordSize, RecordSize, true) ==
+            platform::LockViolation)
+            return static_cast<int>(i);
+    }
+    return 0;
+}
+
+}  // namespace
+
+// The shared lock over every record keeps each one whole as it is read, as
+// the lock of a single read does; where the file system has no locks the
+// read goes ahead without.
+int ReadWholeTable(ShareMode mode, std::vector<AreaRecord>& records, int64_t& size,
+                   int& failedIndex, const RetryPolicy& retry) {
+    records.clear();
+    failedIndex = 0;
+    int handle = UseAreaFile(mode);
+    HostCheck(platform::SeekFile(handle, 0), ReadAreaPlace);
+    size = AreaSizeAtOpen();
+    int64_t count = size / RecordSize;
+    if (count > MostRecords)
+        count = MostRecords;
+    int result = platform::FileOk;
+    if (count > 0) {
+        result = RetryWhileHeld(
+            retry.TransferWaitMs,
+            [&] { return platform::LockBytes(handle, 0, count * RecordSize, true); },
+            retry.GiveUpSeconds);
+    }
+    if (result == platform::LockViolation) {
+        failedIndex = FirstLockedRecord(handle, count);
+        DoneWithAreaFile();
+        return result;
+    }
+    const bool locked = result == platform::FileOk;
+    result = platform::FileOk;
+    records.resize(static_cast<size_t>(count));
+    for (int64_t at = 0; result == platform::FileOk && at < count; at += BlockRecords) {
+        const int64_t block = count - at < BlockRecords ? count - at : BlockRecords;
+        size_t got = 0;
+        platform::SeekFile(handle, at * RecordSize);
+        result = platform::ReadBytes(handle, &records[static_cast<size_t>(at)],
+                                     static_cast<size_t>(block * RecordSize), got, locked);
+        if (result == platform::FileOk && got < static_cast<size_t>(block * RecordSize))
+            result = platform::DiskReadError;
+        if (result != platform::FileOk) {
+            failedIndex = static_cast<int>(at + static_cast<int64_t>(got / RecordSize));
+            records.resize(static_cast<size_t>(failedIndex));
+        }
+    }
+    DoneWithAreaFile();
+    return result;
 }
 
 void TakeReadBytes(AreaRecord& into, const AreaRead& read) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "editor/store/area_record.h"
 #include "editor/store/area_table.h"
@@ -23,6 +24,13 @@ struct AreaRead {
 // or the record. A negative index names no record: nothing is read.
 AreaRead ReadArea(const AreaTable& table, int16_t index);
 AreaRead ReadScratchArea(int16_t index);
+
+// The whole table as one read sees it: through the action's open under
+// mode, its records under one shared lock, in large blocks. size is the file's size as that open
+// found it; records gets the whole records up to the most a record number reaches. 0, or the
+// failing result code with the index of the record it failed on.
+int ReadWholeTable(ShareMode mode, std::vector<AreaRecord>& records, int64_t& size,
+                   int& failedIndex, const RetryPolicy& retry = {});
 
 // The bytes the read brought put over the front of into, as a read into a
 // buffer leaves it; the rest of into is kept.

@@ -39,7 +39,10 @@ int WriteAt(int handle, int64_t offset, const AreaRecord& record, bool locked) {
 // One attempt under the record's exclusive lock: asRead null writes
 // without comparing. A record another program keeps locked is not written
 // now. The lock stays until the close, which drops it with the claims.
-int LockedWrite(int handle, int64_t offset, const AreaRecord* asRead, const AreaRecord& record) {
+// reread, when given, gets the record as the disk holds it after the write
+// (or as found, when it had changed), read under the same lock.
+int LockedWrite(int handle, int64_t offset, const AreaRecord* asRead, const AreaRecord& record,
+                AreaRead* reread = nullptr) {
     int lock = platform::LockBytes(handle, offset, RecordSize, true);
     if (lock == platform::LockViolation)
         return lock;
@@ -48,12 +51,19 @@ int LockedWrite(int handle, int64_t offset, const AreaRecord* asRead, const Area
     if (asRead != nullptr) {
         AreaRecord now{};
         result = ReadAt(handle, offset, now, locked);
+        const bool whole = result == platform::FileOk;
         if (result == platform::DiskReadError ||
-            (result == platform::FileOk && std::memcmp(now.Bytes, asRead->Bytes, RecordSize) != 0))
+            (whole && std::memcmp(now.Bytes, asRead->Bytes, RecordSize) != 0))
             result = AreaChanged;
+        if (reread != nullptr && whole && result == AreaChanged)
+            *reread = AreaRead{platform::FileOk, now, RecordSize};
     }
     if (result == platform::FileOk)
         result = WriteAt(handle, offset, record, locked);
+    if (reread != nullptr && result == platform::FileOk) {
+        reread->Result = ReadAt(handle, offset, reread->Record, locked);
+        reread->Got = reread->Result == platform::FileOk ? RecordSize : 0;
+    }
     return result;
 }
 
@@ -81,15 +91,17 @@ int OpenForWrite(int64_t offset, ShareMode mode = WriteDenyAll) {
 // A record past the end of the file was read as nothing, so it cannot still
 // be as read.
 int WriteArea(const AreaTable& table, int16_t index, const AreaRecord& asRead,
-              const AreaRecord& changed) {
+              const AreaRecord& changed, AreaRead* reread) {
     if (index < 0)
         return platform::FileNotOpen;
     int64_t offset = RecordOffset(index);
-    int handle = OpenForWrite(offset, table.WriteMode);
+    int handle = UseAreaFile(table.WriteMode);
+    HostCheck(platform::SeekFile(handle, offset), WriteAreaPlace);
     int result = RetryWhileHeld(
-        table.Retry.TransferWaitMs, [&] { return LockedWrite(handle, offset, &asRead, changed); },
+        table.Retry.TransferWaitMs,
+        [&] { return LockedWrite(handle, offset, &asRead, changed, reread); },
         table.Retry.GiveUpSeconds);
-    CloseAreaFile();
+    DoneWithAreaFile();
     return result;
 }
 

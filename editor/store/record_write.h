@@ -8,6 +8,7 @@
 
 #include "editor/store/area_record.h"
 #include "editor/store/area_table.h"
+#include "editor/store/record_read.h"
 
 namespace tarv::editor {
 
@@ -18,9 +19,12 @@ inline constexpr int AreaChanged = 9;
 
 // Writes changed as record index, provided the record there is still
 // asRead byte for byte, all under the exclusive open and the record's lock.
-// 0 when written, AreaChanged, or the failing result code.
+// 0 when written, AreaChanged, or the failing result code. reread, when
+// given, gets the record as the disk holds it afterwards (the written one,
+// or the one found changed), read through the same open and lock: the
+// reread of the screen that follows. Its Got is 0 when nothing was reread.
 int WriteArea(const AreaTable& table, int16_t index, const AreaRecord& asRead,
-              const AreaRecord& changed);
+              const AreaRecord& changed, AreaRead* reread = nullptr);
 
 // record as a new record after the last whole one the file holds at the
 // moment of the write (a partial record there is written over); index says

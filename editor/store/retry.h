@@ -7,7 +7,7 @@
 
 #include "editor/store/area_table.h"
 #include "editor/store/retry_clock.h"
-#include "editor/store/store_host.h"
+#include "editor/store/retry_wait.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
@@ -26,19 +26,20 @@ inline bool HeldByOthers(int result) {
            result == RebuildHeld;
 }
 
-// Repeats attempt every waitMs while another program holds what it needs,
-// until at least 10 seconds have passed since the first try (tested after
-// each wait, so a hold that never ends is given up after about 10.5 s).
-// Answers the last attempt's result.
+// Repeats attempt while another program holds what it needs, each time as
+// soon as the holder lets go (WaitForHolder), until 10 seconds have passed
+// since the first try. Answers the last attempt's result. waitMs is the
+// longest any one pause between tries may last where there is nothing to
+// block on.
 template <typename Attempt>
 int RetryWhileHeld(int waitMs, Attempt attempt, int16_t seconds = RetrySeconds) {
-    const int64_t start = RetryClockMs();
+    HolderWait wait{RetryClockMs(), seconds, waitMs};
     int result;
     while (HeldByOthers(result = attempt())) {
-        HostPause(waitMs);
-        if (TimeElapsed(start, seconds))
+        if (!WaitForHolder(wait))
             break;
     }
+    EndHolderWait();
     return result;
 }
 

@@ -26,6 +26,9 @@ using EndGuard = void (*)(void* state);
 
 // Waits ms milliseconds between tries.
 void HostPause(int ms);
+// Between the slices of a wait for another program: whatever the program
+// keeps going meanwhile (the screen's clock, the keys typed).
+void HostKeepAlive();
 // When result is not 0: the runtime error of place, and the end.
 void HostCheck(int result, uint16_t place);
 // The fatal file error code, and the end.

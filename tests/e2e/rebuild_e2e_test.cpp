@@ -766,9 +766,12 @@ TEST(Sharing, RebuildWaitsForOtherProgramsBeforeItChangesAnything) {
         Holder other;
         ASSERT_TRUE(other.Start(mode, board.dir.File(AreaFile), 2)) << mode;
         s.Send("Y");
+        const auto held = std::chrono::steady_clock::now();
+        // The holder lets go a moment before it ends, and the rebuild is in
+        // at once: only what is read well within its two seconds counts.
         while (other.Running()) {
             const std::string now = board.Table();
-            if (other.Running()) {
+            if (tarv_e2e::SecondsSince(held) < 1.5) {
                 ASSERT_TRUE(SameBytes(now, JoinRecords(table))) << mode << ": changed while held";
             }
             s.Pump(50);

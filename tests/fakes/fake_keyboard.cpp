@@ -130,6 +130,13 @@ bool KeyQueued() {
     return fake::HeadReady();
 }
 
+bool PeekKey(KeyPress& key) {
+    if (!fake::HeadReady())
+        return false;
+    key = fake::State().Keys.front().Key;
+    return true;
+}
+
 // Waits for a paused key as the real keyboard would block.
 KeyPress ReadKey() {
     fake::DeviceState& s = fake::State();

@@ -1,6 +1,7 @@
 // The command-line update against a record that another program changes
-// between every read of it and the write: each try finds it changed and
-// writes nothing; after the retry time the update gives up with its own code.
+// before the update reads it: the update reads the record once, under the
+// write's own open and the record's exclusive lock, and makes its change on
+// the record as it is then, the other program's change kept.
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -29,23 +30,14 @@ std::vector<uint8_t> Table(int records) {
     return bytes;
 }
 
-// Reads of the table come in pairs for each try: the update's read of the
-// record, then the write's own read before it writes. Before every second
-// one another program rewrites a byte of record 2's description.
+// Before every read of the table another program rewrites a byte of record
+// 2's description.
 int changes = 0;
 
-void ChangeBeforeTheWritesRead(int fd, int seen) {
-    if (seen % 2 != 0)
-        return;
+void ChangeBeforeEachRead(int fd, int seen) {
     const uint8_t mark = static_cast<uint8_t>(seen);
     syscall(SYS_pwrite64, fd, &mark, 1, RecordSize + 20);
     ++changes;
-}
-
-// Before the first write's read only: the next try lands.
-void ChangeOnce(int fd, int seen) {
-    if (seen == 2)
-        ChangeBeforeTheWritesRead(fd, seen);
 }
 
 // The table and the command line the update is given, as start-up builds
@@ -72,33 +64,22 @@ class ComparedWriteFaultTest : public ::testing::Test {
     filetest::TempDir dir;
 };
 
-TEST_F(ComparedWriteFaultTest, ARecordChangedBeforeEveryWriteIsNeverWrittenOver) {
+// One read and one write: the change lands on the record as read, and
+// nothing is read a second time to compare (the lock keeps every program
+// that locks its writes out in between).
+TEST_F(ComparedWriteFaultTest, TheChangeLandsOnTheRecordAsItIsWhenRead) {
     changes = 0;
-    faults::BeforeRead(AreaFileName, ChangeBeforeTheWritesRead);
-    UpdateOutcome outcome = UpdateFromCommandLine();
-    faults::DisarmAll();
-    EXPECT_EQ(outcome.ExitCode, AreaKeptChanging);
-    EXPECT_TRUE(outcome.OnStandardError);
-    EXPECT_EQ(outcome.Message, "Area 2 was not updated: another program kept changing it.");
-    // Tried again and again for the retry time, never written.
-    EXPECT_GE(fake::TotalSleptMs(), 10000);
-    EXPECT_GT(changes, 10);
-    std::vector<uint8_t> table = ReadWholeFile(AreaFileName);
-    std::vector<uint8_t> expected = Table(4);
-    expected[RecordSize + 20] = table[RecordSize + 20];
-    EXPECT_EQ(table, expected);
-}
-
-TEST_F(ComparedWriteFaultTest, AChangeMetOnceIsTriedAgainOnTheRecordAsItIsNow) {
-    faults::BeforeRead(AreaFileName, ChangeOnce);
+    faults::BeforeRead(AreaFileName, ChangeBeforeEachRead);
     UpdateOutcome outcome = UpdateFromCommandLine();
     faults::DisarmAll();
     EXPECT_EQ(outcome.ExitCode, 0) << outcome.Message;
+    EXPECT_EQ(changes, 1);
     std::vector<uint8_t> expected = Table(4);
-    expected[RecordSize + 20] = 2;
+    expected[RecordSize + 20] = 1;
     expected[RecordSize] = 321 & 0xFF;
     expected[RecordSize + 1] = 321 >> 8;
     EXPECT_EQ(ReadWholeFile(AreaFileName), expected);
+    EXPECT_EQ(fake::TotalSleptMs(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// A selection of areas one of which another program rewrites before every
-// write: that area is given up after the retry time and reported, the run
-// ends with its own code, and the other areas are written.
+// A selection of areas changed through the one open the count at start
+// made: another program that rewrites area 2 before every open of the table
+// never gets to, and every area is written.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -51,12 +51,12 @@ void ChangeAreaTwoBeforeEachOpen(uint32_t& mark) {
                    [&mark] { ChangeAreaTwoBeforeEachOpen(mark); });
 }
 
-TEST_F(ScriptUpdateFaultTest, AnAreaThatKeepsChangingIsGivenUpTheOthersWritten) {
+TEST_F(ScriptUpdateFaultTest, EveryAreaIsWrittenThroughTheCountsOpen) {
     std::vector<uint8_t> table(3 * RecordSize, 0x41);
     WriteWholeFile(AreaFileName, table);
     BindAreaFile();
     AreaTable areaTable;
-    CountAreas(areaTable, ReadDenyNone);
+    CountAreasForAction(areaTable, areaTable.WriteMode);
     uint32_t mark = 0;
     faults::Before(faults::Call::Open, AreaFileName,
                    [&mark] { ChangeAreaTwoBeforeEachOpen(mark); });
@@ -66,20 +66,18 @@ TEST_F(ScriptUpdateFaultTest, AnAreaThatKeepsChangingIsGivenUpTheOthersWritten) 
     switches.Fields.HasSecurity = true;
     switches.Fields.SecurityReadable = true;
     switches.Fields.Security = 321;
-    EXPECT_EQ(UpdateSelectedAreas(areaTable, switches), AreaKeptChanging);
+    EXPECT_EQ(UpdateSelectedAreas(areaTable, switches), 0);
     faults::DisarmAll();
     CloseAreaFile();
 
     std::vector<uint8_t> after = ReadWholeFile(AreaFileName);
     ASSERT_EQ(after.size(), table.size());
-    for (int area : {0, 2}) {
+    for (int area : {0, 1, 2}) {
         EXPECT_EQ(after[area * RecordSize], 321 & 0xFF) << area;
         EXPECT_EQ(after[area * RecordSize + 1], 321 >> 8) << area;
     }
-    // Area 2 keeps its level: only the other program's bytes changed there.
-    EXPECT_EQ(after[RecordSize], 0x41);
-    EXPECT_EQ(after[RecordSize + 1], 0x41);
-    EXPECT_GT(mark, 2u) << "the change was tried again";
+    EXPECT_EQ(after[RecordSize + 20], 0x41);
+    EXPECT_EQ(mark, 0u) << "the table was opened again";
 }
 
 }  // namespace

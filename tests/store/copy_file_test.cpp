@@ -56,9 +56,10 @@ TEST_F(CopyFileTest, ResultsForEachOutcome) {
     EXPECT_EQ(fake::TotalSleptMs(), 0);
     EXPECT_EQ(ReadWholeFile("SOURCE.DAT"), Pattern(3000));
     // A folder in the target's place refuses access, which is how a sharing
-    // conflict shows too: waited on, then given up.
+    // conflict shows too: waited on (with nothing to block on, in short
+    // pauses), then given up after ten seconds.
     EXPECT_EQ(CopyFile("SOURCE.DAT", "folder"), CopyNoTarget);
-    EXPECT_EQ(fake::TotalSleptMs(), 10500);
+    EXPECT_EQ(fake::TotalSleptMs(), 10000);
 }
 
 // A length that is no multiple of the block, and an existing longer target,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/result_codes.h"
@@ -18,38 +19,29 @@ constexpr int Forever = 1 << 30;
 struct RetryCase {
     const char* What;
     int Hour, Minute, Second;  // the clock at the first try
-    int WaitMs;
-    int HeldCode;   // what the attempts answer while the holder holds
-    int HeldTries;  // how many attempts the holder keeps out
-    int AfterCode;  // what the attempt answers once it is let through
-    int Tries;      // attempts made in all
-    long SleptMs;   // time waited in all
-    int Result;     // the loop's answer
+    int HeldCode;              // what the attempts answer while the holder holds
+    int HeldTries;             // how many attempts the holder keeps out
+    int AfterCode;             // what the attempt answers once it is let through
+    int Result;                // the loop's answer
 };
 
-// A hold that never ends is given up at the first look at the clock that
-// finds ten whole seconds gone; any other answer ends the loop at once.
+// Where the hold gives nothing to block on (a lease, a rebuild, a try that
+// never met a lock), the loop pauses between tries: short pauses, never the
+// fixed 750 ms of a poll, until ten seconds have passed.
 const RetryCase Cases[] = {
-    {"open held for ever", 10, 0, 0, editor::OpenRetryMs, platform::AccessDenied, Forever, 0, 14,
-     10500, platform::AccessDenied},
-    {"record locked for ever", 10, 0, 0, editor::TransferRetryMs, platform::LockViolation, Forever,
-     0, 16, 10000, platform::LockViolation},
-    {"rebuild for ever", 10, 0, 0, editor::OpenRetryMs, editor::RebuildHeld, Forever, 0, 14, 10500,
-     editor::RebuildHeld},
-    {"held for ever across midnight", 23, 59, 55, editor::OpenRetryMs, platform::AccessDenied,
-     Forever, 0, 14, 10500, platform::AccessDenied},
-    {"locked across midnight", 23, 59, 58, editor::TransferRetryMs, platform::LockViolation,
-     Forever, 0, 16, 10000, platform::LockViolation},
-    {"let go after three tries", 10, 0, 0, editor::OpenRetryMs, platform::AccessDenied, 3,
-     platform::FileOk, 4, 3 * 750, platform::FileOk},
-    {"let go at the last try before giving up", 10, 0, 0, editor::OpenRetryMs,
-     platform::AccessDenied, 13, platform::FileOk, 14, 13 * 750, platform::FileOk},
-    {"held, then not found", 10, 0, 0, editor::TransferRetryMs, platform::LockViolation, 2,
-     platform::FileNotFound, 3, 2 * 625, platform::FileNotFound},
-    {"not found at once", 10, 0, 0, editor::OpenRetryMs, platform::AccessDenied, 0,
-     platform::FileNotFound, 1, 0, platform::FileNotFound},
-    {"through at once", 10, 0, 0, editor::OpenRetryMs, platform::AccessDenied, 0, platform::FileOk,
-     1, 0, platform::FileOk},
+    {"open held for ever", 10, 0, 0, platform::AccessDenied, Forever, 0, platform::AccessDenied},
+    {"record locked for ever", 10, 0, 0, platform::LockViolation, Forever, 0,
+     platform::LockViolation},
+    {"rebuild for ever", 10, 0, 0, editor::RebuildHeld, Forever, 0, editor::RebuildHeld},
+    {"held for ever across midnight", 23, 59, 55, platform::AccessDenied, Forever, 0,
+     platform::AccessDenied},
+    {"let go after three tries", 10, 0, 0, platform::AccessDenied, 3, platform::FileOk,
+     platform::FileOk},
+    {"held, then not found", 10, 0, 0, platform::LockViolation, 2, platform::FileNotFound,
+     platform::FileNotFound},
+    {"not found at once", 10, 0, 0, platform::AccessDenied, 0, platform::FileNotFound,
+     platform::FileNotFound},
+    {"through at once", 10, 0, 0, platform::AccessDenied, 0, platform::FileOk, platform::FileOk},
 };
 
 TEST(RetryWhileHeld, TriesWaitsAndGivesUpByTheClock) {
@@ -58,16 +50,25 @@ TEST(RetryWhileHeld, TriesWaitsAndGivesUpByTheClock) {
         fake::Reset();
         fake::SetClock(c.Hour, c.Minute, c.Second, 0);
         int tries = 0;
-        long sleptBeforeLastTry = -1;
-        int result = editor::RetryWhileHeld(c.WaitMs, [&] {
-            sleptBeforeLastTry = fake::TotalSleptMs();
-            // Each try after the first comes one wait after the one before.
-            EXPECT_EQ(sleptBeforeLastTry, static_cast<long>(tries) * c.WaitMs) << "try " << tries;
+        long longestPause = 0;
+        long sleptBefore = 0;
+        int result = editor::RetryWhileHeld(editor::OpenRetryMs, [&] {
+            const long slept = fake::TotalSleptMs();
+            if (tries > 0)
+                longestPause = std::max(longestPause, slept - sleptBefore);
+            sleptBefore = slept;
             return ++tries <= c.HeldTries ? c.HeldCode : c.AfterCode;
         });
         EXPECT_EQ(result, c.Result);
-        EXPECT_EQ(tries, c.Tries);
-        EXPECT_EQ(fake::TotalSleptMs(), c.SleptMs);
+        if (c.HeldTries == Forever) {
+            // Given up once ten seconds have passed, not a pause later.
+            EXPECT_EQ(fake::TotalSleptMs(), 10000);
+            EXPECT_GT(tries, 10000 / editor::OpenRetryMs * 4);
+        } else {
+            EXPECT_EQ(tries, c.HeldTries + 1);
+            EXPECT_LE(fake::TotalSleptMs(), static_cast<long>(c.HeldTries) * 64);
+        }
+        EXPECT_LT(longestPause, editor::TransferRetryMs / 4);
     }
 }
 

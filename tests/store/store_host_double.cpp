@@ -14,6 +14,8 @@ void HostPause(int ms) {
     platform::SleepMs(ms);
 }
 
+void HostKeepAlive() {}
+
 void HostCheck(int result, uint16_t place) {
     if (result == 0)
         return;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -277,18 +279,16 @@ TEST_F(AreaFileTest, ShareModesSelectTheirOpenModes) {
     EXPECT_EQ(OpenModeFor(static_cast<ShareMode>(255)), 0x41);
 }
 
-TEST_F(AreaFileTest, OpenGivesUpAfterTenAndAHalfSeconds) {
-    const int starts[][3] = {{10, 0, 0}, {23, 59, 55}};
+// The wait blocks on the holder's claim rather than pausing, and gives up
+// once ten seconds have gone by.
+TEST_F(AreaFileTest, OpenGivesUpAfterTenSeconds) {
     MakeAreaFile(Table(2));
     ChildHolder host(HoldDenyAll);
     ASSERT_TRUE(host.Held());
-    for (const auto& start : starts) {
-        fake::Reset();
-        fake::SetClock(start[0], start[1], start[2]);
-        OpenAreaFile(ReadDenyNone);
-        EXPECT_FALSE(AreaFileOpen());
-        EXPECT_EQ(fake::TotalSleptMs(), 10500) << start[0];
-    }
+    fake::Reset();
+    OpenAreaFile(ReadDenyNone);
+    EXPECT_FALSE(AreaFileOpen());
+    EXPECT_EQ(fake::TotalSleptMs(), 0);
     host.Release();
     OpenAreaFile(ReadDenyNone);
     EXPECT_TRUE(AreaFileOpen());
@@ -315,7 +315,7 @@ TEST_F(AreaFileTest, LockedRecordIsWaitedOnThenDropped) {
     ASSERT_TRUE(host.Held());
     FillBuffer(0x77);
     EXPECT_EQ(WriteArea(1), platform::LockViolation);
-    EXPECT_EQ(fake::TotalSleptMs(), 10000);  // 16 waits of 625 ms
+    EXPECT_EQ(fake::TotalSleptMs(), 0);  // blocked on the lock, no pauses
     EXPECT_EQ(WriteArea(0), platform::FileOk);
     std::vector<uint8_t> expected = Table(2);
     std::fill(expected.begin(), expected.begin() + RecordSize, 0x77);
@@ -329,7 +329,8 @@ TEST_F(AreaFileTest, LockedRecordIsWaitedOnThenDropped) {
 }
 
 // A host locks a record only for a moment: once it lets go, the waiting
-// write lands and the waiting read sees the whole record.
+// write lands and the waiting read sees the whole record, woken by the
+// release itself rather than by a pause running out.
 TEST_F(AreaFileTest, RecordLockLetGoDuringTheRetriesLetsTheTransferThrough) {
     for (bool write : {true, false}) {
         fake::Reset();
@@ -338,22 +339,21 @@ TEST_F(AreaFileTest, RecordLockLetGoDuringTheRetriesLetsTheTransferThrough) {
         auto host = std::make_unique<ChildHolder>(
             [] { return filetest::PosixLock(AreaFileName, F_WRLCK, 512, 256); });
         ASSERT_TRUE(host->Held());
-        fake::SetSleepHook([&](long slept) {
-            if (slept >= 2000)
-                host.reset();
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            host.reset();
         });
         FillBuffer(0x55);
         int result = write ? WriteArea(2) : ReadArea(2);
+        release.join();
         EXPECT_EQ(result, platform::FileOk) << write;
-        EXPECT_GE(fake::TotalSleptMs(), 2000) << write;
-        EXPECT_LT(fake::TotalSleptMs(), 3000) << write;
+        EXPECT_EQ(fake::TotalSleptMs(), 0) << write;
         std::vector<uint8_t> expected = Table(3);
         if (write)
             std::fill(expected.begin() + 512, expected.end(), 0x55);
         else
             EXPECT_TRUE(BufferHolds(0x12));
         EXPECT_EQ(ReadWholeFile(AreaFileName), expected) << write;
-        fake::SetSleepHook(nullptr);
     }
 }
 

@@ -66,6 +66,33 @@ TEST_F(ConsoleKeyboardTest, TypedAheadKeysAreKeptOneKeyPerCall) {
     EXPECT_EQ(FetchKey(), 'b');
 }
 
+bool IsPlus(uint8_t key) {
+    return key == '+';
+}
+
+// Only keys that have come already, and only those wanted: the first other
+// key, a key still to come, a Ctrl-Break or an extended key stays for
+// FetchKey.
+TEST_F(ConsoleKeyboardTest, TypedAheadKeysAreTakenWhileWantedAndThere) {
+    fake::PushText("++x+");
+    uint8_t code = 0;
+    EXPECT_TRUE(TakeTypedAheadKey(IsPlus, code));
+    EXPECT_EQ(code, '+');
+    EXPECT_TRUE(TakeTypedAheadKey(IsPlus, code));
+    EXPECT_FALSE(TakeTypedAheadKey(IsPlus, code));
+    EXPECT_EQ(fake::KeysLeft(), 2);
+    EXPECT_EQ(FetchKey(), 'x');
+    fake::PushPause(500);
+    fake::PushChar('+');
+    EXPECT_TRUE(TakeTypedAheadKey(IsPlus, code)) << "the + typed before the pause";
+    EXPECT_FALSE(TakeTypedAheadKey(IsPlus, code)) << "a key still to come";
+    EXPECT_EQ(fake::TotalSleptMs(), 0);
+    EXPECT_EQ(FetchKey(), '+');
+    fake::PushExtended(72);
+    EXPECT_FALSE(TakeTypedAheadKey([](uint8_t) { return true; }, code));
+    EXPECT_EQ(fake::KeysLeft(), 1);
+}
+
 TEST_F(ConsoleKeyboardTest, IdleHookRunsBeforeTheFirstTestEvenWhenAKeyWaits) {
     fake::PushChar('k');
     EXPECT_EQ(FetchKey(), 'k');

@@ -1,0 +1,25 @@
+#include "editor/commands/action_mode.h"
+
+#include "editor/commands/script_switches.h"
+
+namespace tarv::editor {
+
+// A list, a check or a dry run reads as a record read does; an update
+// writes under the write's mode from the count on; the browse screen, an
+// added area and an import count as readers and open for their writes when
+// they come to them.
+ShareMode CountModeFor(const CommandLine& line, const AreaTable& table) {
+    if (ListRequested(line))
+        return table.WholeReadMode;
+    if (ScriptRequested(line)) {
+        const ScriptSwitches switches = ReadScriptSwitches(line);
+        if (switches.Check)
+            return table.WholeReadMode;
+        if (switches.Import || switches.Add || !switches.Areas)
+            return table.ReadMode;
+        return switches.DryRun ? table.WholeReadMode : table.WriteMode;
+    }
+    return HasParameters(line) ? table.WriteMode : table.ReadMode;
+}
+
+}  // namespace tarv::editor

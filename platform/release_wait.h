@@ -1,0 +1,46 @@
+// Waiting for another program to let go of the area table: the latest
+// refusal (an open kept out by a holder's share claim or flock lock, a
+// record another program keeps locked) is remembered with what to block
+// on, so that the holder's release reaches the waiter at once instead of
+// at its next poll.
+#pragma once
+
+#include <cstdint>
+
+namespace tarv::platform {
+
+// What a refusal can be waited on with.
+enum class HoldKind : uint8_t {
+    None,   // nothing to block on (a lease, a read-only file, nothing noted)
+    Bytes,  // a byte-range lock of type on Offset .. Offset + Length
+    Flock,  // a flock lock, exclusive or shared
+};
+
+struct Refusal {
+    HoldKind Kind = HoldKind::None;
+    int Fd = -1;
+    // The descriptor was opened for this wait only, and is closed after it.
+    bool OwnsFd = false;
+    short Type = 0;  // F_RDLCK or F_WRLCK; for a flock, F_WRLCK is exclusive
+    int64_t Offset = 0;
+    int64_t Length = 0;
+    // A granted record lock is kept for the retry that follows.
+    bool KeepGranted = false;
+};
+
+// Replaces the refusal remembered (a descriptor it owned is closed).
+void NoteRefusal(const Refusal& refusal);
+
+// Whether the refusal remembered waits on descriptor fd.
+bool RefusalUses(int fd);
+
+// Blocks until the holder lets go, for at most ms: FileOk once it has (try
+// again now), LockViolation when ms ran out first, FileNotFound when there
+// is nothing to block on, or what it blocks on is free already (the caller
+// pauses instead). An ended wait forgets the refusal.
+int WaitForRelease(int ms);
+
+// Forgets the refusal (closing a descriptor it owned).
+void ForgetRefusal();
+
+}  // namespace tarv::platform
