@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/commands/area_list.h"
+#include "editor/fields/field_table.h"
 #include "editor/fields/glyph_text.h"
 #include "editor/fields/tidy_path.h"
 
@@ -11,7 +12,7 @@ namespace tarv::editor {
 
 namespace {
 
-constexpr size_t Columns = 7;
+constexpr size_t Columns = FieldCount + 1;
 
 void DropReturn(std::string& line) {
     if (!line.empty() && line.back() == '\r')
@@ -40,7 +41,7 @@ bool ReadLevel(const std::string& text, int16_t& level) {
             return false;
         value = value * 10 + (ch - '0');
     }
-    if (value < NewAreaLowest || value > NewAreaHighest)
+    if (!LevelInRange(value, NewAreaLevels))
         return false;
     level = static_cast<int16_t>(value);
     return true;
@@ -76,20 +77,25 @@ bool ParseImportLine(std::string line, PathProbe probe, FieldChanges& fields, st
     fields = FieldChanges();
     int16_t level = 0;
     if (!ReadLevel(parts[1], level)) {
-        why = "security: \"" + parts[1] + "\" is no level from 1 to 999";
+        why = "security: \"" + parts[1] + "\" is no level from " + RangeText(NewAreaLevels);
         return false;
     }
     fields.Security = level;
-    if (parts[2] != "equal" && parts[2] != "equal-or-greater") {
-        why = "access: \"" + parts[2] + "\" is neither equal nor equal-or-greater";
-        return false;
+    const struct {
+        const FieldSpec& Field;
+        const std::string& Text;
+        std::optional<uint8_t>& Into;
+    } flags[] = {{FieldNamed("access"), parts[2], fields.AccessEqual},
+                 {FieldNamed("preview"), parts[3], fields.Preview}};
+    for (const auto& flag : flags) {
+        uint8_t value = 0;
+        if (!ReadFlagWord(flag.Field, flag.Text, value)) {
+            why = std::string(flag.Field.Name) + ": \"" + flag.Text + "\" is neither " +
+                  flag.Field.SetWord + " nor " + flag.Field.ClearWord;
+            return false;
+        }
+        flag.Into = value;
     }
-    fields.AccessEqual = parts[2] == "equal" ? 1 : 0;
-    if (parts[3] != "yes" && parts[3] != "no") {
-        why = "preview: \"" + parts[3] + "\" is neither yes nor no";
-        return false;
-    }
-    fields.Preview = parts[3] == "yes" ? 1 : 0;
     std::string bytes;
     if (!BytesFromGlyphText(parts[4], true, bytes, why)) {
         why = "description: " + why;

@@ -24,8 +24,4 @@ bool ParseImportLine(std::string line, PathProbe probe, FieldChanges& fields, st
 // there is one), preview 1, access rule 0, then the fields.
 AreaRecord NewAreaRecord(const AreaRecord* last, const FieldChanges& fields);
 
-// The level a new area may have.
-inline constexpr int NewAreaLowest = 1;
-inline constexpr int NewAreaHighest = 999;
-
 }  // namespace tarv::editor

@@ -6,7 +6,7 @@
 
 #include "console/console_output.h"
 #include "editor/commands/failure_advice.h"
-#include "editor/fields/glyph_text.h"
+#include "editor/fields/field_table.h"
 #include "editor/store/area_file.h"
 #include "editor/store/record_read.h"
 #include "platform/files.h"
@@ -15,24 +15,18 @@
 namespace tarv::editor {
 
 std::string AreaListHeader() {
-    return "Area\tSecurity\tAccess\tPreview\tDescription\tDownload path\tUpload path\n";
+    std::string header = "Area";
+    for (const FieldSpec* field : ListColumns())
+        header += std::string("\t") + field->Column;
+    return header + "\n";
 }
 
 // The flags read as the browse screen reads them: only 1 is set.
 std::string AreaListLine(int number, const AreaRecord& record) {
     std::string line = std::to_string(number);
-    line += '\t';
-    line += std::to_string(Security(record));
-    line += AccessEqual(record) == 1 ? "\tequal" : "\tequal-or-greater";
-    line += PreviewArea(record) == 1 ? "\tyes" : "\tno";
-    line += '\t';
-    line += GlyphText(Description(record));
-    line += '\t';
-    line += GlyphText(DownloadPath(record));
-    line += '\t';
-    line += GlyphText(UploadPath(record));
-    line += '\n';
-    return line;
+    for (const FieldSpec* field : ListColumns())
+        line += '\t' + FieldText(*field, record);
+    return line + '\n';
 }
 
 // A list cut short would pass for a whole table in a backup: it goes out

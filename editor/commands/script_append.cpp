@@ -113,10 +113,7 @@ int AddAreaFromSwitches(AreaTable& table, const ScriptSwitches& switches) {
         return RefuseWithUsage(table, {"/add needs all four of /d, /u, /f and /s"});
     FieldChanges changes;
     std::vector<std::string> refusals;
-    CheckFieldRequest(request, PathWouldPass, changes, refusals);
-    if (request.SecurityReadable &&
-        (request.Security < NewAreaLowest || request.Security > NewAreaHighest))
-        refusals.push_back("/s: the level of a new area is 1 to 999");
+    CheckFieldRequest(request, PathWouldPass, changes, refusals, NewAreaLevels);
     if (!refusals.empty()) {
         SayMessages(refusals);
         return ScriptRefused;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "editor/fields/field_table.h"
 #include "editor/fields/glyph_text.h"
 #include "editor/fields/tidy_path.h"
 #include "editor/store/area_file.h"
@@ -12,8 +13,6 @@
 namespace tarv::editor {
 
 namespace {
-
-constexpr int LevelHighest = 999;
 
 std::string Plural(int64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -64,7 +63,7 @@ struct AreaChecker {
     }
 
     void SameDownload(int area, const ShortString& path) {
-        std::string key = platform::ToUpper(TidyPath(path)).str();
+        std::string key = PathForm(path).str();
         if (key.empty())
             return;
         auto [at, added] = DownloadPaths.emplace(key, area);
@@ -84,8 +83,9 @@ struct AreaChecker {
 
     void Check(int area, const AreaRecord& record) {
         int16_t level = Security(record);
-        if (level < 0 || level > LevelHighest)
-            Say(area, "security level " + std::to_string(level) + " is outside 0 to 999");
+        if (!LevelInRange(level, ChangedAreaLevels))
+            Say(area, "security level " + std::to_string(level) + " is outside " +
+                          RangeText(ChangedAreaLevels));
         Flag(area, record, AccessEqualOffset, "access rule");
         Flag(area, record, PreviewAreaOffset, "preview");
         Length(area, record, DescriptionOffset, DescriptionCapacity, "description");

@@ -1,5 +1,6 @@
 #include "editor/fields/field_switches.h"
 
+#include "editor/fields/field_table.h"
 #include "editor/fields/glyph_text.h"
 #include "editor/fields/path_would_pass.h"
 #include "editor/fields/tidy_path.h"
@@ -8,22 +9,6 @@
 namespace tarv::editor {
 
 namespace {
-
-std::string Lower(std::string text) {
-    for (char& ch : text) {
-        if (ch >= 'A' && ch <= 'Z')
-            ch = static_cast<char>(ch - 'A' + 'a');
-    }
-    return text;
-}
-
-std::string AccessText(uint8_t flag) {
-    return flag == 1 ? "equal" : "equal-or-greater";
-}
-
-std::string YesNo(uint8_t flag) {
-    return flag == 1 ? "yes" : "no";
-}
 
 void Compare(std::string& out, int area, const char* field, const std::string& before,
              const std::string& after) {
@@ -39,7 +24,7 @@ bool CheckScriptPath(const std::string& typed, PathProbe probe, ShortString& sto
         why = "the path is longer than " + std::to_string(TypedPathLimit) + " characters";
         return false;
     }
-    ShortString tidy = TidyPath(platform::ToUpper(ShortString(typed)));
+    ShortString tidy = PathForm(ShortString(typed));
     if (tidy.empty()) {
         why = "the path is empty";
         return false;
@@ -73,22 +58,21 @@ bool CheckScriptDescription(const std::string& text, ShortString& stored, std::s
 }
 
 bool ReadYesNo(const std::string& text, uint8_t& flag) {
-    std::string word = Lower(text);
-    if (word != "yes" && word != "no")
-        return false;
-    flag = word == "yes" ? 1 : 0;
-    return true;
+    return ReadFlagWord(FieldNamed("preview"), text, flag);
 }
 
 bool CheckFieldRequest(const FieldRequest& request, PathProbe probe, FieldChanges& changes,
-                       std::vector<std::string>& refusals) {
+                       std::vector<std::string>& refusals, LevelRange levels) {
     changes = FieldChanges();
     std::string why;
     if (request.HasSecurity) {
-        if (request.SecurityReadable)
-            changes.Security = static_cast<int16_t>(static_cast<uint16_t>(request.Security));
-        else
+        if (!request.SecurityReadable)
             refusals.push_back("/s: no number");
+        else if (!LevelInRange(request.Security, levels))
+            refusals.push_back(std::string("/s: the level of ") + levels.Whose + " is " +
+                               RangeText(levels));
+        else
+            changes.Security = static_cast<int16_t>(request.Security);
     }
     const struct {
         const char* Name;
@@ -118,7 +102,7 @@ bool CheckFieldRequest(const FieldRequest& request, PathProbe probe, FieldChange
                  {"/p", request.Preview, changes.Preview}};
     for (const auto& flag : flags) {
         uint8_t value = 0;
-        if (flag.Value && ReadYesNo(*flag.Value, value))
+        if (flag.Value && ReadFlagWord(*FieldOfSwitch(flag.Name[1]), *flag.Value, value))
             flag.Into = value;
         else if (flag.Value)
             refusals.push_back(std::string(flag.Name) + ": yes or no, not \"" + *flag.Value + "\"");
@@ -152,24 +136,20 @@ AreaRecord WithChanges(const AreaRecord& record, const FieldChanges& changes) {
 // of 2 made 1 shows as a change and one made 0 does not.
 std::string DescribeChanges(int area, const AreaRecord& before, const AreaRecord& after) {
     std::string out;
-    Compare(out, area, "security", std::to_string(Security(before)),
-            std::to_string(Security(after)));
-    Compare(out, area, "description", GlyphText(Description(before)),
-            GlyphText(Description(after)));
-    Compare(out, area, "download path", GlyphText(DownloadPath(before)),
-            GlyphText(DownloadPath(after)));
-    Compare(out, area, "upload path", GlyphText(UploadPath(before)), GlyphText(UploadPath(after)));
-    Compare(out, area, "access", AccessText(AccessEqual(before)), AccessText(AccessEqual(after)));
-    Compare(out, area, "preview", YesNo(PreviewArea(before)), YesNo(PreviewArea(after)));
+    for (const FieldSpec& field : Fields())
+        Compare(out, area, field.Name, FieldText(field, before), FieldText(field, after));
     return out;
 }
 
+// The fields in the order of /list's columns.
 std::string DescribeNewArea(int area, const AreaRecord& record) {
-    return "new area " + std::to_string(area) + ": security " + std::to_string(Security(record)) +
-           ", access " + AccessText(AccessEqual(record)) + ", preview " +
-           YesNo(PreviewArea(record)) + ", description " + GlyphText(Description(record)) +
-           ", download path " + GlyphText(DownloadPath(record)) + ", upload path " +
-           GlyphText(UploadPath(record)) + "\n";
+    std::string out = "new area " + std::to_string(area) + ":";
+    const char* between = " ";
+    for (const FieldSpec* field : ListColumns()) {
+        out += between + std::string(field->Name) + " " + FieldText(*field, record);
+        between = ", ";
+    }
+    return out + "\n";
 }
 
 }  // namespace tarv::editor

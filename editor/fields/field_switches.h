@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/fields/field_table.h"
 #include "editor/store/area_record.h"
 
 namespace tarv::editor {
@@ -48,10 +49,11 @@ bool CheckScriptDescription(const std::string& text, ShortString& stored, std::s
 // yes or no, in any case, as 1 or 0.
 bool ReadYesNo(const std::string& text, uint8_t& flag);
 
-// Every field of request checked; one line per refused value goes into
-// refusals ("/d: ..."). True when none was refused.
+// Every field of request checked, the level in levels (a changed area's
+// unless told); one line per refused value goes into refusals ("/d: ...").
+// True when none was refused.
 bool CheckFieldRequest(const FieldRequest& request, PathProbe probe, FieldChanges& changes,
-                       std::vector<std::string>& refusals);
+                       std::vector<std::string>& refusals, LevelRange levels = ChangedAreaLevels);
 
 // True when changes asks for any field.
 bool AnyChange(const FieldChanges& changes);

@@ -1,6 +1,7 @@
 #include "editor/screens/browse_screen.h"
 
 #include "console/screen.h"
+#include "editor/fields/field_table.h"
 #include "editor/fields/tidy_path.h"
 #include "platform/text.h"
 
@@ -10,25 +11,21 @@ namespace {
 
 using platform::ShortString;
 
-ShortString RowText(AreaRow row, const AreaRecord& area) {
-    using platform::NumberText;
-    switch (row) {
-        case AreaRow::DownloadPath:
-            return "Download Path..... : " + TidyPath(DownloadPath(area));
-        case AreaRow::UploadPath:
-            return "Upload Path....... : " + TidyPath(UploadPath(area));
-        case AreaRow::Description:
-            return "Area Description.. : " + Description(area);
-        case AreaRow::Security:
-            return "Area Security..... : " + platform::NumberText(Security(area));
-        case AreaRow::Access:
-            return AccessEqual(area) == 1
-                       ? "Area Access....... : Equal To User Security"
-                       : "Area Access....... : Equal To Or Greater Than User Security";
-        case AreaRow::Preview:
-            return PreviewArea(area) == 1 ? "Preview Area...... : Yes" : "Preview Area...... : No";
+// A row's label and the field's value as the screen shows it: a path
+// without its closing backslash, a flag in words (only 1 is set).
+ShortString RowText(const FieldSpec& field, const AreaRecord& area) {
+    const ShortString label = field.Label;
+    switch (field.Kind) {
+        case FieldKind::Level:
+            return label + platform::NumberText(LevelOf(field, area));
+        case FieldKind::Flag:
+            return label + (FlagOf(field, area) == 1 ? field.SetLabel : field.ClearLabel);
+        case FieldKind::Path:
+            return label + TidyPath(TextOf(field, area));
+        case FieldKind::Text:
+            break;
     }
-    return ShortString();
+    return label + TextOf(field, area);
 }
 
 }  // namespace
@@ -44,14 +41,14 @@ void ShowRecordLine(int number, int total) {
 void ShowAreaRow(AreaRow row, const AreaRecord& record) {
     const uint8_t at = static_cast<uint8_t>(row);
     console::ClearRow(at, console::White, console::Black);
-    console::PutText(1, at, console::White, console::Black, RowText(row, record));
+    if (const FieldSpec* field = FieldOnRow(at))
+        console::PutText(1, at, console::White, console::Black, RowText(*field, record));
 }
 
 void ShowAreaRows(const AreaRecord& record) {
     console::ClearRow(8, console::White, console::Black);
-    for (AreaRow row : {AreaRow::DownloadPath, AreaRow::UploadPath, AreaRow::Description,
-                        AreaRow::Security, AreaRow::Access, AreaRow::Preview})
-        ShowAreaRow(row, record);
+    for (const FieldSpec& field : Fields())
+        ShowAreaRow(static_cast<AreaRow>(field.Row), record);
 }
 
 }  // namespace tarv::editor

@@ -5,6 +5,7 @@
 #include "console/screen.h"
 #include "console/window.h"
 #include "editor/fields/check_path.h"
+#include "editor/fields/field_table.h"
 #include "editor/fields/tidy_path.h"
 #include "editor/screens/two_tone_beep.h"
 
@@ -52,7 +53,7 @@ PathAnswer AskPath(const char* prompt, const console::PromptStyle& style,
     ClearPromptRow();
     console::AskUpperText(1, PromptRow, 50, prompt, style, entry);
     ClearPromptRow();
-    entry = TidyPath(entry);
+    entry = PathForm(entry);
     if (entry.empty())
         return PathAnswer::Empty;
     if (!CheckEnteredPath(entry))

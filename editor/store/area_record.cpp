@@ -3,10 +3,8 @@
 
 namespace tarv::editor {
 
-namespace {
-
 // A string field: the stored length, held to the capacity, then the text.
-ShortString ReadField(const AreaRecord& record, int offset, int capacity) {
+ShortString TextAt(const AreaRecord& record, int offset, int capacity) {
     int length = record.Bytes[offset];
     if (length > capacity)
         length = capacity;
@@ -17,14 +15,12 @@ ShortString ReadField(const AreaRecord& record, int offset, int capacity) {
 }
 
 // Stores the length and the characters; the bytes behind them stay.
-void WriteField(AreaRecord& record, int offset, int capacity, const ShortString& text) {
+void SetTextAt(AreaRecord& record, int offset, int capacity, const ShortString& text) {
     int length = text.size() > capacity ? capacity : text.size();
     record.Bytes[offset] = static_cast<uint8_t>(length);
     for (int i = 0; i < length; ++i)
         record.Bytes[offset + 1 + i] = text.Byte(i);
 }
-
-}  // namespace
 
 int16_t Security(const AreaRecord& record) {
     return static_cast<int16_t>(record.Bytes[SecurityOffset] |
@@ -32,15 +28,15 @@ int16_t Security(const AreaRecord& record) {
 }
 
 ShortString Description(const AreaRecord& record) {
-    return ReadField(record, DescriptionOffset, DescriptionCapacity);
+    return TextAt(record, DescriptionOffset, DescriptionCapacity);
 }
 
 ShortString DownloadPath(const AreaRecord& record) {
-    return ReadField(record, DownloadPathOffset, PathCapacity);
+    return TextAt(record, DownloadPathOffset, PathCapacity);
 }
 
 ShortString UploadPath(const AreaRecord& record) {
-    return ReadField(record, UploadPathOffset, PathCapacity);
+    return TextAt(record, UploadPathOffset, PathCapacity);
 }
 
 uint8_t PreviewArea(const AreaRecord& record) {
@@ -58,15 +54,15 @@ void SetSecurity(AreaRecord& record, int16_t level) {
 }
 
 void SetDescription(AreaRecord& record, const ShortString& text) {
-    WriteField(record, DescriptionOffset, DescriptionCapacity, text);
+    SetTextAt(record, DescriptionOffset, DescriptionCapacity, text);
 }
 
 void SetDownloadPath(AreaRecord& record, const ShortString& text) {
-    WriteField(record, DownloadPathOffset, PathCapacity, text);
+    SetTextAt(record, DownloadPathOffset, PathCapacity, text);
 }
 
 void SetUploadPath(AreaRecord& record, const ShortString& text) {
-    WriteField(record, UploadPathOffset, PathCapacity, text);
+    SetTextAt(record, UploadPathOffset, PathCapacity, text);
 }
 
 void SetPreviewArea(AreaRecord& record, uint8_t value) {

@@ -28,6 +28,11 @@ struct AreaRecord {
     uint8_t Bytes[RecordSize];
 };
 
+// A text field at offset of at most capacity characters, read and written
+// as the named fields below are.
+ShortString TextAt(const AreaRecord& record, int offset, int capacity);
+void SetTextAt(AreaRecord& record, int offset, int capacity, const ShortString& text);
+
 // Field reads. A stored length byte above the field's capacity reads as the
 // capacity; nothing past the field is ever read.
 int16_t Security(const AreaRecord& record);

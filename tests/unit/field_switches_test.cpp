@@ -141,7 +141,7 @@ TEST(FieldSwitches, ChangesLandTogetherAndTheRestStays) {
     FieldRequest request;
     request.HasSecurity = true;
     request.SecurityReadable = true;
-    request.Security = 70000;
+    request.Security = 70;
     request.Download = "c:\\new";
     request.AccessEqual = "YES";
     request.Preview = "no";
@@ -151,14 +151,14 @@ TEST(FieldSwitches, ChangesLandTogetherAndTheRestStays) {
     AreaRecord before = SampleRecord();
     AreaRecord after = WithChanges(before, changes);
     AreaRecord expected = before;
-    SetSecurity(expected, 4464);
+    SetSecurity(expected, 70);
     SetDownloadPath(expected, "C:\\NEW\\");
     SetAccessEqual(expected, 1);
     SetPreviewArea(expected, 0);
     EXPECT_EQ(std::memcmp(after.Bytes, expected.Bytes, RecordSize), 0);
     // A preview byte of 2 reads as "no", so making it 0 shows no change.
     EXPECT_EQ(DescribeChanges(3, before, after),
-              "area 3: security 10 -> 4464\n"
+              "area 3: security 10 -> 70\n"
               "area 3: download path C:\\OLD\\ -> C:\\NEW\\\n"
               "area 3: access equal-or-greater -> equal\n");
     EXPECT_EQ(DescribeChanges(3, before, before), "");
@@ -198,7 +198,8 @@ TEST(AreaImport, BadLinesSayWhy) {
          "security: \"-5\" is no level from 1 to 999"},
         {"1\t10\tsame\tyes\tGames\tC:\\G\\\tC:\\U\\",
          "access: \"same\" is neither equal nor equal-or-greater"},
-        {"1\t10\tequal\tYes\tGames\tC:\\G\\\tC:\\U\\", "preview: \"Yes\" is neither yes nor no"},
+        {"1\t10\tequal\tmaybe\tGames\tC:\\G\\\tC:\\U\\",
+         "preview: \"maybe\" is neither yes nor no"},
         {"1\t10\tequal\tyes\t\tC:\\G\\\tC:\\U\\", "description: empty"},
         {"1\t10\tequal\tyes\tGames\tD:\\G\\\tC:\\U\\",
          "download path: Invalid Path Specified! (D:\\G\\ needs a drive letter and a colon "
@@ -215,6 +216,81 @@ TEST(AreaImport, BadLinesSayWhy) {
     EXPECT_TRUE(IsAreaListHeader(header.substr(0, header.size() - 1)));
     EXPECT_TRUE(IsAreaListHeader(header.substr(0, header.size() - 1) + "\r"));
     EXPECT_FALSE(IsAreaListHeader("Area\tSecurity"));
+}
+
+// One level rule per kind of area: a changed area's level is 0 to 999 for
+// the bulk /s as on the screen and for /check; a new area's 1 to 999.
+TEST(FieldRules, TheBulkLevelIsAChangedAreasAndANewAreaNeverZero) {
+    struct Case {
+        int32_t level;
+        bool changed;
+        bool added;
+    } cases[] = {{0, true, false},     {1, true, true},    {999, true, true},
+                 {1000, false, false}, {-1, false, false}, {70000, false, false}};
+    for (const Case& c : cases) {
+        FieldRequest request;
+        request.HasSecurity = true;
+        request.SecurityReadable = true;
+        request.Security = c.level;
+        FieldChanges changes;
+        std::vector<std::string> refusals;
+        EXPECT_EQ(CheckFieldRequest(request, OnDriveC, changes, refusals), c.changed) << c.level;
+        if (!c.changed) {
+            ASSERT_EQ(refusals.size(), 1u);
+            EXPECT_EQ(refusals[0], "/s: the level of an area is 0 to 999");
+            EXPECT_FALSE(changes.Security);
+        }
+        refusals.clear();
+        EXPECT_EQ(CheckFieldRequest(request, OnDriveC, changes, refusals, NewAreaLevels), c.added)
+            << c.level;
+        if (!c.added) {
+            EXPECT_EQ(refusals.at(0), "/s: the level of a new area is 1 to 999");
+        }
+    }
+}
+
+// The switches and an import line take the same words for a flag, in any
+// case: yes and no, and the flag's own words as /list writes them.
+TEST(FieldRules, SwitchesAndImportTakeTheSameFlagWordsInAnyCase) {
+    struct Case {
+        const char* word;
+        int access;
+        int preview;
+    } cases[] = {{"yes", 1, 1},    {"YES", 1, 1},    {"No", 0, 0},
+                 {"equal", 1, -1}, {"Equal", 1, -1}, {"EQUAL-OR-GREATER", 0, -1},
+                 {"maybe", -1, -1}};
+    for (const Case& c : cases) {
+        FieldRequest request;
+        request.AccessEqual = c.word;
+        request.Preview = c.word;
+        FieldChanges changes;
+        std::vector<std::string> refusals;
+        CheckFieldRequest(request, OnDriveC, changes, refusals);
+        EXPECT_EQ(changes.AccessEqual ? *changes.AccessEqual : -1, c.access) << c.word;
+        EXPECT_EQ(changes.Preview ? *changes.Preview : -1, c.preview) << c.word;
+        const std::string line =
+            std::string("1\t10\t") + c.word + "\t" + c.word + "\tGames\tC:\\G\\\tC:\\U\\";
+        FieldChanges fields;
+        std::string why;
+        EXPECT_EQ(ParseImportLine(line, OnDriveC, fields, why), c.access >= 0 && c.preview >= 0)
+            << line << ": " << why;
+        if (c.access >= 0 && c.preview >= 0) {
+            EXPECT_EQ(*fields.AccessEqual, c.access) << line;
+            EXPECT_EQ(*fields.Preview, c.preview) << line;
+        }
+    }
+}
+
+// One path form: "/" separates levels as "\" does, so the switches store
+// C:/NEW as C:\NEW\ and the same path either way is one path.
+TEST(FieldRules, APathWithSlashesIsTidiedAsThePromptTidiesIt) {
+    EXPECT_EQ(PathForm("c:/bbs/f1").str(), "C:\\BBS\\F1");
+    EXPECT_EQ(PathForm("C:\\BBS\\F1\\").str(), "C:\\BBS\\F1");
+    EXPECT_EQ(PathForm(" C:/BBS / F1// ").str(), "C:\\BBS\\F1");
+    ShortString stored;
+    std::string why;
+    ASSERT_TRUE(CheckScriptPath("c:/new/", OnDriveC, stored, why)) << why;
+    EXPECT_EQ(stored.str(), "C:\\NEW\\");
 }
 
 }  // namespace

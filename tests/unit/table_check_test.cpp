@@ -11,12 +11,12 @@ namespace {
 
 using namespace tarv::editor;
 
-// C:\ and C:\FILES\... exist, in any case; drive D: has no folder; no other
-// drive.
+// C:\ and C:\FILES\... exist, in any case and with "/" for "\" as the
+// drives take it; drive D: has no folder; no other drive.
 int FakeFinder(std::string_view path) {
     std::string upper(path);
     for (char& ch : upper)
-        ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+        ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch == '/' ? '\\' : ch);
     if (upper.substr(0, 2) == "D:")
         return 152;
     if (upper.substr(0, 2) != "C:")
@@ -78,6 +78,17 @@ TEST(TableCheck, EachKindOfProblem) {
         "area 11: upload path \"\" does not start with a drive letter and a colon",
         "area 13: a partial record of 100 bytes at the end, not the 256 of an area",
     };
+    EXPECT_EQ(CheckTable(facts, FakeFinder), expected);
+}
+
+// One path form: the same folder written with "/" or with "\\" and a closing
+// backslash is one download path.
+TEST(TableCheck, SlashesAndAClosingBackslashNameTheSamePath) {
+    TableFacts facts;
+    facts.Records = {Good("C:\\FILES\\F1\\"), Good("C:/FILES/F1"), Good("c:/files/f2/")};
+    facts.WholeRecords = 3;
+    const std::vector<std::string> expected = {
+        "area 2: download path C:/FILES/F1 is also area 1's"};
     EXPECT_EQ(CheckTable(facts, FakeFinder), expected);
 }
 

@@ -1,0 +1,90 @@
+// The fields of the area record, each described once: where it lies, what
+// kind it is, how the browse screen, the switches, /list, /import, /check
+// and the dry runs name and show it, and the rule a value given for it by a
+// person or a file must pass. A new field is one row here; the record's
+// bytes (editor/store/area_record.h) stay the store's.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "editor/store/area_record.h"
+
+namespace tarv::editor {
+
+enum class FieldKind : uint8_t { Level, Text, Path, Flag };
+
+// The range a level is taken in, and whose level it is in a refusal.
+struct LevelRange {
+    int Lowest;
+    int Highest;
+    const char* Whose;
+};
+
+// A changed area's level: the screen's 0 to 999 (where 0 typed keeps the
+// level), the bulk /s and what /check expects. The single-area /a:N /s:L of
+// the command line alone stores any 16-bit value, as it always has.
+inline constexpr LevelRange ChangedAreaLevels{0, 999, "an area"};
+// A new area's: the screen never gives one 0 (0 there gives up).
+inline constexpr LevelRange NewAreaLevels{1, 999, "a new area"};
+
+struct FieldSpec {
+    // In the dry-run lines and the refusals: "area 3: security 10 -> 20".
+    const char* Name;
+    // In the lines of /check, where it differs from Name.
+    const char* CheckName;
+    int Offset;
+    // Characters of a text, 2 bytes of a level, 1 of a flag.
+    int Width;
+    FieldKind Kind;
+    // The browse screen's label and row.
+    const char* Label;
+    uint8_t Row;
+    // The browse key that changes it, and the script switch (/s:...).
+    char Key;
+    char Switch;
+    // Its column in /list and /import, and the column's place after "Area".
+    const char* Column;
+    int ColumnPlace;
+    // A flag's words for 1 and 0 in /list, /import and the dry runs, and on
+    // the screen.
+    const char* SetWord;
+    const char* ClearWord;
+    const char* SetLabel;
+    const char* ClearLabel;
+};
+
+inline constexpr int FieldCount = 6;
+
+// The fields in the order of the dry-run lines.
+const std::array<FieldSpec, FieldCount>& Fields();
+// The same fields in the order of /list's columns.
+std::array<const FieldSpec*, FieldCount> ListColumns();
+// The field of a switch letter, a browse row or a name; nullptr for none.
+const FieldSpec* FieldOfSwitch(char letter);
+const FieldSpec* FieldOnRow(uint8_t row);
+const FieldSpec& FieldNamed(const char* name);
+
+// A level, a flag (1 for set) or a text as the record holds it.
+int16_t LevelOf(const FieldSpec& field, const AreaRecord& record);
+uint8_t FlagOf(const FieldSpec& field, const AreaRecord& record);
+ShortString TextOf(const FieldSpec& field, const AreaRecord& record);
+
+// The value as /list and the dry runs write it: the number, the flag's
+// word (only a byte of 1 is set, as the screen reads it), the text in UTF-8.
+std::string FieldText(const FieldSpec& field, const AreaRecord& record);
+
+// The rules.
+bool LevelInRange(int value, LevelRange range);
+// "0 to 999".
+std::string RangeText(LevelRange range);
+// A flag's value from a person or a file: yes or no, or the flag's own two
+// words, in any case. False for anything else.
+bool ReadFlagWord(const FieldSpec& field, const std::string& text, uint8_t& flag);
+// A path as it is taken in: "/" separates levels as "\" does, upper case,
+// no blanks, no backslash at the end. The screen's prompt, the switches,
+// /import and /check all take it so.
+ShortString PathForm(const ShortString& path);
+
+}  // namespace tarv::editor
