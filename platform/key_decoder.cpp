@@ -89,6 +89,17 @@ constexpr KeyScans ScansOfKey[] = {
     {15, 15, 148, 165},    // BackTab: Ctrl+Tab and Alt+Tab with more held
 };
 
+// Every key has a scan code with every modifier, so a sequence that names a
+// key always gives one.
+constexpr bool EveryKeyHasItsScans() {
+    for (const KeyScans& scans : ScansOfKey) {
+        if (scans.Plain == 0 || scans.Shift == 0 || scans.Ctrl == 0 || scans.Alt == 0)
+            return false;
+    }
+    return true;
+}
+static_assert(EveryKeyHasItsScans());
+
 // A sequence's final byte and the key (with any modifiers the form implies).
 struct FinalKey {
     uint8_t Final;
@@ -453,11 +464,7 @@ DecodeStatus SequenceKey(const Sequence& seq, uint8_t extraMods, size_t used, Ke
     if (!FindSequenceKey(seq, target, mods)) {
         return Drop(used, consumed);
     }
-    uint8_t scan = ScanOf(target, mods | extraMods);
-    if (scan == 0) {
-        return Drop(used, consumed);
-    }
-    return ScanKey(scan, used, key, consumed);
+    return ScanKey(ScanOf(target, mods | extraMods), used, key, consumed);
 }
 
 // The Alt scan code of a printable character; 0 when it has none.

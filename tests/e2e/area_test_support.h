@@ -10,6 +10,9 @@
 
 namespace tarv_e2e {
 
+// The bytes of one area record, for every test that lays out a table.
+inline constexpr int RecordSize = 256;
+
 // One area record as the host stores it: 256 bytes, fields back to back.
 struct Area {
     std::string Description;
@@ -37,8 +40,8 @@ inline void PutString(std::string& record, int offset, const std::string& text) 
 // The record's bytes; everything not set is a pattern, so that stray writes
 // would show.
 inline std::string RecordBytes(const Area& area) {
-    std::string record(256, '\0');
-    for (int i = 0; i < 256; ++i)
+    std::string record(RecordSize, '\0');
+    for (int i = 0; i < RecordSize; ++i)
         record[i] = static_cast<char>(0xA5 ^ i);
     record[0] = static_cast<char>(area.Security & 0xFF);
     record[1] = static_cast<char>((area.Security >> 8) & 0xFF);
@@ -54,8 +57,8 @@ inline std::string RecordBytes(const Area& area) {
 // byte of every other record (for k below 256), so that a torn or misplaced
 // record cannot pass for a right one. The level is 10 + k, the flags 0 or 1.
 inline std::string PatternRecord(int k) {
-    std::string record(256, '\0');
-    for (int j = 0; j < 256; ++j)
+    std::string record(RecordSize, '\0');
+    for (int j = 0; j < RecordSize; ++j)
         record[j] = static_cast<char>((k * 131 + j * 17 + 5) & 0xFF);
     int16_t security = static_cast<int16_t>(10 + k);
     record[SecurityAt] = static_cast<char>(security & 0xFF);

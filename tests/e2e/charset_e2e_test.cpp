@@ -57,9 +57,9 @@ Environment Latin1Locale() {
 // The table with the first record's description changed as the editor
 // changes it.
 std::string WithDescription(const std::string& table, const std::string& text) {
-    std::string one = table.substr(0, RecordLength);
+    std::string one = table.substr(0, RecordSize);
     PutString(one, DescriptionAt, text);
-    return one + table.substr(RecordLength);
+    return one + table.substr(RecordSize);
 }
 
 // Starts tarv at the board's first record on an 8-bit Latin-1 terminal,
@@ -70,7 +70,7 @@ bool StartEightBit(Session& s, const Board& board, Environment env) {
         settings.push_back(std::move(setting));
     LaunchOptions options = TarvLaunch(board.dir, {}, std::move(settings));
     options.Latin1 = true;
-    const int count = static_cast<int>(board.Table().size() / RecordLength);
+    const int count = static_cast<int>(board.Table().size() / RecordSize);
     return s.Start(options) && WaitForRecordLine(s, RecordLine(1, count));
 }
 

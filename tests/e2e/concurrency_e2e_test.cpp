@@ -31,13 +31,13 @@ namespace {
 
 using tarv_e2e::LaunchOptions;
 using tarv_e2e::PatternRecord;
+using tarv_e2e::RecordSize;
 using tarv_e2e::Row;
 using tarv_e2e::Session;
 using tarv_e2e::TempDir;
 using Clock = std::chrono::steady_clock;
 
 constexpr int AreaCount = 40;
-constexpr int RecordSize = 256;
 // Areas 1 to ToggledAreas are the interactive tarv's; the updates share the
 // others out between them.
 constexpr int ToggledAreas = 8;

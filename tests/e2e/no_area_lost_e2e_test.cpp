@@ -36,6 +36,7 @@ using tarv_e2e::JoinRecords;
 using tarv_e2e::PatternRecord;
 using tarv_e2e::PlainRun;
 using tarv_e2e::Quit;
+using tarv_e2e::RecordSize;
 using tarv_e2e::Row;
 using tarv_e2e::RunWithoutTerminal;
 using tarv_e2e::Session;
@@ -45,7 +46,6 @@ using tarv_e2e::WaitForRecordLine;
 namespace fs = std::filesystem;
 
 constexpr int Wait = 15000;
-constexpr int RecordSize = 256;
 constexpr const char* AreaFile = "TARVREA.DAT";
 constexpr const char* ScratchFile = "TARVREA.$$$";
 constexpr const char* MarkerFile = "TARVREA.$$J";

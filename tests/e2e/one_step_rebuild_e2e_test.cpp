@@ -34,6 +34,7 @@ using tarv_e2e::JoinRecords;
 using tarv_e2e::PatternRecord;
 using tarv_e2e::PlainRun;
 using tarv_e2e::Quit;
+using tarv_e2e::RecordSize;
 using tarv_e2e::Row;
 using tarv_e2e::SameBytes;
 using tarv_e2e::Session;
@@ -41,7 +42,6 @@ using tarv_e2e::WaitForPrompt;
 using tarv_e2e::WaitForRecordLine;
 
 constexpr int Wait = 15000;
-constexpr size_t RecordSize = 256;
 constexpr const char* AreaFile = "TARVREA.DAT";
 
 std::vector<std::string> Pattern(int n, int first = 0) {

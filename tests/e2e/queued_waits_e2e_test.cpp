@@ -42,7 +42,7 @@ std::vector<std::string> Records(int count) {
 }
 
 int LevelOf(const std::string& table, int area) {
-    const size_t at = static_cast<size_t>(area - 1) * tarv_e2e::RecordLength;
+    const size_t at = static_cast<size_t>(area - 1) * tarv_e2e::RecordSize;
     return static_cast<int16_t>(static_cast<uint8_t>(table[at]) |
                                 static_cast<uint8_t>(table[at + 1]) << 8);
 }

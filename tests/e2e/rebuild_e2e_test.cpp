@@ -30,6 +30,7 @@ using tarv_e2e::IsColour;
 using tarv_e2e::JoinRecords;
 using tarv_e2e::PutString;
 using tarv_e2e::Quit;
+using tarv_e2e::RecordSize;
 using tarv_e2e::Row;
 using tarv_e2e::SameBytes;
 using tarv_e2e::Session;
@@ -39,7 +40,6 @@ using tarv_e2e::WaitForRecordLine;
 namespace fs = std::filesystem;
 
 constexpr int Wait = 10000;
-constexpr int RecordSize = 256;
 constexpr const char* AreaFile = "TARVREA.DAT";
 constexpr const char* ScratchFile = "TARVREA.$$$";
 

@@ -22,12 +22,12 @@ using tarv_e2e::LaunchOptions;
 using tarv_e2e::PatternRecord;
 using tarv_e2e::PlainRun;
 using tarv_e2e::PutString;
+using tarv_e2e::RecordSize;
 using tarv_e2e::RunWithoutTerminal;
 using tarv_e2e::Session;
 using tarv_e2e::TempDir;
 
 constexpr int Wait = 10000;
-constexpr int RecordSize = 256;
 
 std::vector<std::string> Pattern(int n) {
     std::vector<std::string> records;

@@ -36,7 +36,6 @@ namespace tarv_e2e {
 // generous, as the machine may be loaded.
 inline constexpr int ScreenWaitMs = 15000;
 
-inline constexpr int RecordLength = 256;
 inline constexpr int RecordLineRow = 7;
 inline constexpr int PromptLineRow = 16;
 
@@ -137,10 +136,10 @@ inline ::testing::AssertionResult SameBytes(const std::string& actual,
     while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
         ++at;
     return ::testing::AssertionFailure()
-           << actual.size() << " bytes (" << actual.size() / RecordLength << " records) where "
-           << expected.size() << " (" << expected.size() / RecordLength
-           << ") were expected; first difference in record " << at / RecordLength + 1 << " at byte "
-           << at % RecordLength;
+           << actual.size() << " bytes (" << actual.size() / RecordSize << " records) where "
+           << expected.size() << " (" << expected.size() / RecordSize
+           << ") were expected; first difference in record " << at / RecordSize + 1 << " at byte "
+           << at % RecordSize;
 }
 
 inline double SecondsSince(std::chrono::steady_clock::time_point start) {
@@ -179,7 +178,7 @@ class Board {
     }
     // Start, then waits for "Record No. 1 of N", N the records in the table.
     bool StartAtFirst(Session& s, Environment env = {}) const {
-        const int count = static_cast<int>(Table().size() / RecordLength);
+        const int count = static_cast<int>(Table().size() / RecordSize);
         return Start(s, std::move(env)) && WaitForRecordLine(s, RecordLine(1, count));
     }
     // tarv with args and no terminal in the board's folder.

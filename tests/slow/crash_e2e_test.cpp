@@ -33,6 +33,7 @@ namespace {
 using tarv_e2e::JoinRecords;
 using tarv_e2e::PatternRecord;
 using tarv_e2e::PutString;
+using tarv_e2e::RecordSize;
 using tarv_e2e::Row;
 using tarv_e2e::SameBytes;
 using tarv_e2e::Session;
@@ -44,7 +45,6 @@ constexpr int Wait = 10000;
 constexpr int AreaCount = 200;
 // The table whose one write takes long enough to be killed in.
 constexpr int BigCount = 30000;
-constexpr int RecordSize = 256;
 constexpr const char* AreaFile = "TARVREA.DAT";
 constexpr const char* ScratchFile = "TARVREA.$$$";
 constexpr const char* MarkerFile = "TARVREA.$$J";

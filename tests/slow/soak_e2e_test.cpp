@@ -29,13 +29,13 @@ namespace {
 
 using tarv_e2e::LaunchOptions;
 using tarv_e2e::PatternRecord;
+using tarv_e2e::RecordSize;
 using tarv_e2e::Row;
 using tarv_e2e::Session;
 using tarv_e2e::TempDir;
 using Clock = std::chrono::steady_clock;
 
 constexpr int Areas = 40;
-constexpr int RecordSize = 256;
 constexpr auto SoakTime = std::chrono::seconds(60);
 // A write may wait about ten seconds for the file.
 constexpr int ScreenWait = 25000;
