@@ -10,6 +10,7 @@
 #include "editor/commands/script_update.h"
 #include "editor/fields/path_would_pass.h"
 #include "editor/store/area_file.h"
+#include "editor/store/record_write.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
 
@@ -60,7 +61,7 @@ int AppendNewAreas(AreaTable& table, const std::vector<FieldChanges>& areas, boo
     }
     for (size_t i = 0; i < areas.size(); ++i) {
         int16_t index = 0;
-        result = AppendAreaRecord(NewAreaRecord(haveLast ? &last : nullptr, areas[i]), index);
+        result = AppendArea(NewAreaRecord(haveLast ? &last : nullptr, areas[i]), index);
         if (result != platform::FileOk) {
             SayMessage("No more areas added: adding the " + std::to_string(i + 1) +
                        ". failed with error " + std::to_string(result) + ".");

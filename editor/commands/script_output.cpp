@@ -18,7 +18,7 @@ void SayMessages(const std::vector<std::string>& lines) {
 
 int RefuseWithUsage(const AreaTable& table, const std::vector<std::string>& lines) {
     SayMessages(lines);
-    platform::WriteStandardError(UsageText(CountedAreas(table), true, true) + "\n");
+    platform::WriteStandardError(UsageText(table.Count, true, true) + "\n");
     return ScriptRefused;
 }
 

@@ -18,10 +18,6 @@ int CountTableAreas(AreaTable& table) {
     return table.Count;
 }
 
-int CountedAreas(const AreaTable& table) {
-    return table.Count;
-}
-
 int ReadAreaRecord(const AreaTable& table, int16_t index, AreaRecord& record) {
     const AreaRead read = ReadArea(table, index);
     if (read.Result == platform::FileOk)
@@ -40,10 +36,6 @@ int WriteAreaChanges(const AreaTable& table, int16_t index, const FieldChanges& 
         });
     written = outcome.Written;
     return outcome.Result;
-}
-
-int AppendAreaRecord(const AreaRecord& record, int16_t& index) {
-    return AppendArea(record, index);
 }
 
 // One size for the whole records and the trailing bytes, from the open that

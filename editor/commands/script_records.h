@@ -16,9 +16,6 @@ namespace tarv::editor {
 // The areas the table holds now (counted again).
 int CountTableAreas(AreaTable& table);
 
-// The areas the latest count found.
-int CountedAreas(const AreaTable& table);
-
 // Record index (0-based) read whole into record; 0 or the result code.
 int ReadAreaRecord(const AreaTable& table, int16_t index, AreaRecord& record);
 
@@ -36,9 +33,6 @@ int WriteAreaChanges(const AreaTable& table, int16_t index, const FieldChanges& 
 std::vector<AreaChangeOutcome> WriteManyAreaChanges(const AreaTable& table,
                                                     const std::vector<int>& areas,
                                                     const FieldChanges& changes);
-
-// record appended after the last whole record; index says where it went.
-int AppendAreaRecord(const AreaRecord& record, int16_t& index);
 
 // The whole table as /check reads it; 0 or the failing result code (the
 // area number in failedArea).

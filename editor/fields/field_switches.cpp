@@ -57,10 +57,6 @@ bool CheckScriptDescription(const std::string& text, ShortString& stored, std::s
     return true;
 }
 
-bool ReadYesNo(const std::string& text, uint8_t& flag) {
-    return ReadFlagWord(FieldNamed("preview"), text, flag);
-}
-
 bool CheckFieldRequest(const FieldRequest& request, PathProbe probe, FieldChanges& changes,
                        std::vector<std::string>& refusals, LevelRange levels) {
     changes = FieldChanges();

@@ -46,9 +46,6 @@ bool CheckScriptPath(const std::string& typed, PathProbe probe, ShortString& sto
 // glyph, none of them a control character, not empty.
 bool CheckScriptDescription(const std::string& text, ShortString& stored, std::string& why);
 
-// yes or no, in any case, as 1 or 0.
-bool ReadYesNo(const std::string& text, uint8_t& flag);
-
 // Every field of request checked, the level in levels (a changed area's
 // unless told); one line per refused value goes into refusals ("/d: ...").
 // True when none was refused.

@@ -26,6 +26,10 @@ void AddArea(Browse& browse) {
     if (!NewAreaDialogue(browse, from, table.Count + 1, table.Count + 1))
         return;
     int16_t written = browse.Index;
+    // As for every write from the browse screen, an append that fails (a
+    // table grown past the last record number, a lock held past the
+    // retries) is not said in a pop-up: the count and the reread below show
+    // the table as it is, without the area.
     AppendArea(browse.Record, written);
     CountAreas(table, table.ReadMode);
     browse.Index = written;

@@ -42,12 +42,8 @@ AreaRecord ReadTemplate(Browse& browse, int16_t at, RebuildRequest& request) {
 // places or does nothing.
 void InsertArea(Browse& browse) {
     AreaTable& table = browse.Table;
-    if (RefuseForUnmatchedRebuild())
+    if (RebuildRefusedAtKey())
         return;
-    if (CountAllAreas() > MostRecords) {
-        ShowTooManyAreas();
-        return;
-    }
     if (table.Count >= MaxAreas) {
         ShowAreaLimit();
         return;

@@ -48,12 +48,8 @@ bool ConfirmDelete() {
 // has it at its place.
 void PurgeArea(Browse& browse) {
     AreaTable& table = browse.Table;
-    if (RefuseForUnmatchedRebuild())
+    if (RebuildRefusedAtKey())
         return;
-    if (CountAllAreas() > MostRecords) {
-        ShowTooManyAreas();
-        return;
-    }
     int16_t value = AskAreaNumber("Area to Delete? ", PromptColours(console::White, console::Red,
                                                                     console::Red, console::White));
     if (value == 0)

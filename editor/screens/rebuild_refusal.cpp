@@ -2,17 +2,34 @@
 
 #include "editor/screens/area_limit.h"
 #include "editor/screens/notice.h"
+#include "editor/store/area_file.h"
 #include "editor/store/rebuild_marker.h"
 #include "editor/store/record_write.h"
 
 namespace tarv::editor {
 
+namespace {
+
+// True (the message shown) when a rebuild that died left a backup that does
+// not match its marker; nothing is asked then.
 bool RefuseForUnmatchedRebuild() {
     MendOutcome found;
     if (ExamineRebuildMarker(&found) != MarkerState::DeadNotMatching)
         return false;
     ShowNotice(found.First, found.Second);
     return true;
+}
+
+}  // namespace
+
+bool RebuildRefusedAtKey() {
+    if (RefuseForUnmatchedRebuild())
+        return true;
+    if (CountAllAreas() > MostRecords) {
+        ShowTooManyAreas();
+        return true;
+    }
+    return false;
 }
 
 void ShowAreaChanged() {

@@ -8,9 +8,10 @@
 
 namespace tarv::editor {
 
-// True (the message shown) when a rebuild that died left a backup that does
-// not match its marker; nothing is asked then.
-bool RefuseForUnmatchedRebuild();
+// What insert and purge check at their key, before any question: a rebuild
+// that died and left a backup that does not match its marker, and a table
+// too large to renumber. True (the pop-up shown) to go no further.
+bool RebuildRefusedAtKey();
 
 // "Area changed by another program - nothing written": the browse loop then
 // shows the area as it is now.

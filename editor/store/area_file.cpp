@@ -78,11 +78,6 @@ void OpenWithRetries(int (*once)(int&, uint8_t), int& handle, ShareMode mode) {
         HostEndWithLine(RebuildBusyLine, platform::FileNotOpen);
 }
 
-// Closes handle; one that is not open is let be.
-void CloseQuietly(int& handle) {
-    platform::CloseFile(handle);
-}
-
 }  // namespace
 
 uint8_t OpenModeFor(ShareMode mode) {
@@ -167,11 +162,11 @@ void OpenScratchFile(ShareMode mode) {
 
 void CloseAreaFile() {
     areaHeld = false;
-    CloseQuietly(areaHandle);
+    platform::CloseFile(areaHandle);
 }
 
 void CloseScratchFile() {
-    CloseQuietly(scratchHandle);
+    platform::CloseFile(scratchHandle);
 }
 
 // Whole records only; the file stays open. The count stops where a 16-bit

@@ -33,6 +33,8 @@ struct RebuildHold {
 // The backup is let go and the marker removed: the table is whole.
 void FinishRebuild(RebuildHold& hold) {
     ReleaseRebuildMarker();
+    // The backup was flushed whole before the table was touched: a close
+    // that fails now loses nothing of it.
     platform::CloseFile(hold.Copy.Handle);
     hold.Copy = {};
 }
@@ -46,6 +48,8 @@ void GiveUp(RebuildHold& hold) {
 
 // A copy broken off by an end of the program leaves neither its part nor
 // the marker behind; the previous backup was never touched.
+// The program is ending as this runs, so a removal that fails is not said:
+// it answers FileNotFound when the copy had not begun.
 void DropUnfinishedBackup(void*) {
     platform::RemoveFile(FreshBackupPath().c_str());
     ReleaseRebuildMarker();
@@ -83,7 +87,9 @@ void ReadHeldTable(RebuildHold& hold, int64_t size) {
     size_t got = 0;
     HostCheck(RetryWhileHeld(TransferRetryMs,
                              [&] {
-                                 platform::SeekFile(handle, 0);
+                                 const int seek = platform::SeekFile(handle, 0);
+                                 if (seek != platform::FileOk)
+                                     return seek;
                                  return platform::ReadBytes(handle, oldTable.data(),
                                                             oldTable.size(), got);
                              }),
