@@ -20,15 +20,22 @@ bool DecodeQueued(KeyQueue& queue, uint8_t eraseByte) {
         KeyPress key;
         PointerReport report;
         size_t consumed = 0;
-        DecodeStatus status = DecodeKey(queue.Pending, queue.Count, queue.TimedOut, key, consumed,
-                                        eraseByte, &report);
+        DecodeStatus status =
+            queue.InPaste ? DecodePasted(queue.Pending, queue.Count, queue.TimedOut, key, consumed)
+                          : DecodeKey(queue.Pending, queue.Count, queue.TimedOut, key, consumed,
+                                      eraseByte, &report);
         if (status == DecodeStatus::NeedMore)
             return queue.Ready.empty();
         if (consumed == 0 || consumed > queue.Count)
             consumed = queue.Count;  // a decoder that takes nothing cannot hold the queue up
         std::memmove(queue.Pending, queue.Pending + consumed, queue.Count - consumed);
         queue.Count -= consumed;
-        if (status == DecodeStatus::Key) {
+        if (status == DecodeStatus::PasteStart) {
+            queue.InPaste = true;
+        } else if (status == DecodeStatus::PasteEnd) {
+            queue.InPaste = false;
+            queue.Ready.push_back(key);
+        } else if (status == DecodeStatus::Key) {
             queue.Ready.push_back(key);
         } else if (status == DecodeStatus::Pointer) {
             ApplyPointerReport(queue.Pointer, report);

@@ -17,6 +17,7 @@ struct KeyQueue {
     uint8_t Pending[Size];
     size_t Count = 0;
     bool TimedOut = false;  // every pending byte has outlived the escape time
+    bool InPaste = false;   // inside a bracketed paste: bytes are text, not keys
     std::deque<KeyPress> Ready;
     PointerTrack Pointer;
 };

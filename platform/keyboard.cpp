@@ -153,6 +153,10 @@ bool KeyWaiting() {
     return KeyReady(queue);
 }
 
+bool PastedKeyFirst() {
+    return KeyReady(queue) && (queue.Ready.front().Pasted || queue.Ready.front().PasteEnd);
+}
+
 // Blocks in poll until a key is ready; a held end or a lost terminal gives
 // an empty key instead, for the caller to act on.
 KeyPress ReadKey() {

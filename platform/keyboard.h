@@ -16,6 +16,9 @@ bool KeyWaiting();
 // lone ESC's escape time is waited: for a loop that reads in WaitForInput.
 bool KeyQueued();
 
+// True when the first ready key came in a paste (or is a paste's end).
+bool PastedKeyFirst();
+
 // Takes the next key, waiting as long as needed. While SIGTERM, SIGHUP or
 // a lost terminal is held for the caller (signals.h), it gives an empty key
 // (no character, no scan code) once one has come.

@@ -29,6 +29,10 @@ bool waitsHoldAll = false;
 
 // Ends the program at once, leaving the terminal first.
 const int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The other signals whose default action ends the process (the real-time
+// ones besides): the terminal is given back first, as for a crash.
+const int OtherEndingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+                                  SIGPWR,  SIGSYS,  SIGTRAP, SIGSTKFLT, SIGIO,   SIGPIPE};
 // End the program unless held (a half rebuilt table is put back first).
 const int EndSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
 // Stop the program; the terminal is put back first.
@@ -119,6 +123,15 @@ void Install(int sig, void (*handler)(int), int flags) {
     sigaction(sig, &action, nullptr);
 }
 
+// The crash treatment for sig, unless whoever started the program had it
+// ignored (as nohup does): that choice stands.
+void InstallUnlessIgnored(int sig) {
+    struct sigaction found;
+    if (sigaction(sig, nullptr, &found) != 0 || found.sa_handler == SIG_IGN)
+        return;
+    Install(sig, OnFatalSignal, SA_RESETHAND);
+}
+
 // True when a flag in wakeFor is set.
 bool Woken(unsigned wakeFor) {
     return ((wakeFor & WakeOnEnd) != 0 && EndWaiting()) ||
@@ -140,6 +153,10 @@ void InstallSignalHandlers() {
     // the fault itself ends the process.
     for (int sig : FatalSignals)
         Install(sig, OnFatalSignal, SA_RESETHAND);
+    for (int sig : OtherEndingSignals)
+        InstallUnlessIgnored(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        InstallUnlessIgnored(sig);
     sigset_t wake = SetOf(WakeSignals);
     sigprocmask(SIG_BLOCK, &wake, &waitMask);
     for (int sig : WakeSignals)

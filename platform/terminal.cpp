@@ -38,6 +38,12 @@ struct termios foundModes;
 
 Renderer shown;
 std::string outBytes;
+// The reset string for this terminal, made before the handlers that send
+// it are in place and never changed after.
+std::string resetBytes;
+// A frame was kept back while the process was in the background: the next
+// one in the foreground sends every cell.
+bool frameOwed = false;
 
 // Standard output carries data: nothing is drawn on it, and console text
 // goes to standard error.
@@ -105,7 +111,7 @@ void Run(const StepList& steps) {
                 WriteOut(PointerOnString());
                 break;
             case TerminalStep::WriteReset:
-                WriteOut(ResetString());
+                WriteOut(resetBytes);
                 break;
             case TerminalStep::RestoreModes:
                 if (savedModes)
@@ -215,6 +221,14 @@ bool KeepOffSmallTerminal(bool changed, std::string& out) {
     return tooSmall;
 }
 
+// True unless another process group has the terminal: in the background
+// nothing is drawn, not even the clock. A terminal that does not say counts
+// as ours.
+bool InForeground() {
+    pid_t owner = tcgetpgrp(STDOUT_FILENO);
+    return owner < 0 || owner == getpgrp();
+}
+
 // True while raw mode is on with OPOST off, so a line feed needs its CR.
 bool RawOutput() {
     return applied && savedModes && isatty(STDOUT_FILENO);
@@ -256,6 +270,9 @@ void StartTerminal() {
     CheckCursorAddressing();
     shown.Caps = Caps();
     CheckSize();
+    // Where the entry cannot shape the cursor it is never shaped, so its
+    // shape is never reset either.
+    resetBytes = ResetString(Caps().CursorShape ? std::string_view(Caps().ShapeReset) : "");
     Run(StartSteps());
     std::atexit([] { StopTerminal(); });
 }
@@ -282,8 +299,13 @@ void ShowScreen(const ScreenImage& image, bool monochrome) {
     if (!OutputIsTerminal()) {
         return;
     }
+    if (!InForeground()) {
+        frameOwed = true;
+        return;
+    }
     outBytes.clear();
-    bool changed = TakeRepaintSignal();
+    bool changed = TakeRepaintSignal() || frameOwed;
+    frameOwed = false;
     if (!KeepOffSmallTerminal(changed, outBytes))
         RenderFrame(shown, image, monochrome, TrueColourTerminal(), changed, outBytes);
     WriteOut(outBytes);
@@ -293,13 +315,17 @@ void ClearTerminal() {
     if (!OutputIsTerminal()) {
         return;
     }
+    if (!InForeground()) {
+        frameOwed = true;
+        return;
+    }
     outBytes.clear();
     AppendClear(shown, outBytes);
     WriteOut(outBytes);
 }
 
 void Bell() {
-    if (OutputIsTerminal()) {
+    if (OutputIsTerminal() && InForeground()) {
         WriteOut("\a");
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tarv::platform {
 
@@ -22,6 +23,9 @@ struct TerminalCaps {
     bool ColumnAddress = true;     // hpa
     bool AttributesOff = true;     // SGR 22-27 each end one attribute (rmul is SGR 24)
     Charset Glyphs = Charset::Utf8;
+    // Se: what gives the cursor its shape back; without an entry DECSCUSR 0,
+    // the terminal's own default.
+    std::string ShapeReset = "\x1b[0 q";
 };
 
 }  // namespace tarv::platform

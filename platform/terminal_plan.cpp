@@ -2,6 +2,7 @@
 #include "platform/terminal_plan.h"
 
 #include <cstdio>
+#include <string>
 
 namespace tarv::platform {
 
@@ -10,19 +11,27 @@ std::string_view ResizeRequestString() {
 }
 
 std::string_view StartString() {
-    return "\x1b[?1036h";
+    return "\x1b[?1036s\x1b[?1036h"
+           "\x1b[?2004h";
 }
 
 std::string_view PointerOnString() {
     return "\x1b[?1003h\x1b[?1006h";
 }
 
-std::string_view ResetString() {
-    return "\x1b[?1036l"
-           "\x1b[?1003l\x1b[?1006l"
-           "\x1b[0m"
-           "\x1b[?25h"
-           "\x1b[0 q";
+std::string ResetString(std::string_view cursorReset) {
+    std::string reset =
+        "\x1b[?1036r"
+        "\x1b[?2004l"
+        "\x1b[?1003l\x1b[?1006l"
+        "\x1b[0m"
+        "\x1b[?25h";
+    reset += cursorReset;
+    return reset;
+}
+
+std::string CursorStyleString(int style) {
+    return "\x1b[" + std::to_string(style) + " q";
 }
 
 termios RawModes(const termios& found) {

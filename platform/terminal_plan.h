@@ -17,16 +17,21 @@ inline constexpr int NeededRows = 25;
 // XTWINOPS: asks the window for 25 rows of 80 columns.
 std::string_view ResizeRequestString();
 
-// Sent once raw mode is on: Alt sends ESC before the key.
+// Sent once raw mode is on: the terminal's own Alt setting saved (XTSAVE)
+// before Alt is made to send ESC before the key, and pastes bracketed.
 std::string_view StartString();
 
 // xterm's pointer reports: every motion (1003) in the SGR form (1006).
 std::string_view PointerOnString();
 
-// Everything the program may have changed, put back in one string: Alt
-// mode, pointer reporting, colours, a visible cursor in the terminal's own
-// shape.
-std::string_view ResetString();
+// Everything the program may have changed, put back in one string: the Alt
+// setting as saved (XTRESTORE), bracketed paste and pointer reporting off,
+// colours, a visible cursor, then cursorReset, which gives the cursor the
+// shape it had (empty where the program never changes the shape).
+std::string ResetString(std::string_view cursorReset);
+
+// DECSCUSR for style (0 the terminal's default, 1-6 the shapes).
+std::string CursorStyleString(int style);
 
 // The modes found with no echo, no line editing, no signal keys, no CR/NL
 // translation, no flow control and no output processing, 8-bit bytes, and

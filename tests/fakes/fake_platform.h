@@ -24,6 +24,8 @@ void PushText(const std::string& text);  // each byte as a character key
 void PushExtended(uint8_t scan);         // Char 0 + scan code
 void PushBreak();
 void PushSuspend();  // Ctrl-Z
+// A bracketed paste of text: each byte as a pasted key, then the paste's end.
+void PushPaste(const std::string& text);
 // The next key becomes available only after the fake clock has advanced
 // this many more milliseconds (sleeps and input waits advance it), counted
 // from when the key before it is taken, or from now when none is queued.

@@ -47,8 +47,10 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
     return false;
 }
 
-TEST(TerminalStrings, ResetTurnsOffEveryModeTheProgramTurnsOn) {
-    std::vector<std::string> off = PrivateModes(ResetString(), 'l');
+TEST(TerminalStrings, ResetTurnsOffOrRestoresEveryModeTheProgramTurnsOn) {
+    std::vector<std::string> off = PrivateModes(ResetString(""), 'l');
+    for (const auto& restored : PrivateModes(ResetString(""), 'r'))
+        off.push_back(restored);
     std::string on(StartString());
     on += PointerOnString();
     std::vector<std::string> set = PrivateModes(on, 'h');
@@ -60,16 +62,29 @@ TEST(TerminalStrings, ResetTurnsOffEveryModeTheProgramTurnsOn) {
 TEST(TerminalStrings, PointerReportsAreAnyMotionInTheSgrForm) {
     std::vector<std::string> set = PrivateModes(PointerOnString(), 'h');
     EXPECT_EQ(set, (std::vector<std::string>{"1003", "1006"}));
-    std::vector<std::string> off = PrivateModes(ResetString(), 'l');
+    std::vector<std::string> off = PrivateModes(ResetString(""), 'l');
     EXPECT_TRUE(Contains(off, "1003") && Contains(off, "1006"));
 }
 
-TEST(TerminalStrings, ResetGivesBackColoursAndAVisibleCursorInTheDefaultShape) {
-    std::string reset(ResetString());
+TEST(TerminalStrings, ResetGivesBackColoursAndAVisibleCursorInTheShapeItIsGiven) {
+    std::string reset = ResetString("\x1b[2 q");
     EXPECT_NE(reset.find("\x1b[0m"), std::string::npos);
     EXPECT_TRUE(Contains(PrivateModes(reset, 'h'), "25"));
-    EXPECT_NE(reset.find("\x1b[0 q"), std::string::npos);
+    EXPECT_EQ(reset.substr(reset.size() - 5), "\x1b[2 q");
+    EXPECT_EQ(ResetString("").find(" q"), std::string::npos);
+    EXPECT_EQ(CursorStyleString(5), "\x1b[5 q");
     EXPECT_EQ(ResizeRequestString(), "\x1b[8;25;80t");
+}
+
+// The Alt setting is the terminal's own: saved before it is changed and
+// restored, never turned off (that would undo the user's choice).
+TEST(TerminalStrings, AltSettingIsSavedAndRestoredNotReset) {
+    std::string start(StartString());
+    std::string reset = ResetString("");
+    EXPECT_LT(start.find("\x1b[?1036s"), start.find("\x1b[?1036h"));
+    EXPECT_NE(reset.find("\x1b[?1036r"), std::string::npos);
+    EXPECT_FALSE(Contains(PrivateModes(reset, 'l'), "1036"));
+    EXPECT_TRUE(Contains(PrivateModes(start, 'h'), "2004"));
 }
 
 TEST(RawModes, EveryInputAndOutputProcessingIsOffAndTheRestKept) {
