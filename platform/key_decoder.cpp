@@ -598,6 +598,26 @@ DecodeStatus DecodeDoubleEscape(const uint8_t* bytes, size_t length, bool timedO
     return CharKey(Esc, 1, key, consumed);
 }
 
+// A terminal's late answer to a status request, ESC P 0/1 $ r ... ESC \,
+// is no key: dropped whole once its end is in. Alt+Shift+P and a digit
+// typed after it never come with a "$" behind.
+bool StatusAnswerStart(const uint8_t* bytes, size_t length) {
+    return length >= 3 && bytes[1] == 'P' && (bytes[2] == '0' || bytes[2] == '1') &&
+           (length == 3 || bytes[3] == '$');
+}
+
+DecodeStatus DecodeStatusAnswer(const uint8_t* bytes, size_t length, bool timedOut,
+                                size_t& consumed) {
+    size_t limit = std::min(length, MaxKeySequence);
+    for (size_t i = 2; i + 1 < limit; ++i) {
+        if (bytes[i] == Esc && bytes[i + 1] == '\\')
+            return Drop(i + 2, consumed);
+    }
+    if (length < MaxKeySequence && !timedOut)
+        return Wait(consumed);
+    return Drop(limit, consumed);
+}
+
 // Everything that begins with ESC.
 DecodeStatus DecodeEscape(const uint8_t* bytes, size_t length, bool timedOut, KeyPress& key,
                           size_t& consumed, uint8_t erase, PointerReport* pointer) {
@@ -623,6 +643,9 @@ DecodeStatus DecodeEscape(const uint8_t* bytes, size_t length, bool timedOut, Ke
     }
     if (next == Esc) {
         return DecodeDoubleEscape(bytes, length, timedOut, key, consumed);
+    }
+    if (StatusAnswerStart(bytes, length)) {
+        return DecodeStatusAnswer(bytes, length, timedOut, consumed);
     }
     if (next >= 0x80) {
         // Alt with a character beyond ASCII has no PC key.

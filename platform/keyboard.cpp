@@ -153,6 +153,15 @@ bool KeyWaiting() {
     return KeyReady(queue);
 }
 
+void KeepTypedAhead(const char* bytes, size_t count) {
+    size_t room = 0;
+    uint8_t* space = QueueSpace(queue, room);
+    count = count < room ? count : room;
+    for (size_t i = 0; i < count; ++i)
+        space[i] = static_cast<uint8_t>(bytes[i]);
+    QueueAdded(queue, count);
+}
+
 bool PastedKeyFirst() {
     return KeyReady(queue) && (queue.Ready.front().Pasted || queue.Ready.front().PasteEnd);
 }

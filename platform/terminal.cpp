@@ -27,6 +27,9 @@ namespace tarv::platform {
 namespace {
 
 constexpr long ResizeWaitNs = 150L * 1000 * 1000;
+// The longest wait for the terminal's answers at the start: a terminal on
+// the same machine answers at once, a slow link within its round trip.
+constexpr int AnswerWaitMs = 500;
 
 bool started = false;
 // The phase, shared with the signal handlers.
@@ -234,6 +237,51 @@ bool RawOutput() {
     return applied && savedModes && isatty(STDOUT_FILENO);
 }
 
+// Asks the terminal for its cursor's style, so that the end gives that
+// style back rather than the entry's guess. What is typed meanwhile goes to
+// the keyboard; an answer later than the wait is dropped by the decoder.
+void AskCursorStyle() {
+    WriteOut(CursorStyleQuery());
+    std::string got;
+    TerminalAnswers answers;
+    struct timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        struct timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        long spent = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if (spent >= AnswerWaitMs)
+            break;
+        struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+        int ready = poll(&input, 1, static_cast<int>(AnswerWaitMs - spent));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0 || (input.revents & POLLIN) == 0)
+            break;
+        char buffer[256];
+        ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        got.append(buffer, static_cast<size_t>(n));
+        answers = ReadTerminalAnswers(got);
+        if (answers.Complete)
+            break;
+    }
+    if (!answers.Complete)
+        answers.Typed = got;
+    if (answers.CursorStyle >= 0) {
+        // The handlers that send the reset string are in: none may run
+        // while it changes.
+        sigset_t all;
+        sigset_t before;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &before);
+        resetBytes = ResetString(CursorStyleString(answers.CursorStyle));
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+    }
+    KeepTypedAhead(answers.Typed.data(), answers.Typed.size());
+}
+
 }  // namespace
 
 void LeaveTerminalNow() {
@@ -274,6 +322,8 @@ void StartTerminal() {
     // shape is never reset either.
     resetBytes = ResetString(Caps().CursorShape ? std::string_view(Caps().ShapeReset) : "");
     Run(StartSteps());
+    if (Caps().CursorShape && savedModes)
+        AskCursorStyle();
     std::atexit([] { StopTerminal(); });
 }
 

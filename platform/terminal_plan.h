@@ -30,6 +30,22 @@ std::string_view PointerOnString();
 // shape it had (empty where the program never changes the shape).
 std::string ResetString(std::string_view cursorReset);
 
+// DECRQSS asking for the cursor's style, then the primary device
+// attributes, which every terminal answers: once that answer is in, any
+// answer to the first has come.
+std::string_view CursorStyleQuery();
+
+// What the terminal sent back to CursorStyleQuery, and what was typed
+// meanwhile.
+struct TerminalAnswers {
+    bool Complete = false;  // the device attributes came: nothing more to wait for
+    int CursorStyle = -1;   // the style it reported, 0-6; -1 when none
+    std::string Typed;      // every other byte, in order, for the keyboard
+};
+
+// Reads the bytes that came after the query.
+TerminalAnswers ReadTerminalAnswers(std::string_view bytes);
+
 // DECSCUSR for style (0 the terminal's default, 1-6 the shapes).
 std::string CursorStyleString(int style);
 

@@ -490,6 +490,20 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
     });
 }
 
+// A terminal's answer to the cursor shape question that comes too late for
+// the start is dropped whole, never typed as Alt+P and text.
+TEST(KeyDecoder, LateStatusAnswersAreNoKeys) {
+    CheckTable({
+        {ESC "P1$r2 q" ESC "\\", Dropped()},
+        {ESC "P0$r" ESC "\\", Dropped()},
+        {ESC "P1$r2 q", NeedMore()},
+        {ESC "P1", NeedMore()},
+        {ESC "P1$r2 q", Dropped(), kWhole, true},
+        {ESC "P", Scan(25)},       // Alt+Shift+P
+        {ESC "P1x", Scan(25), 2},  // and a 1 typed after it
+    });
+}
+
 TEST(KeyDecoder, CutOffSequences) {
     CheckTable({
         {ESC "[1", NeedMore()},
