@@ -91,10 +91,11 @@ void RefusePasted() {
     }
 }
 
-// One key of a paste, or its end: true with the code of a character that
-// the first line types into an open field. The line break that ends that
-// line goes unheard; everything after it, and every control, is refused.
-bool TakePasted(const platform::KeyPress& key, uint8_t& code) {
+// One key of a paste, or its end: true for a character that the first line
+// types into an open field, which then goes on as a typed one. The line
+// break that ends that line goes unheard; everything after it, and every
+// control, is refused.
+bool TakePasted(const platform::KeyPress& key) {
     if (key.PasteEnd) {
         paste = PasteState{};
         return false;
@@ -117,7 +118,6 @@ bool TakePasted(const platform::KeyPress& key, uint8_t& code) {
         RefusePasted();
         return false;
     }
-    code = key.Char;
     return true;
 }
 
@@ -130,9 +130,11 @@ bool ReadTranslatedKey(uint8_t& code) {
     for (;;) {
         platform::KeyPress key = platform::ReadKey();
         ActOnHeldEnd();
-        if (key.Pasted || key.PasteEnd) {
-            if (TakePasted(key, code))
-                return true;
+        // A paste refused whole gives no key: the caller's wait goes on,
+        // its idle hook with it.
+        if ((key.Pasted || key.PasteEnd) && !TakePasted(key)) {
+            if (!platform::KeyQueued())
+                return false;
             continue;
         }
         if (key.Break) {
@@ -210,9 +212,8 @@ void WaitKeyOrTime(int16_t ms) {
         if (platform::KeyWaiting()) {
             // A paste ends no wait: its keys are refused here and now.
             if (platform::PastedKeyFirst()) {
-                uint8_t code = 0;
                 while (platform::PastedKeyFirst())
-                    TakePasted(platform::ReadKey(), code);
+                    TakePasted(platform::ReadKey());
                 continue;
             }
             FetchKey();
