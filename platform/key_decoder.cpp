@@ -471,6 +471,7 @@ bool KeypadCharOf(const Sequence& seq, uint8_t& ch) {
     return false;
 }
 
+// Defined with the Alt runs below.
 uint8_t AltScanOf(uint8_t ch);
 
 // A parsed sequence as a key; extraMods adds Alt for a leading ESC, used is

@@ -33,8 +33,7 @@ bool DecodeQueued(KeyQueue& queue, uint8_t eraseByte) {
         if (status == DecodeStatus::PasteStart) {
             queue.InPaste = true;
         } else if (status == DecodeStatus::PasteEnd) {
-            queue.InPaste = false;
-            queue.Ready.push_back(key);
+            EndPaste(queue);
         } else if (status == DecodeStatus::Key) {
             queue.Ready.push_back(key);
         } else if (status == DecodeStatus::Pointer) {
@@ -46,6 +45,15 @@ bool DecodeQueued(KeyQueue& queue, uint8_t eraseByte) {
 
 void NoteEscapeTimeOver(KeyQueue& queue) {
     queue.TimedOut = true;
+}
+
+void EndPaste(KeyQueue& queue) {
+    if (!queue.InPaste)
+        return;
+    queue.InPaste = false;
+    KeyPress end;
+    end.PasteEnd = true;
+    queue.Ready.push_back(end);
 }
 
 void QueueBreakFirst(KeyQueue& queue) {

@@ -38,6 +38,9 @@ bool DecodeQueued(KeyQueue& queue, uint8_t eraseByte);
 // The pending bytes are all that came within the escape time.
 void NoteEscapeTimeOver(KeyQueue& queue);
 
+// Ends the paste under way as its end would (a paste's end key queued).
+void EndPaste(KeyQueue& queue);
+
 // Ctrl-Break goes before every key typed.
 void QueueBreakFirst(KeyQueue& queue);
 

@@ -25,6 +25,11 @@ KeyQueue queue;
 // The terminal went away while ends were held: nothing more will come.
 bool inputGone = false;
 
+// A paste whose end has not come after this long with no input has lost
+// it: from then on keys are typed ones again, Ctrl-C among them.
+constexpr long long LostPasteEndMs = 3000;
+long long lastInputMs = 0;
+
 // TARV_ESCDELAY, read once.
 int EscapeTimeMs() {
     static const int escapeMs = EscapeDelayMs(std::getenv("TARV_ESCDELAY"));
@@ -92,6 +97,7 @@ bool ReadAvailable(int timeoutMs, unsigned wakeFor) {
         return false;
     ssize_t got = read(InputFd, space, room);
     if (got > 0) {
+        lastInputMs = NowMs();
         QueueAdded(queue, static_cast<size_t>(got));
         return true;
     }
@@ -142,6 +148,8 @@ bool KeyQueued() {
         QueueBreakFirst(queue);
     if (!KeyReady(queue))
         DecodePending();
+    if (queue.InPaste && !KeyReady(queue) && NowMs() - lastInputMs > LostPasteEndMs)
+        EndPaste(queue);
     return KeyReady(queue);
 }
 

@@ -137,6 +137,24 @@ INSTANTIATE_TEST_SUITE_P(Places, PasteRefused,
                                                         "\x03\x1aY\r"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// A paste whose end never comes holds the keys only until the input has been
+// quiet a while (three seconds): then typed keys work again.
+TEST(Paste, WithItsEndLostGivesTheKeysBack) {
+    Board board(TwoAreas);
+    Session s;
+    ASSERT_TRUE(board.StartAtFirst(s)) << s.ScreenText();
+    s.Send(std::string(PasteStart) + "T+");
+    ASSERT_TRUE(s.WaitFor([&] { return s.BellCount() > 0; }, ScreenWaitMs)) << s.ScreenText();
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3500);
+    while (std::chrono::steady_clock::now() < until)
+        s.Pump(100);
+    EXPECT_EQ(Row(s, RecordLineRow), RecordLine(1, 2));
+    s.SendChar('+');
+    EXPECT_TRUE(WaitForRecordLine(s, RecordLine(2, 2))) << s.ScreenText();
+    Quit(s);
+    EXPECT_TRUE(SameBytes(board.Table(), board.Bytes)) << "the pasted T toggled nothing";
+}
+
 // The terminal's Alt setting is saved and restored, never turned off.
 TEST(TerminalSettings, AltSettingIsRestoredNotTurnedOff) {
     Board board(TwoAreas);
@@ -267,8 +285,8 @@ void SendSlowly(Session& s, const std::string& bytes, int gapMs) {
 }
 
 // Home split by 100 ms between each byte: within the escape time it is the
-// key, never Esc and "[H" (the X then types over the first letter); with TARV_ESCDELAY shorter than the gap it is
-// Esc, which leaves the field as it was ("[", "H" and "X" are no commands).
+// key, never Esc and "[H" (the X then types over the first letter); with TARV_ESCDELAY shorter than
+// the gap it is Esc, which leaves the field as it was ("[", "H" and "X" are no commands).
 struct SlowCase {
     const char* Name;
     const char* Delay;        // TARV_ESCDELAY, or nullptr
