@@ -87,6 +87,35 @@ TEST(TerminalStrings, AltSettingIsSavedAndRestoredNotReset) {
     EXPECT_TRUE(Contains(PrivateModes(start, 'h'), "2004"));
 }
 
+// The answers to the cursor style question and the device attributes that
+// close them, with keys typed before, between and after kept in order.
+TEST(TerminalAnswers, StyleAndCompletionFromTheBytesThatCame) {
+    const struct {
+        std::string Bytes;
+        bool Complete;
+        int Style;
+        std::string Typed;
+    } cases[] = {
+        {"\x1bP1$r6 q\x1b\\\x1b[?62;22c", true, 6, ""},
+        {"\x1bP1$r1 q\x1b\\\x1b[?1;2c", true, 1, ""},
+        {"\x1bP0$r\x1b\\\x1b[?6c", true, -1, ""},  // asked, not known
+        {"\x1b[?62c", true, -1, ""},               // no DECRQSS at all
+        {"ab\x1bP1$r2 q\x1b\\c\x1b[?62cd\x1b[A", true, 2, "abcd\x1b[A"},
+        {"\x1bP1$r2 q\x1b\\", false, 2, ""},  // the attributes still to come
+        {"\x1bP1$r2 q", false, -1, "\x1bP1$r2 q"},
+        {"\x1bP1$r9 q\x1b\\\x1b[?62c", true, -1, ""},
+        {"\x1b[24;80R\x1b[?62c", true, -1, "\x1b[24;80R"},
+        {"x\x1b[?62", false, -1, "x\x1b[?62"},
+    };
+    for (const auto& c : cases) {
+        TerminalAnswers answers = ReadTerminalAnswers(c.Bytes);
+        EXPECT_EQ(answers.Complete, c.Complete) << c.Bytes;
+        EXPECT_EQ(answers.CursorStyle, c.Style) << c.Bytes;
+        EXPECT_EQ(answers.Typed, c.Typed) << c.Bytes;
+    }
+    EXPECT_EQ(CursorStyleQuery(), "\x1bP$q q\x1b\\\x1b[c");
+}
+
 TEST(RawModes, EveryInputAndOutputProcessingIsOffAndTheRestKept) {
     termios found{};
     found.c_iflag = IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXANY;
