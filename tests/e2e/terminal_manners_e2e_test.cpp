@@ -6,6 +6,8 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -153,6 +155,74 @@ TEST(Paste, WithItsEndLostGivesTheKeysBack) {
     EXPECT_TRUE(WaitForRecordLine(s, RecordLine(2, 2))) << s.ScreenText();
     Quit(s);
     EXPECT_TRUE(SameBytes(board.Table(), board.Bytes)) << "the pasted T toggled nothing";
+}
+
+// Runs a shell command and gives its standard output.
+std::string Capture(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+// Row (1-based) of what capture-pane printed, blanks cut at the end.
+std::string PaneRow(const std::string& pane, int row) {
+    size_t at = 0;
+    for (int k = 1; k < row && at != std::string::npos; ++k) {
+        at = pane.find('\n', at);
+        if (at != std::string::npos)
+            ++at;
+    }
+    if (at == std::string::npos)
+        return "";
+    return RightTrimmed(pane.substr(at, pane.find('\n', at) - at));
+}
+
+// In a real tmux, whose paste-buffer -p brackets a paste only for a program
+// that asked for it: the same paste as above fills the field and no more.
+TEST(Paste, InTmuxFillsTheFieldOnly) {
+    if (system("command -v tmux >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "tmux is not installed";
+    Board board(TwoAreas);
+    const std::string tmux =
+        "env -u TMUX LC_ALL=C.UTF-8 tmux -u -f /dev/null -S '" + board.dir.File("tmux.sock") + "' ";
+    std::string start = tmux + "new-session -d -x 80 -y 25 \"cd '" + board.Folder().string() +
+                        "' && exec env TERM=tmux-256color TARV_DRIVE_C='" + board.Drive().string() +
+                        "' '" + TARV_BINARY + "'\"";
+    ASSERT_EQ(system(start.c_str()), 0) << start;
+    struct Server {
+        std::string Kill;
+        ~Server() { Capture(Kill); }
+    } server{tmux + "kill-server"};
+    auto waitForRow = [&](int row, const std::string& text) {
+        std::string pane;
+        for (int tries = 0; tries < 150; ++tries) {
+            pane = Capture(tmux + "capture-pane -p");
+            if (PaneRow(pane, row).rfind(text, 0) == 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ADD_FAILURE() << pane;
+        return false;
+    };
+    ASSERT_TRUE(waitForRow(RecordLineRow, "Record No. 1 of 2"));
+    Capture(tmux + "send-keys F");
+    ASSERT_TRUE(waitForRow(PromptLineRow, DescriptionPrompt));
+    Capture(tmux + "set-buffer -- \"$(printf 'Games\\rTop games\\r')\"");
+    Capture(tmux + "paste-buffer -p");
+    ASSERT_TRUE(waitForRow(PromptLineRow, std::string(DescriptionPrompt) + "Games\xC2\xB7"));
+    Capture(tmux + "send-keys Enter");
+    ASSERT_TRUE(waitForRow(11, "Area Description.. : Games"));
+    EXPECT_TRUE(waitForRow(14, "Preview Area...... : No"));
+    std::string expected = board.Bytes;
+    PutString(expected, DescriptionAt, "Games");
+    EXPECT_TRUE(SameBytes(board.Table(), expected));
 }
 
 // The terminal's Alt setting is saved and restored, never turned off.
