@@ -97,7 +97,12 @@ bool ReadAvailable(int timeoutMs, unsigned wakeFor) {
         return false;
     ssize_t got = read(InputFd, space, room);
     if (got > 0) {
-        lastInputMs = NowMs();
+        // Bytes after a long quiet inside a paste are typed ones: its end
+        // was lost.
+        long long now = NowMs();
+        if (queue.InPaste && queue.Count == 0 && now - lastInputMs > LostPasteEndMs)
+            EndPaste(queue);
+        lastInputMs = now;
         QueueAdded(queue, static_cast<size_t>(got));
         return true;
     }

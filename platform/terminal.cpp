@@ -395,7 +395,7 @@ void EndProcess(int code) {
 }
 
 void EndFor(EndCause cause) {
-    EndAction action = PlanEnd(cause);
+    EndAction action = PlanEnd(cause, HeldEndSignal());
     std::fflush(stdout);
     std::fflush(stderr);
     StopTerminal();

@@ -226,6 +226,14 @@ TEST(EndCause, SignalsEndOfThemselvesAndALostTerminalWith129) {
     EXPECT_EQ(CauseOfSignal(SIGHUP), EndCause::HungUp);
     EXPECT_EQ(CauseOfSignal(SIGQUIT), EndCause::Quit);
     EXPECT_EQ(CauseOfSignal(SIGINT), EndCause::None);
+    // Every other signal whose default ends the process is met as SIGTERM
+    // is; the crashes, a trap and the stops are not.
+    for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPWR,
+                    SIGSTKFLT, SIGIO, SIGPIPE, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX})
+        EXPECT_EQ(CauseOfSignal(sig), EndCause::Signalled) << sig;
+    for (int sig : {SIGSEGV, SIGABRT, SIGTRAP, SIGSYS, SIGTSTP, SIGCONT, SIGWINCH, SIGCHLD, SIGURG})
+        EXPECT_EQ(CauseOfSignal(sig), EndCause::None) << sig;
+    EXPECT_EQ(PlanEnd(EndCause::Signalled, SIGUSR1).Signal, SIGUSR1);
     const struct {
         EndCause cause;
         int signal, code;
