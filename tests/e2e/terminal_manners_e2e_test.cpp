@@ -281,6 +281,13 @@ INSTANTIATE_TEST_SUITE_P(Terminals, CursorShapeKept,
                                            ShapeCase{"ShapeAskedAndGivenBack", "xterm-256color"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// True when out holds on and, after it, off.
+bool SentThenUndone(const std::string& out, const std::string& on, const std::string& off) {
+    size_t set = out.find(on);
+    size_t undone = out.rfind(off);
+    return set != std::string::npos && undone != std::string::npos && set < undone;
+}
+
 // Every signal whose default ends the process gives the terminal back first,
 // as SIGTERM does; the shell finds its settings as they were and sees the
 // program die of the signal.
@@ -300,6 +307,10 @@ TEST_P(EndingSignal, RestoresTheTerminalFirst) {
     std::string expected = "TTY SAME RC=" + std::to_string(128 + sig);
     EXPECT_TRUE(s.WaitForScreenText(expected, ScreenWaitMs)) << s.ScreenText();
     EXPECT_TRUE(s.CursorVisible());
+    EXPECT_TRUE(SentThenUndone(s.Output(), "\x1b[?2004h", "\x1b[?2004l"))
+        << "bracketed paste left on";
+    EXPECT_TRUE(SentThenUndone(s.Output(), "\x1b[?1036h", "\x1b[?1036r"))
+        << "Alt setting not restored";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
