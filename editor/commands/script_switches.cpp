@@ -56,8 +56,10 @@ ScriptSwitches ReadScriptSwitches(const CommandLine& line) {
     fields.Download = ValueOf(line, "/d");
     fields.Upload = ValueOf(line, "/u");
     fields.Description = ValueOf(line, "/f");
-    fields.AccessEqual = ValueOf(line, "/e");
-    fields.Preview = ValueOf(line, "/p");
+    for (const FieldSpec& flag : Fields()) {
+        if (flag.Kind == FieldKind::Flag)
+            fields.*flag.Given = ValueOf(line, (std::string("/") + flag.Switch).c_str());
+    }
     switches.Add = Present(line, "/add");
     switches.DryRun = Present(line, "/n");
     switches.Check = Present(line, "/check");
@@ -67,7 +69,7 @@ ScriptSwitches ReadScriptSwitches(const CommandLine& line) {
 
 bool AnyFieldSwitch(const FieldRequest& request) {
     return request.HasSecurity || request.Download || request.Upload || request.Description ||
-           request.AccessEqual || request.Preview;
+           AnyFlagGiven(request);
 }
 
 }  // namespace tarv::editor
