@@ -270,12 +270,24 @@ void NoteWayBelow(bool cursorShown) {
     belowLength = static_cast<sig_atomic_t>(bytes.size());
 }
 
+// Whether the terminal was ours when last asked; asked again only after a
+// continue, since a job moves between the foreground and the background
+// only while it is stopped (or, started in the background, with the
+// SIGCONT of `fg`). So a frame costs no call for it.
+volatile sig_atomic_t foregroundKnown = 0;
+bool foreground = true;
+
 // True unless another process group has the terminal: in the background
 // nothing is drawn, not even the clock. A terminal that does not say counts
 // as ours.
 bool InForeground() {
-    pid_t owner = tcgetpgrp(STDOUT_FILENO);
-    return owner < 0 || owner == getpgrp();
+    if (!foregroundKnown) {
+        static const pid_t group = getpgrp();
+        foregroundKnown = 1;
+        const pid_t owner = tcgetpgrp(STDOUT_FILENO);
+        foreground = owner < 0 || owner == group;
+    }
+    return foreground;
 }
 
 // True while raw mode is on with OPOST off, so a line feed needs its CR.
@@ -339,6 +351,7 @@ void SuspendTerminalNow() {
 }
 
 void ResumeTerminalNow() {
+    foregroundKnown = 0;
     Run(ContinueSteps(Phase()));
 }
 
