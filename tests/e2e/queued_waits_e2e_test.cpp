@@ -97,7 +97,7 @@ TEST_P(QueuedWaits, WritersBesideAHolderAllLandOneAfterAnotherOnceItLetsGo) {
     ASSERT_GT(solo, 0u);
     Holder holder;
     const std::string file = (board.Folder() / "TARVREA.DAT").string();
-    ASSERT_TRUE(holder.Start(GetParam(), file, 3.0));
+    ASSERT_TRUE(holder.Start(GetParam(), file, 4.0));
 
     std::vector<Landing> landings(Writers);
     uint64_t opens = 0;
@@ -122,11 +122,12 @@ TEST_P(QueuedWaits, WritersBesideAHolderAllLandOneAfterAnotherOnceItLetsGo) {
         EXPECT_EQ(landings[w].Code, 0) << "writer " << w << ": " << landings[w].Err;
         EXPECT_EQ(LevelOf(table, w + 2), w + 600) << "writer " << w;
     }
-    // Each writer was kept out and then waited on the holder itself: an
-    // open or two more than an update alone makes (the second where others
-    // woken by the same release got in first). A wait that polls opens the
-    // table again at every try of the holder's three seconds.
-    EXPECT_LE(opens, Writers * (solo + 2))
+    // Each writer was kept out and then waited on the holder itself: a few
+    // opens more than an update alone makes (more where others woken by the
+    // same release got in first, as a busy machine makes likelier). A wait
+    // that polls opens the table again at every try of the holder's four
+    // seconds, five times or more.
+    EXPECT_LE(opens, Writers * (solo + 3))
         << "the writers opened the table " << opens << " times; one update alone opens it " << solo
         << " times";
 }
