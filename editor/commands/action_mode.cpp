@@ -1,5 +1,6 @@
 #include "editor/commands/action_mode.h"
 
+#include "editor/commands/argument_reading.h"
 #include "editor/commands/script_switches.h"
 
 namespace tarv::editor {

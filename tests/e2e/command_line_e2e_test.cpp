@@ -108,14 +108,16 @@ TEST(CommandLine, TheCommandLinesAreaWinsOverTheFiles) {
     EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(2, 20));
 }
 
-// The first 255 characters of the line are taken, the rest skipped.
+// A line the tail cannot hold whole is refused, never cut.
 TEST(CommandLine, ResponseFileLineOver255Characters) {
     TempDir dir;
     ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
     ASSERT_TRUE(dir.Write("r", "/a:3 /s:20 " + std::string(10000, 'x') + " /s:99\n/s:77\n"));
     PlainRun run = RunWithoutTerminal(dir, {"/cmdline:r"});
-    EXPECT_EQ(run.Code, 0) << run.Out;
-    EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(3, 20));
+    EXPECT_EQ(run.Code, 2) << run.Out;
+    EXPECT_EQ(run.Err.rfind("tarv: the command line is longer than the update can take", 0), 0u)
+        << run.Err;
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), TableBytes(FiveAreas));
 }
 
 TEST(CommandLine, MissingResponseFileIsIgnored) {
@@ -442,18 +444,16 @@ TEST(List, TableAsTextToAPipe) {
               "Area\tSecurity\tAccess\tPreview\tDescription\tDownload path\tUpload path\n");
 }
 
-// With /a the command line asks for the update, and only that runs.
-TEST(List, AnAreaOnTheCommandLineMeansTheUpdate) {
+// A listing with an area is two commands at once: refused, nothing written.
+TEST(List, WithAnAreaIsRefused) {
     TempDir dir;
     ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
     PlainRun run = RunWithoutTerminal(dir, {"/list", "/a:2", "/s:9"});
-    EXPECT_EQ(run.Code, 0);
-    EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(2, 9));
-    run = RunWithoutTerminal(dir, {"/list", "/a:0"});
     EXPECT_EQ(run.Code, 2);
     EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err, "tarv: there is no area 0: areas count from 1\n" + Usage(FiveRange));
+    EXPECT_EQ(run.Err,
+              "tarv: /list and /a:2 do not go together: give one command\n" + Usage(FiveRange));
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), TableBytes(FiveAreas));
 }
 
 // Messages go to standard error, so that standard output holds the table
@@ -553,21 +553,23 @@ TEST(BadInput, ResponseFilesOfAnyKind) {
         const char* what;
         std::string name;
         void (*make)(const TempDir&);
+        bool refused;
     } cases[] = {
         {"a directory", "sub",
-         [](const TempDir& d) { std::filesystem::create_directory(d.File("sub")); }},
+         [](const TempDir& d) { std::filesystem::create_directory(d.File("sub")); }, false},
         {"a pipe nobody writes to", "fifo",
-         [](const TempDir& d) { ASSERT_EQ(::mkfifo(d.File("fifo").c_str(), 0600), 0); }},
-        {"a device without end", "/dev/zero", [](const TempDir&) {}},
-        {"a terminal", "/dev/tty", [](const TempDir&) {}},
+         [](const TempDir& d) { ASSERT_EQ(::mkfifo(d.File("fifo").c_str(), 0600), 0); }, false},
+        {"a device without end", "/dev/zero", [](const TempDir&) {}, false},
+        {"a terminal", "/dev/tty", [](const TempDir&) {}, false},
         {"long lines", "long",
          [](const TempDir& d) {
              std::string text;
              for (int i = 0; i < 50; ++i)
                  text += std::string(10000, 'y') + "\n";
              d.Write("long", text);
-         }},
-        {"binary", "bin", nullptr},
+         },
+         true},
+        {"binary", "bin", nullptr, true},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -578,8 +580,10 @@ TEST(BadInput, ResponseFilesOfAnyKind) {
             ASSERT_TRUE(dir.Write(c.name, binary));
         PlainRun run =
             RunWithoutTerminal(dir, {"/a:3", "/s:20", "/cmdline:\"" + c.name + "\""}, "", 20000);
-        EXPECT_EQ(run.Code, 0) << c.what << run.Out;
-        EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(3, 20)) << c.what;
+        // Lines that are no switches are refused whole; none of them writes.
+        EXPECT_EQ(run.Code, c.refused ? 2 : 0) << c.what << run.Err;
+        EXPECT_EQ(dir.Read("TARVREA.DAT"), c.refused ? TableBytes(FiveAreas) : WithLevel(3, 20))
+            << c.what;
     }
 }
 

@@ -79,9 +79,9 @@ TEST(ScriptFields, EachSwitchChangesItsFieldAndNothingElse) {
     } cases[] = {
         {{"/a:3..3", "/s:555"}, 0, "", 555, nullptr},
         {{"/a:3", "/s:$10", "/n"}, -1, "", 0, nullptr},
-        {{"/a:3", "/d:\"c:\\new dl\""}, tarv_e2e::DownloadPathAt, "C:\\NEWDL\\", 0, "NEWDL"},
+        {{"/a:3", "/d:c:\\new-dl"}, tarv_e2e::DownloadPathAt, "C:\\NEW-DL\\", 0, "NEW-DL"},
         {{"/a:3", "/u:C:\\Up\\\\"}, tarv_e2e::UploadPathAt, "C:\\UP\\", 0, "UP"},
-        {{"/a:3", "/f:\"G\xC3\xA9n\xC3\xA9ral files\""},
+        {{"/a:3", "/f:G\xC3\xA9n\xC3\xA9ral files"},
          tarv_e2e::DescriptionAt,
          "G\x82n\x82ral files",
          0,
@@ -118,7 +118,7 @@ TEST(ScriptFields, AnyCombinationInOneRun) {
     Board board(Pattern(4));
     board.MakeDirectory("DL");
     PlainRun run = board.Run(
-        {"/a:2,4", "/s:7", "/d:C:\\DL", "/u:c:\\dl\\in", "/f:\"Two words\"", "/e:yes", "/p:no"});
+        {"/a:2,4", "/s:7", "/d:C:\\DL", "/u:c:\\dl\\in", "/f:Two words", "/e:yes", "/p:no"});
     ASSERT_EQ(run.Code, 0) << run.Err;
     std::vector<std::string> expected = Pattern(4);
     for (int i : {1, 3}) {
@@ -183,16 +183,18 @@ TEST(ScriptRefusals, NothingWrittenNothingMade) {
         {{"/a:2,3", "/d:c:\\" + std::string(48, 'A')},
          "/d: the path is longer than 50 characters",
          false},
-        {{"/a:2..3", "/d:c:\\made", "/f:\"5 \xE2\x82\xAC\""},
+        {{"/a:2..3", "/d:c:\\made", "/f:5 \xE2\x82\xAC"},
          "/f: the character U+20AC (\xE2\x82\xAC) has no code page 437 glyph",
          false},
         {{"/a:2..3", "/f:" + std::string(41, 'x')},
          "/f: the description is longer than 40 characters",
          false},
-        {{"/a:all", "/f:\"\""}, "/f: the description is empty", false},
+        {{"/a:all", "/f:"}, "/f: the description is empty", false},
         {{"/a:all", "/e:maybe"}, "/e: yes or no, not \"maybe\"", false},
         {{"/a:all", "/p:1", "/n"}, "/p: yes or no, not \"1\"", false},
-        {{"/n"}, "no area named: /a:N, /a:N..M, /a:N,M or /a:all, or /add", true},
+        {{"/n"},
+         "no command: name areas with /a:AREAS, or give /add, /import:FILE, /check or /list",
+         true},
         {{"/add", "/d:c:\\made", "/u:c:\\made", "/f:New"},
          "/add needs all four of /d, /u, /f and /s",
          true},
@@ -200,10 +202,12 @@ TEST(ScriptRefusals, NothingWrittenNothingMade) {
          "/s: the level of a new area is 1 to 999",
          false},
         {{"/add", "/a:1", "/d:c:\\made", "/u:c:\\made", "/f:New", "/s:5"},
-         "/add takes /d, /u, /f and /s, and no other field or area",
+         "/add and /a:1 do not go together: give one command",
          true},
-        {{"/check", "/a:1..2", "/s:5"}, "/check takes no other switch", true},
-        {{"/import:list", "/s:5"}, "/import takes no area and no field switch", true},
+        {{"/check", "/a:1..2", "/s:5"},
+         "/check and /a:1..2 do not go together: give one command",
+         true},
+        {{"/import:list", "/s:5"}, "/import:list takes no /s: /s:5 means nothing there", true},
     };
     for (const Case& c : cases) {
         std::string args = ::testing::PrintToString(c.args);
@@ -261,7 +265,7 @@ TEST(ScriptAdd, TheThousandthAreaIsAddedTheNextRefused) {
 
 TEST(ScriptAdd, OnAnEmptyTableTheFillerIsZeros) {
     Board board({});
-    PlainRun run = board.Run({"/add", "/d:C:", "/u:c:\\", "/f:\"First area\"", "/s:1"});
+    PlainRun run = board.Run({"/add", "/d:C:", "/u:c:\\", "/f:First area", "/s:1"});
     ASSERT_EQ(run.Code, 0) << run.Err;
     EXPECT_EQ(board.Table(), NewRecord("", 1, "First area", "C:\\", "C:\\"));
 }
@@ -357,7 +361,7 @@ TEST(ScriptDryRun, EachKindOfChange) {
         {{"/a:3", "/d:c:\\new", "/u:c:\\up", "/n"},
          "area 3: download path C:\\AREAS\\3\\ -> C:\\NEW\\\n"
          "area 3: upload path C:\\UPLOAD\\3\\ -> C:\\UP\\\n"},
-        {{"/a:1", "/f:\"\xC2\xBD price\"", "/n"},
+        {{"/a:1", "/f:\xC2\xBD price", "/n"},
          "area 1: description Pattern area 1 -> \xC2\xBD price\n"},
         {{"/a:all", "/e:yes", "/p:yes", "/n"},
          "area 1: access equal-or-greater -> equal\n"
@@ -365,7 +369,7 @@ TEST(ScriptDryRun, EachKindOfChange) {
          "area 2: access equal-or-greater -> equal\n"
          "area 3: preview no -> yes\n"},
         {{"/a:all", "/s:10", "/n"}, "area 2: security 11 -> 10\narea 3: security 12 -> 10\n"},
-        {{"/add", "/d:c:\\x", "/u:c:\\y", "/f:\"New one\"", "/s:50", "/n"},
+        {{"/add", "/d:c:\\x", "/u:c:\\y", "/f:New one", "/s:50", "/n"},
          "new area 4: security 50, access equal-or-greater, preview yes, description New one, "
          "download path C:\\X\\, upload path C:\\Y\\\n"},
     };
@@ -515,6 +519,123 @@ TEST(ScriptConcurrency, BulkChangeBesideAnInteractiveEdit) {
     s.SendChar('q');
     tarv_e2e::ExitStatus status = s.WaitExit(Wait);
     EXPECT_TRUE(status.Exited && status.Code == 0) << tarv_e2e::Describe(status);
+    EXPECT_EQ(board.Table(), JoinRecords(expected));
+}
+
+}  // namespace
+
+namespace {
+
+// Every argument is understood or refused: nothing is read past the count
+// of the table's entry, nothing written or made, exit 2 with the usage.
+TEST(ScriptArguments, NotUnderstoodIsRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"/a:1..5", "/s:20", "--json"}, "unknown switch --json"},
+        {{"/a:1..5", "/s:20", "/dryrun"}, "unknown switch /dryrun"},
+        {{"/a:1..5", "/s:20", "/test"}, "unknown switch /test"},
+        {{"/a:1..5", "/s:20", "/q"}, "unknown switch /q"},
+        {{"/a:3", "/s:20", "/q"}, "unknown switch /q"},
+        {{"/a:1..5", "/s:20", "/n:no"}, "/n takes no value: /n:no"},
+        {{"/a:1..5", "/s:20", "stray"}, "stray is no switch: switches start with / or -"},
+        {{"/a:1..5", "/s:20", "/s:30"}, "/s is given twice: /s:20 and /s:30"},
+        {{"/a:3", "/s:20", "-S=30"}, "/s is given twice; give it once"},
+        {{"/list", "/e:yes"}, "/list takes no /e: /e:yes means nothing there"},
+        {{"/check", "/n"}, "/check takes no /n: /n means nothing there"},
+        {{"/a:1..2/s:5"}, "/a: \"1..2/s:5\" is no area number or range"},
+        {{"/a:1,2", "/d"}, "/d takes its value after a colon: /d:PATH"},
+        {{"/a:3", "/s:" + std::string(130, '0') + "20"},
+         "the command line is longer than the update can take whole (127 characters, 255 with "
+         "the response file); nothing is cut: name fewer areas per run"},
+    };
+    for (const Case& c : cases) {
+        std::string args = ::testing::PrintToString(c.args);
+        Board board(Pattern(5));
+        const std::string made = board.Made();
+        PlainRun run = board.Run(c.args);
+        EXPECT_EQ(run.Code, 2) << args;
+        EXPECT_EQ(FirstLine(run.Err), "tarv: " + c.err) << args;
+        EXPECT_NE(run.Err.find("\nUsage: tarv "), std::string::npos) << args;
+        EXPECT_EQ(run.Out, "") << args;
+        EXPECT_EQ(board.Table(), JoinRecords(Pattern(5))) << args;
+        EXPECT_EQ(board.Made(), made) << args;
+    }
+}
+
+// A value is its whole argument: dashes, slashes, blanks and quotes stay.
+TEST(ScriptArguments, ValuesAreTakenWhole) {
+    struct Case {
+        std::vector<std::string> args;
+        int offset;
+        std::string stored;
+        const char* made;
+    } cases[] = {
+        {{"/a:3", "/f:Co-Sysop"}, tarv_e2e::DescriptionAt, "Co-Sysop", nullptr},
+        {{"/a:3", "/f:Sysop's Corner"}, tarv_e2e::DescriptionAt, "Sysop's Corner", nullptr},
+        {{"/a:3", "/f:Say \"hi\" /s:1"}, tarv_e2e::DescriptionAt, "Say \"hi\" /s:1", nullptr},
+        {{"/a:3", "-F=-5 - /a:1"}, tarv_e2e::DescriptionAt, "-5 - /a:1", nullptr},
+        {{"/a:3", "/d:C:\\BBS\\PC-SIG"},
+         tarv_e2e::DownloadPathAt,
+         "C:\\BBS\\PC-SIG\\",
+         "BBS/PC-SIG"},
+    };
+    for (const Case& c : cases) {
+        std::string args = ::testing::PrintToString(c.args);
+        Board board(Pattern(5));
+        board.MakeDirectory("BBS");
+        std::vector<std::string> expected = Pattern(5);
+        PutString(expected[2], c.offset, c.stored);
+        PlainRun run = board.Run(c.args);
+        EXPECT_EQ(run.Code, 0) << args << run.Err;
+        EXPECT_EQ(board.Table(), JoinRecords(expected)) << args;
+        if (c.made != nullptr) {
+            EXPECT_TRUE(fs::is_directory(board.dir.File(std::string("c/") + c.made))) << args;
+            EXPECT_FALSE(fs::exists(board.dir.File("c/BBS/PC"))) << args;
+        }
+    }
+    // A value that looks like a switch sets no level.
+    Board board(Pattern(5));
+    std::vector<std::string> expected = Pattern(5);
+    for (std::string& record : expected)
+        PutString(record, tarv_e2e::DescriptionAt, "Uploads-s:0");
+    PlainRun run = board.Run({"/a:all", "/f:Uploads-s:0"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(board.Table(), JoinRecords(expected));
+}
+
+// A long command line is taken whole, its dry run last of all as much as
+// its first switch.
+TEST(ScriptArguments, LongCommandLinesAreNotCut) {
+    std::string list = "1";
+    while (list.size() < 200)
+        list += ",2,3,4,5";
+    const std::string description(40, 'D');
+    const std::string upload = "c:\\" + std::string(40, 'U');
+    std::vector<std::string> args = {
+        "/a:" + list, "/f:" + description, "/u:" + upload, "/s:250", "/p:yes", "/e:no"};
+    size_t length = 0;
+    for (const std::string& arg : args)
+        length += 1 + arg.size();
+    ASSERT_GT(length, 300u);
+    Board board(Pattern(5));
+    std::vector<std::string> dry = args;
+    dry.push_back("--dry-run");
+    PlainRun run = board.Run(dry);
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_NE(run.Out.find("area 5: security"), std::string::npos) << run.Out;
+    EXPECT_EQ(board.Table(), JoinRecords(Pattern(5)));
+    run = board.Run(args);
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    std::vector<std::string> expected = Pattern(5);
+    for (std::string& record : expected) {
+        SetLevel(record, 250);
+        PutString(record, tarv_e2e::DescriptionAt, description);
+        PutString(record, tarv_e2e::UploadPathAt, "C:\\" + std::string(40, 'U') + "\\");
+        record[tarv_e2e::PreviewAreaAt] = 1;
+        record[tarv_e2e::AccessEqualAt] = 0;
+    }
     EXPECT_EQ(board.Table(), JoinRecords(expected));
 }
 
