@@ -207,6 +207,9 @@ FieldOutcome EditField(uint8_t col, uint8_t row, uint8_t width, const PromptStyl
     ShowField(e, e.Text);
     PlaceFieldCursor(e);
 
+    // A paste types into an open field; a yes/no question takes none.
+    PasteUse pasteBefore =
+        SetPasteUse(kind == FieldKind::YesNo ? PasteUse::Refuse : PasteUse::FirstLine);
     uint8_t key = 0;
     bool accepted = false;
     for (bool done = false; !done;) {
@@ -231,6 +234,7 @@ FieldOutcome EditField(uint8_t col, uint8_t row, uint8_t width, const PromptStyl
         }
     }
 
+    SetPasteUse(pasteBefore);
     ShowField(e, text);
     MoveCursor(caller.Column, caller.Row);
     SetCursorShape(caller.Start, caller.End);

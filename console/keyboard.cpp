@@ -68,6 +68,62 @@ int MsToNextSecond() {
 // The stop key's code while a stop is not taken: the code of Ctrl-Z.
 constexpr uint8_t SuspendCode = 26;
 
+// The refusal beep, as a field gives for a key it does not take.
+void RefusalBeep() {
+    PlayTone(500, 50);
+}
+
+PasteUse pasteUse = PasteUse::Refuse;
+
+// The paste under way: whether its first line is over and whether it has
+// beeped yet.
+struct PasteState {
+    bool Open = false;
+    bool LineOver = false;
+    bool AfterCr = false;
+    bool Refused = false;
+};
+
+PasteState paste;
+
+// Drops a pasted key, beeping once for the paste.
+void RefusePasted() {
+    if (!paste.Refused) {
+        paste.Refused = true;
+        RefusalBeep();
+    }
+}
+
+// One key of a paste, or its end: true for a character that the first line
+// types into an open field, which then goes on as a typed one. The line
+// break that ends that line goes unheard; everything after it, and every
+// control, is refused.
+bool TakePasted(const platform::KeyPress& key) {
+    if (key.PasteEnd) {
+        paste = PasteState{};
+        return false;
+    }
+    if (!paste.Open)
+        paste = PasteState{true};
+    bool afterCr = paste.AfterCr;
+    paste.AfterCr = key.Char == '\r';
+    if (pasteUse != PasteUse::FirstLine) {
+        RefusePasted();
+        return false;
+    }
+    if (!paste.LineOver && (key.Char == '\r' || key.Char == '\n')) {
+        paste.LineOver = true;
+        return false;
+    }
+    if (paste.LineOver && afterCr && key.Char == '\n')
+        return false;  // CR LF is one line break
+    if (paste.LineOver || key.Char < 32 || key.Char == 127) {
+        RefusePasted();
+        return false;
+    }
+    return true;
+}
+
 // Reads keys until one translates; Ctrl-Break ends the program, and so
 // does an end held for the exit guard (ReadKey then gives an empty key).
 // Ctrl-Z stops the program where a job-control shell is there (false, no
@@ -78,6 +134,13 @@ bool ReadTranslatedKey(FieldKey& typed) {
     for (;;) {
         platform::KeyPress key = platform::ReadKey();
         ActOnHeldEnd();
+        // A paste refused whole gives no key: the caller's wait goes on,
+        // its idle hook with it.
+        if ((key.Pasted || key.PasteEnd) && !TakePasted(key)) {
+            if (!platform::KeyQueued())
+                return false;
+            continue;
+        }
         if (key.Break) {
             WriteLastLine("^C");
             EndProgram(255);
@@ -112,6 +175,12 @@ void StartKeyboard() {
     mousePresent = platform::StartPointer();
     idleHook = DoNothing;
     hookSet = false;
+}
+
+PasteUse SetPasteUse(PasteUse use) {
+    PasteUse before = pasteUse;
+    pasteUse = use;
+    return before;
 }
 
 void SetIdleHook(IdleProc hook) {
@@ -177,6 +246,12 @@ void WaitKeyOrTime(int16_t ms) {
         platform::SleepMs(100);
         ActOnHeldEnd();
         if (platform::KeyWaiting()) {
+            // A paste ends no wait: its keys are refused here and now.
+            if (platform::PastedKeyFirst()) {
+                while (platform::PastedKeyFirst())
+                    TakePasted(platform::ReadKey());
+                continue;
+            }
             FetchKey();
             return;
         }

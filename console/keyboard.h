@@ -21,6 +21,15 @@ void StartKeyboard();
 // keyboard until it is set again.
 void SetIdleHook(IdleProc hook);
 
+// What a paste may do where keys are waited for: at an open field its first
+// line is typed in; anywhere else (the default) nothing is taken. Whatever a
+// paste brings that is not taken is dropped with one refusal beep, so a
+// paste never runs a command.
+enum class PasteUse : uint8_t { Refuse, FirstLine };
+
+// Sets what pastes do from now on; gives the use it replaces.
+PasteUse SetPasteUse(PasteUse use);
+
 // Waits for a key, calling the idle hook on every polling pass. Characters
 // come back as their codes, extended keys translated (scan + 128 or + 6).
 // Ctrl-Break writes "^C" and ends the program with exit code 255. Ctrl-Z

@@ -16,8 +16,15 @@ using namespace tarv::platform;
 
 // A key is Ctrl-Break, Ctrl-Z, a typed character beyond ASCII (its glyph
 // 128..255, or none), a character 1..255, or an extended key with its scan
-// code; an extended key translates to 128..255 or is dropped.
+// code; an extended key translates to 128..255 or is dropped. A paste's keys
+// are characters only (0 when it has no code), its end no key.
 void CheckKey(const KeyPress& key) {
+    if (key.PasteEnd || key.Pasted) {
+        if (key.Scan != 0 || key.Break || key.Suspend || (key.PasteEnd && key.Pasted) ||
+            (key.PasteEnd && key.Char != 0))
+            std::abort();
+        return;
+    }
     const bool typed = key.Glyph != 0 || key.NoGlyph;
     if (key.Break || key.Suspend || typed) {
         if (key.Char != 0 || key.Scan != 0 || (key.Break + key.Suspend + typed) != 1)
@@ -60,11 +67,38 @@ void DecodeAll(const uint8_t* data, size_t size, uint8_t erase, bool pointer) {
             std::abort();
         if (status == DecodeStatus::Key)
             CheckKey(key);
+        if (status == DecodeStatus::PasteEnd)
+            std::abort();
         if (status == DecodeStatus::Pointer) {
             if (!pointer)
                 std::abort();
             CheckReport(report);
         }
+        at += consumed;
+    }
+}
+
+// The same bytes as a paste's body: progress, decided by the escape time,
+// nothing but pasted characters and the end.
+void DecodePastedAll(const uint8_t* data, size_t size) {
+    size_t at = 0;
+    bool timedOut = false;
+    while (at < size) {
+        KeyPress key;
+        size_t consumed = 0;
+        DecodeStatus status = DecodePasted(data + at, size - at, timedOut, key, consumed);
+        if (status == DecodeStatus::NeedMore) {
+            if (timedOut || size - at >= MaxKeySequence)
+                std::abort();
+            timedOut = true;
+            continue;
+        }
+        if (consumed == 0 || consumed > size - at ||
+            (status != DecodeStatus::Key && status != DecodeStatus::PasteEnd))
+            std::abort();
+        if (!key.Pasted && !key.PasteEnd)
+            std::abort();
+        CheckKey(key);
         at += consumed;
     }
 }
@@ -107,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool pointer = (setup & 2) != 0;
     size_t piece = 1 + (setup >> 2);
     DecodeAll(data + 1, size - 1, erase, pointer);
+    DecodePastedAll(data + 1, size - 1);
     QueueAll(data + 1, size - 1, erase, piece);
     return 0;
 }

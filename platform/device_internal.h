@@ -2,6 +2,7 @@
 // steps the signal handlers take, and the waits the handlers end.
 #pragma once
 
+#include <stddef.h>
 #include <time.h>
 
 #include "platform/end_cause.h"
@@ -20,6 +21,13 @@ void SuspendTerminalNow();
 // Takes the terminal again after a continue when the process is in the
 // foreground, and asks for a full repaint.
 void ResumeTerminalNow();
+
+// The keyboard (keyboard.cpp).
+
+// Bytes the terminal device read while it waited for the terminal's
+// answers: they were typed, and go to the keyboard before anything read
+// later.
+void KeepTypedAhead(const char* bytes, size_t count);
 
 // The signals (signals.cpp).
 

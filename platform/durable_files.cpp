@@ -111,6 +111,9 @@ int OpenMarker(const char* name, bool create, int& fd) {
         return FileOk;
     }
     int d = ::open(name, O_RDWR | flags);
+    // No marker is the common case, and on a share each look is a round trip.
+    if (d < 0 && (errno == ENOENT || errno == ENOTDIR))
+        return ResultFromErrno(errno);
     if (d < 0 && (errno == EACCES || errno == EROFS))
         d = ::open(name, O_RDONLY | flags);
     if (d >= 0) {

@@ -19,12 +19,24 @@ EndCause CauseOfSignal(int sig) {
             return EndCause::HungUp;
         case SIGQUIT:
             return EndCause::Quit;
+        case SIGUSR1:
+        case SIGUSR2:
+        case SIGALRM:
+        case SIGVTALRM:
+        case SIGPROF:
+        case SIGXCPU:
+        case SIGXFSZ:
+        case SIGPWR:
+        case SIGSTKFLT:
+        case SIGIO:
+        case SIGPIPE:
+            return EndCause::Signalled;
         default:
-            return EndCause::None;
+            return sig >= SIGRTMIN && sig <= SIGRTMAX ? EndCause::Signalled : EndCause::None;
     }
 }
 
-EndAction PlanEnd(EndCause cause) {
+EndAction PlanEnd(EndCause cause, int signal) {
     EndAction action;
     switch (cause) {
         case EndCause::Terminated:
@@ -38,6 +50,12 @@ EndAction PlanEnd(EndCause cause) {
             break;
         case EndCause::TerminalLost:
             action.ExitCode = LostTerminalExitCode;
+            break;
+        case EndCause::Signalled:
+            if (signal > 0)
+                action.Signal = signal;
+            else
+                action.ExitCode = 1;
             break;
         case EndCause::None:
             break;

@@ -12,6 +12,7 @@ enum class EndCause : uint8_t {
     HungUp,        // SIGHUP
     Quit,          // SIGQUIT
     TerminalLost,  // end of input or a hang-up on standard input
+    Signalled,     // another signal whose default action ends the process
 };
 
 // How the process ends: of Signal with its default action when it is not
@@ -22,11 +23,14 @@ struct EndAction {
 };
 
 // A signal's cause; None for signals that do not end the program this way.
+// Signalled stands for every other signal whose default action ends the
+// process without a crash's core (SIGUSR1, SIGALRM, SIGPIPE, SIGXFSZ, the
+// real-time signals, ...): they are met as SIGTERM is.
 EndCause CauseOfSignal(int sig);
 
 // The end of each cause: of the signal itself, so that the shell sees
 // 128 + its number, or exit code 129 for a lost terminal, the shell's code
-// of a hang-up.
-EndAction PlanEnd(EndCause cause);
+// of a hang-up. signal is the number of a Signalled cause.
+EndAction PlanEnd(EndCause cause, int signal = 0);
 
 }  // namespace tarv::platform

@@ -125,7 +125,16 @@ int OpenChecked(const char* name, uint8_t openMode, int& fd, FlockProbe probe) {
     if (access > AccessReadWrite || (openMode & 0x70) > ShareDenyNone)
         return InvalidAccessCode;
     bool writable = access != AccessRead;
-    int d = ::open(name, (writable ? O_RDWR : O_RDONLY) | OpenFlags);
+    // A writer whose wait was granted its turn goes on with the descriptor
+    // that holds it, so that nobody queued behind it gets in first.
+    int d = -1;
+    struct stat named;
+    if (TurnWaiting() && ::stat(name, &named) == 0)
+        d = TakeTurn(static_cast<uint64_t>(named.st_dev), static_cast<uint64_t>(named.st_ino),
+                     writable);
+    const bool onTurn = d >= 0;
+    if (d < 0)
+        d = ::open(name, (writable ? O_RDWR : O_RDONLY) | OpenFlags);
     if (d < 0 && errno == EROFS) {
         writable = false;
         d = ::open(name, O_RDONLY | OpenFlags);
@@ -138,6 +147,8 @@ int OpenChecked(const char* name, uint8_t openMode, int& fd, FlockProbe probe) {
     int code = Admit(d, openMode, true, writable, size, probe);
     if (code != FileOk)
         return Refuse(d, code);
+    if (onTurn)
+        EndTurn(d, openMode, writable);
     Track(d, writable, size);
     fd = d;
     return FileOk;

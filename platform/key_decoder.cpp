@@ -131,8 +131,22 @@ constexpr FinalKey Ss3Letters[] = {
     {'H', Key::Home, 0},     {'F', Key::End, 0},     {'P', Key::F1, 0},     {'Q', Key::F2, 0},
     {'R', Key::F3, 0},       {'S', Key::F4, 0},      {'a', Key::Up, Ctrl},  {'b', Key::Down, Ctrl},
     {'c', Key::Right, Ctrl}, {'d', Key::Left, Ctrl}, {'E', Key::Centre, 0}, {'G', Key::Centre, 0},
-    {'u', Key::Centre, 0},
 };
+
+// The keypad in application mode: SS3 and a letter for each character key.
+struct KeypadChar {
+    uint8_t Final;
+    uint8_t Char;
+};
+
+constexpr KeypadChar KeypadChars[] = {
+    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'},
+    {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'}, {'j', '*'}, {'k', '+'},
+    {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'}, {'X', '='}, {'M', Enter},
+};
+
+// The bracketed paste's opening, ESC [ 200 ~.
+constexpr int PasteStartNumber = 200;
 
 // The Linux console's ESC [ [ A..E.
 constexpr FinalKey LinuxLetters[] = {
@@ -449,6 +463,28 @@ DecodeStatus Wait(size_t& consumed) {
     return DecodeStatus::NeedMore;
 }
 
+// ESC [ 200 ~ opens a paste.
+bool IsPasteStart(const Sequence& seq) {
+    return seq.Introducer == Csi && seq.Final == '~' && !seq.Unusual && !seq.Linux &&
+           seq.ParamCount == 1 && seq.Params[0] == PasteStartNumber;
+}
+
+// A keypad key in application mode: SS3 and its letter, no parameter.
+bool KeypadCharOf(const Sequence& seq, uint8_t& ch) {
+    if (seq.Introducer != Ss3 || seq.ParamCount != 0 || seq.Unusual)
+        return false;
+    for (const KeypadChar& entry : KeypadChars) {
+        if (entry.Final == seq.Final) {
+            ch = entry.Char;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Defined with the Alt runs below.
+uint8_t AltScanOf(uint8_t ch);
+
 // A parsed sequence as a key; extraMods adds Alt for a leading ESC, used is
 // every byte it took.
 DecodeStatus SequenceKey(const Sequence& seq, uint8_t extraMods, size_t used, KeyPress& key,
@@ -458,6 +494,16 @@ DecodeStatus SequenceKey(const Sequence& seq, uint8_t extraMods, size_t used, Ke
             PointerReport{seq.Params[0], seq.Params[1] - 1, seq.Params[2] - 1, seq.Final == 'm'};
         consumed = used;
         return DecodeStatus::Pointer;
+    }
+    if (IsPasteStart(seq) && extraMods == 0) {
+        consumed = used;
+        return DecodeStatus::PasteStart;
+    }
+    if (uint8_t ch = 0; KeypadCharOf(seq, ch)) {
+        if (extraMods == 0)
+            return CharKey(ch, used, key, consumed);
+        uint8_t scan = ch == Enter ? AltEnterScan : AltScanOf(ch);
+        return scan != 0 ? ScanKey(scan, used, key, consumed) : Drop(used, consumed);
     }
     Key target = Key::Up;
     uint8_t mods = 0;
@@ -556,6 +602,26 @@ DecodeStatus DecodeDoubleEscape(const uint8_t* bytes, size_t length, bool timedO
     return CharKey(Esc, 1, key, consumed);
 }
 
+// A terminal's late answer to a status request, ESC P 0/1 $ r ... ESC \,
+// is no key: dropped whole once its end is in. Alt+Shift+P and a digit
+// typed after it never come with a "$" behind.
+bool StatusAnswerStart(const uint8_t* bytes, size_t length) {
+    return length >= 3 && bytes[1] == 'P' && (bytes[2] == '0' || bytes[2] == '1') &&
+           (length == 3 || bytes[3] == '$');
+}
+
+DecodeStatus DecodeStatusAnswer(const uint8_t* bytes, size_t length, bool timedOut,
+                                size_t& consumed) {
+    size_t limit = std::min(length, MaxKeySequence);
+    for (size_t i = 2; i + 1 < limit; ++i) {
+        if (bytes[i] == Esc && bytes[i + 1] == '\\')
+            return Drop(i + 2, consumed);
+    }
+    if (length < MaxKeySequence && !timedOut)
+        return Wait(consumed);
+    return Drop(limit, consumed);
+}
+
 // Everything that begins with ESC.
 DecodeStatus DecodeEscape(const uint8_t* bytes, size_t length, bool timedOut, KeyPress& key,
                           size_t& consumed, uint8_t erase, PointerReport* pointer) {
@@ -581,6 +647,9 @@ DecodeStatus DecodeEscape(const uint8_t* bytes, size_t length, bool timedOut, Ke
     }
     if (next == Esc) {
         return DecodeDoubleEscape(bytes, length, timedOut, key, consumed);
+    }
+    if (StatusAnswerStart(bytes, length)) {
+        return DecodeStatusAnswer(bytes, length, timedOut, consumed);
     }
     if (next >= 0x80) {
         // Alt with a character beyond ASCII has no PC key.
@@ -608,7 +677,49 @@ DecodeStatus DecodeEscape(const uint8_t* bytes, size_t length, bool timedOut, Ke
     return CharKey(Esc, 1, key, consumed);
 }
 
+// The closing of a bracketed paste.
+constexpr char PasteEndBytes[] = "\x1b[201~";
+constexpr size_t PasteEndLength = sizeof PasteEndBytes - 1;
+
 }  // namespace
+
+DecodeStatus DecodePasted(const uint8_t* bytes, size_t length, bool timedOut, KeyPress& key,
+                          size_t& consumed) {
+    if (length == 0)
+        return Wait(consumed);
+    if (bytes[0] == Esc) {
+        size_t same = 0;
+        while (same < length && same < PasteEndLength &&
+               bytes[same] == static_cast<uint8_t>(PasteEndBytes[same])) {
+            ++same;
+        }
+        if (same == PasteEndLength) {
+            key = KeyPress{};
+            key.PasteEnd = true;
+            consumed = PasteEndLength;
+            return DecodeStatus::PasteEnd;
+        }
+        if (same == length && !timedOut)
+            return Wait(consumed);
+    }
+    DecodeStatus status = DecodeStatus::Dropped;
+    if (bytes[0] >= 0x80) {
+        status = DecodeUtf8(bytes, length, timedOut, key, consumed);
+        if (status == DecodeStatus::NeedMore)
+            return status;
+    }
+    if (status != DecodeStatus::Key) {
+        key = KeyPress{};
+        // A control byte stands as itself, for the field to refuse; a
+        // character with no code page byte is a key with no code.
+        if (bytes[0] < 0x80) {
+            key.Char = bytes[0];
+            consumed = 1;
+        }
+    }
+    key.Pasted = true;
+    return DecodeStatus::Key;
+}
 
 DecodeStatus DecodeKey(const uint8_t* bytes, size_t length, bool timedOut, KeyPress& key,
                        size_t& consumed, uint8_t eraseByte, PointerReport* pointer) {

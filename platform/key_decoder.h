@@ -9,10 +9,12 @@
 namespace tarv::platform {
 
 enum class DecodeStatus {
-    Key,       // a whole key; consumed says how many bytes it took
-    NeedMore,  // the bytes so far may begin a longer sequence
-    Dropped,   // consumed bytes that give no key
-    Pointer,   // a pointer report (only when asked for one); consumed as Key
+    Key,         // a whole key; consumed says how many bytes it took
+    NeedMore,    // the bytes so far may begin a longer sequence
+    Dropped,     // consumed bytes that give no key
+    Pointer,     // a pointer report (only when asked for one); consumed as Key
+    PasteStart,  // ESC [ 200 ~: what follows is pasted text, up to DecodePasted's end
+    PasteEnd,    // (DecodePasted only) ESC [ 201 ~: the paste is over
 };
 
 // One xterm pointer report (SGR form, ESC [ < b ; x ; y M or m).
@@ -38,5 +40,12 @@ inline constexpr uint8_t DefaultEraseByte = 0x7F;
 DecodeStatus DecodeKey(const uint8_t* bytes, size_t length, bool timedOut, KeyPress& key,
                        size_t& consumed, uint8_t eraseByte = DefaultEraseByte,
                        PointerReport* pointer = nullptr);
+
+// Decodes the front of a paste's body: each character as a key marked
+// Pasted (control bytes too, ESC among them, and never as Ctrl-C or Ctrl-Z),
+// a byte that gives no character as a Pasted key with no code, and the
+// closing ESC [ 201 ~ as PasteEnd. Nothing in a paste is a command key.
+DecodeStatus DecodePasted(const uint8_t* bytes, size_t length, bool timedOut, KeyPress& key,
+                          size_t& consumed);
 
 }  // namespace tarv::platform

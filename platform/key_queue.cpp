@@ -20,19 +20,25 @@ bool DecodeQueued(KeyQueue& queue, uint8_t eraseByte) {
         KeyPress key;
         PointerReport report;
         size_t consumed = 0;
-        const bool typed = queue.Typed != nullptr && queue.Pending[0] >= 0x80 &&
+        const bool typed = !queue.InPaste && queue.Typed != nullptr && queue.Pending[0] >= 0x80 &&
                            queue.Typed->From != TypedCharset::Kind::Utf8;
-        DecodeStatus status = typed ? DecodeTypedChar(*queue.Typed, queue.Pending, queue.Count,
-                                                      queue.TimedOut, key, consumed)
-                                    : DecodeKey(queue.Pending, queue.Count, queue.TimedOut, key,
-                                                consumed, eraseByte, &report);
+        DecodeStatus status =
+            queue.InPaste ? DecodePasted(queue.Pending, queue.Count, queue.TimedOut, key, consumed)
+            : typed ? DecodeTypedChar(*queue.Typed, queue.Pending, queue.Count, queue.TimedOut, key,
+                                      consumed)
+                    : DecodeKey(queue.Pending, queue.Count, queue.TimedOut, key, consumed,
+                                eraseByte, &report);
         if (status == DecodeStatus::NeedMore)
             return queue.Ready.empty();
         if (consumed == 0 || consumed > queue.Count)
             consumed = queue.Count;  // a decoder that takes nothing cannot hold the queue up
         std::memmove(queue.Pending, queue.Pending + consumed, queue.Count - consumed);
         queue.Count -= consumed;
-        if (status == DecodeStatus::Key) {
+        if (status == DecodeStatus::PasteStart) {
+            queue.InPaste = true;
+        } else if (status == DecodeStatus::PasteEnd) {
+            EndPaste(queue);
+        } else if (status == DecodeStatus::Key) {
             queue.Ready.push_back(key);
         } else if (status == DecodeStatus::Pointer) {
             ApplyPointerReport(queue.Pointer, report);
@@ -43,6 +49,15 @@ bool DecodeQueued(KeyQueue& queue, uint8_t eraseByte) {
 
 void NoteEscapeTimeOver(KeyQueue& queue) {
     queue.TimedOut = true;
+}
+
+void EndPaste(KeyQueue& queue) {
+    if (!queue.InPaste)
+        return;
+    queue.InPaste = false;
+    KeyPress end;
+    end.PasteEnd = true;
+    queue.Ready.push_back(end);
 }
 
 void QueueBreakFirst(KeyQueue& queue) {

@@ -18,6 +18,7 @@ struct KeyQueue {
     uint8_t Pending[Size];
     size_t Count = 0;
     bool TimedOut = false;  // every pending byte has outlived the escape time
+    bool InPaste = false;   // inside a bracketed paste: bytes are text, not keys
     std::deque<KeyPress> Ready;
     PointerTrack Pointer;
     // How characters beyond ASCII come; none: as UTF-8.
@@ -39,6 +40,9 @@ bool DecodeQueued(KeyQueue& queue, uint8_t eraseByte);
 
 // The pending bytes are all that came within the escape time.
 void NoteEscapeTimeOver(KeyQueue& queue);
+
+// Ends the paste under way as its end would (a paste's end key queued).
+void EndPaste(KeyQueue& queue);
 
 // Ctrl-Break goes before every key typed.
 void QueueBreakFirst(KeyQueue& queue);

@@ -27,6 +27,11 @@ KeyQueue queue;
 // The terminal went away while ends were held: nothing more will come.
 bool inputGone = false;
 
+// A paste whose end has not come after this long with no input has lost
+// it: from then on keys are typed ones again, Ctrl-C among them.
+constexpr long long LostPasteEndMs = 3000;
+long long lastInputMs = 0;
+
 // TARV_ESCDELAY, read once.
 int EscapeTimeMs() {
     static const int escapeMs = EscapeDelayMs(std::getenv("TARV_ESCDELAY"));
@@ -94,6 +99,12 @@ bool ReadAvailable(int timeoutMs, unsigned wakeFor) {
         return false;
     ssize_t got = read(InputFd, space, room);
     if (got > 0) {
+        // Bytes after a long quiet inside a paste are typed ones: its end
+        // was lost.
+        long long now = NowMs();
+        if (queue.InPaste && queue.Count == 0 && now - lastInputMs > LostPasteEndMs)
+            EndPaste(queue);
+        lastInputMs = now;
         QueueAdded(queue, static_cast<size_t>(got));
         return true;
     }
@@ -154,6 +165,8 @@ bool KeyQueued() {
         QueueBreakFirst(queue);
     if (!KeyReady(queue))
         DecodePending();
+    if (queue.InPaste && !KeyReady(queue) && NowMs() - lastInputMs > LostPasteEndMs)
+        EndPaste(queue);
     return KeyReady(queue);
 }
 
@@ -170,6 +183,19 @@ bool PeekKey(KeyPress& key) {
         return false;
     key = queue.Ready.front();
     return true;
+}
+
+void KeepTypedAhead(const char* bytes, size_t count) {
+    size_t room = 0;
+    uint8_t* space = QueueSpace(queue, room);
+    count = count < room ? count : room;
+    for (size_t i = 0; i < count; ++i)
+        space[i] = static_cast<uint8_t>(bytes[i]);
+    QueueAdded(queue, count);
+}
+
+bool PastedKeyFirst() {
+    return KeyReady(queue) && (queue.Ready.front().Pasted || queue.Ready.front().PasteEnd);
 }
 
 // Blocks in poll until a key is ready; a held end or a lost terminal gives

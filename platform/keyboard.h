@@ -19,6 +19,8 @@ bool KeyQueued();
 // The next key, when one is ready now (what input is pending is read, as
 // KeyWaiting does), left in place for ReadKey.
 bool PeekKey(KeyPress& key);
+// True when the first ready key came in a paste (or is a paste's end).
+bool PastedKeyFirst();
 
 // Takes the next key, waiting as long as needed. While SIGTERM, SIGHUP or
 // a lost terminal is held for the caller (signals.h), it gives an empty key

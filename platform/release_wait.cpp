@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@ namespace tarv::platform {
 namespace {
 
 Refusal noted;
+// The descriptor of a granted turn, until an open takes it.
+int turnFd = -1;
 
 struct flock Range(short type, int64_t start, int64_t length) {
     struct flock f {};
@@ -122,15 +125,48 @@ bool RefusalUses(int fd) {
 }
 
 int WaitForRelease(int ms) {
+    // A turn the last try did not take must not keep the others waiting
+    // while this one waits again.
+    GiveUpTurn();
     if (noted.Kind == HoldKind::None || noted.Fd < 0 || ms <= 0)
         return ms <= 0 ? LockViolation : FileNotFound;
     int blocked = BlockOn(noted, ms);
     if (blocked == 1)
         return LockViolation;
+    if (blocked == 0 && noted.KeepTurn && noted.OwnsFd) {
+        turnFd = noted.Fd;
+        noted = Refusal{};
+        return FileOk;
+    }
     if (blocked == 0 || blocked == 2)
         LetGo(noted);
     ForgetRefusal();
     return blocked == 0 ? FileOk : FileNotFound;
+}
+
+int TakeTurn(uint64_t device, uint64_t inode, bool writable) {
+    if (turnFd < 0)
+        return -1;
+    struct stat st;
+    const int access = fcntl(turnFd, F_GETFL) & O_ACCMODE;
+    if (::fstat(turnFd, &st) != 0 || static_cast<uint64_t>(st.st_dev) != device ||
+        static_cast<uint64_t>(st.st_ino) != inode || (access == O_RDWR) != writable) {
+        GiveUpTurn();
+        return -1;
+    }
+    const int fd = turnFd;
+    turnFd = -1;
+    return fd;
+}
+
+bool TurnWaiting() {
+    return turnFd >= 0;
+}
+
+void GiveUpTurn() {
+    if (turnFd >= 0)
+        ::close(turnFd);
+    turnFd = -1;
 }
 
 void ForgetRefusal() {

@@ -26,6 +26,11 @@ struct Refusal {
     int64_t Length = 0;
     // A granted record lock is kept for the retry that follows.
     bool KeepGranted = false;
+    // A granted exclusive lock on this owned descriptor is the waiter's turn:
+    // the retry's open takes the descriptor over, lock and all (TakeTurn),
+    // so the writers queued on the same holder come in one after another
+    // instead of all at once.
+    bool KeepTurn = false;
 };
 
 // Replaces the refusal remembered (a descriptor it owned is closed).
@@ -42,5 +47,18 @@ int WaitForRelease(int ms);
 
 // Forgets the refusal (closing a descriptor it owned).
 void ForgetRefusal();
+
+// The descriptor whose turn a wait was granted, when it is open on the file
+// with this device and inode, for writing where writable asks it (for
+// reading only otherwise): it is the caller's from now on. -1 otherwise
+// (a turn on another file, or for another access, is given up).
+int TakeTurn(uint64_t device, uint64_t inode, bool writable);
+
+// Whether a granted turn waits to be taken.
+bool TurnWaiting();
+
+// Gives up a turn no open took (closing its descriptor), so that it keeps
+// nobody else waiting.
+void GiveUpTurn();
 
 }  // namespace tarv::platform

@@ -4,7 +4,9 @@
 
 namespace tarv::platform {
 
-inline constexpr int DefaultEscapeMs = 25;
+// Longer than the 100 ms a slow link may put between the bytes of one key,
+// short enough that a lone Esc still acts at once to the eye.
+inline constexpr int DefaultEscapeMs = 200;
 inline constexpr int LongestEscapeMs = 2000;
 
 // TARV_ESCDELAY: whole milliseconds, 0 to 2000; anything else, or nothing,

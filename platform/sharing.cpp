@@ -157,8 +157,20 @@ int Refused(int fd, bool writable) {
     wait.Type = writable ? F_WRLCK : F_RDLCK;
     wait.Offset = writable ? clashAt : EmulatorByte;
     wait.Length = writable ? clashLength : 1;
+    // Openers queue on the emulators' byte: the one the holder's release
+    // lets in keeps it for its next try, so a reader is not starved by a
+    // chain of writers handing the byte on to each other, nor they by it.
+    wait.KeepTurn = wait.Offset == EmulatorByte && wait.Length == 1;
     NoteRefusal(wait);
     return AccessDenied;
+}
+
+// The lock an open of this mode holds on the emulators' byte.
+short EmulatorLockOf(uint8_t openMode, bool writable) {
+    uint8_t sharing = openMode & 0x70;
+    bool denyRead = sharing == ShareDenyAll || sharing == ShareDenyRead;
+    bool denyWrite = sharing == ShareDenyAll || sharing == ShareDenyWrite;
+    return denyRead ? (writable ? F_WRLCK : F_UNLCK) : denyWrite ? F_RDLCK : F_UNLCK;
 }
 
 }  // namespace
@@ -200,7 +212,7 @@ int ClaimSharing(int fd, uint8_t openMode, bool writable) {
     // one's close instead of both clashing over each other's claims. A
     // read-only descriptor cannot hold an exclusive lock (and a shared one
     // would read as deny-write), so it only looks for others there.
-    short emulatorLock = denyRead ? (writable ? F_WRLCK : F_UNLCK) : denyWrite ? F_RDLCK : F_UNLCK;
+    short emulatorLock = EmulatorLockOf(openMode, writable);
     Answer a = Answer::Free;
     if (emulatorLock != F_UNLCK) {
         a = Place(fd, emulatorLock, EmulatorByte);
@@ -234,6 +246,14 @@ int ClaimSharing(int fd, uint8_t openMode, bool writable) {
 
 void DropSharing(int fd) {
     DropClaims(fd);
+}
+
+void EndTurn(int fd, uint8_t openMode, bool writable) {
+    const short own = EmulatorLockOf(openMode, writable);
+    if (own == F_WRLCK)
+        return;
+    struct flock f = LockRange(own == F_RDLCK ? F_RDLCK : F_UNLCK, EmulatorByte, 1);
+    fcntl(fd, F_OFD_SETLK, &f);
 }
 
 bool LockedByOthers(int fd, int64_t offset, int64_t length, bool forWrite) {

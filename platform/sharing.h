@@ -21,6 +21,11 @@ int ClaimSharing(int fd, uint8_t openMode, bool writable);
 // Takes back every claim of fd (its descriptor stays open).
 void DropSharing(int fd);
 
+// After an open that came in on a waited turn: the turn's lock on the
+// emulators' byte is let go where the open's own mode holds none there, so
+// that it denies nothing beyond what that mode denies.
+void EndTurn(int fd, uint8_t openMode, bool writable);
+
 // Whether another holder has a lock on length bytes from offset that keeps
 // a read (forWrite false: a write lock) or a write (any lock) out.
 bool LockedByOthers(int fd, int64_t offset, int64_t length, bool forWrite);

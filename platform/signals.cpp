@@ -18,6 +18,7 @@ volatile sig_atomic_t breakFlag = 0;
 volatile sig_atomic_t repaintFlag = 0;
 volatile sig_atomic_t endHold = static_cast<sig_atomic_t>(EndHold::Off);
 volatile sig_atomic_t heldCause = static_cast<sig_atomic_t>(EndCause::None);
+volatile sig_atomic_t heldSignal = 0;
 
 // The signals whose flags end a wait stay blocked once the handlers are in,
 // and only a wait's ppoll lets them in, with this mask: so a flag tested
@@ -29,6 +30,13 @@ bool waitsHoldAll = false;
 
 // Ends the program at once, leaving the terminal first.
 const int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Ends the program at once like a crash, leaving the terminal first, where
+// they were not ignored at the start: a trap and a refused system call.
+const int TrapSignals[] = {SIGSYS, SIGTRAP};
+// Every other signal whose default ends the process is an end like SIGTERM
+// (CauseOfSignal gives Signalled); of these the ones a write raises are
+// not held back outside the waits, so that the write fails as it would.
+const int WriteSignals[] = {SIGPIPE, SIGXFSZ};
 // End the program unless held (a half rebuilt table is put back first).
 const int EndSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
 // Stop the program; the terminal is put back first.
@@ -49,6 +57,28 @@ sigset_t SetOf(const int (&signals)[N]) {
     return set;
 }
 
+// True for a signal met as SIGTERM is that comes from outside, not from a
+// write of the program's own.
+bool OtherEnd(int sig) {
+    if (CauseOfSignal(sig) != EndCause::Signalled)
+        return false;
+    for (int write : WriteSignals) {
+        if (sig == write)
+            return false;
+    }
+    return true;
+}
+
+// Every signal with a handler, for the handlers' own mask.
+sigset_t HandledSet() {
+    sigset_t set = SetOf(HandledSignals);
+    for (int sig = 1; sig <= SIGRTMAX; ++sig) {
+        if (CauseOfSignal(sig) == EndCause::Signalled)
+            sigaddset(&set, sig);
+    }
+    return set;
+}
+
 // SIGINT counts as Ctrl-Break, taken by the key wait.
 void OnBreak(int) {
     breakFlag = 1;
@@ -59,10 +89,12 @@ void OnResize(int) {
     repaintFlag = 1;
 }
 
-// SIGTERM, SIGHUP and SIGQUIT: noted while held, else the terminal is given back
-// and the program dies of the signal.
+// SIGTERM, SIGHUP, SIGQUIT and the other ending signals: noted while held, else the terminal is
+// given back and the program dies of the signal.
 void OnEndSignal(int sig) {
     if (endHold != static_cast<sig_atomic_t>(EndHold::Off)) {
+        if (heldCause == static_cast<sig_atomic_t>(EndCause::None))
+            heldSignal = sig;
         NoteEnd(CauseOfSignal(sig));
         return;
     }
@@ -115,8 +147,17 @@ void Install(int sig, void (*handler)(int), int flags) {
     std::memset(&action, 0, sizeof action);
     action.sa_handler = handler;
     action.sa_flags = flags;
-    action.sa_mask = SetOf(HandledSignals);
+    action.sa_mask = HandledSet();
     sigaction(sig, &action, nullptr);
+}
+
+// Installs handler for sig unless whoever started the program had it
+// ignored (as nohup does): that choice stands.
+void InstallUnlessIgnored(int sig, void (*handler)(int), int flags) {
+    struct sigaction found;
+    if (sigaction(sig, nullptr, &found) != 0 || found.sa_handler == SIG_IGN)
+        return;
+    Install(sig, handler, flags);
 }
 
 // True when a flag in wakeFor is set.
@@ -140,10 +181,20 @@ void InstallSignalHandlers() {
     // the fault itself ends the process.
     for (int sig : FatalSignals)
         Install(sig, OnFatalSignal, SA_RESETHAND);
+    for (int sig : TrapSignals)
+        InstallUnlessIgnored(sig, OnFatalSignal, SA_RESETHAND);
     sigset_t wake = SetOf(WakeSignals);
+    for (int sig = 1; sig <= SIGRTMAX; ++sig) {
+        if (CauseOfSignal(sig) == EndCause::Signalled)
+            InstallUnlessIgnored(sig, OnEndSignal, SA_RESTART);
+        if (OtherEnd(sig))
+            sigaddset(&wake, sig);
+    }
     sigprocmask(SIG_BLOCK, &wake, &waitMask);
-    for (int sig : WakeSignals)
-        sigdelset(&waitMask, sig);
+    for (int sig = 1; sig <= SIGRTMAX; ++sig) {
+        if (sigismember(&wake, sig) == 1)
+            sigdelset(&waitMask, sig);
+    }
     waitMaskSet = true;
 }
 
@@ -221,6 +272,10 @@ void HoldEnds(EndHold hold) {
 
 EndCause HeldEnd() {
     return static_cast<EndCause>(heldCause);
+}
+
+int HeldEndSignal() {
+    return heldSignal;
 }
 
 }  // namespace tarv::platform

@@ -29,4 +29,7 @@ void HoldEnds(EndHold hold);
 // stays noted when the hold is lifted.
 EndCause HeldEnd();
 
+// The signal behind a held Signalled end; 0 when none.
+int HeldEndSignal();
+
 }  // namespace tarv::platform

@@ -28,6 +28,9 @@ namespace tarv::platform {
 namespace {
 
 constexpr long ResizeWaitNs = 150L * 1000 * 1000;
+// The longest wait for the terminal's answers at the start: a terminal on
+// the same machine answers at once, a slow link within its round trip.
+constexpr int AnswerWaitMs = 500;
 
 bool started = false;
 // The phase, shared with the signal handlers.
@@ -39,6 +42,12 @@ struct termios foundModes;
 
 Renderer shown;
 std::string outBytes;
+// The reset string for this terminal, made before the handlers that send
+// it are in place and never changed after.
+std::string resetBytes;
+// A frame was kept back while the process was in the background: the next
+// one in the foreground sends every cell.
+bool frameOwed = false;
 
 // The way from the last frame to a fresh line below everything it shows,
 // kept ready for the way out, which a signal handler may take.
@@ -115,7 +124,7 @@ void Run(const StepList& steps) {
                 WriteOut(PointerOnString());
                 break;
             case TerminalStep::WriteReset:
-                WriteOut(ResetString());
+                WriteOut(resetBytes);
                 break;
             case TerminalStep::RestoreModes:
                 if (savedModes)
@@ -261,9 +270,74 @@ void NoteWayBelow(bool cursorShown) {
     belowLength = static_cast<sig_atomic_t>(bytes.size());
 }
 
+// Whether the terminal was ours when last asked; asked again only after a
+// continue, since a job moves between the foreground and the background
+// only while it is stopped (or, started in the background, with the
+// SIGCONT of `fg`). So a frame costs no call for it.
+volatile sig_atomic_t foregroundKnown = 0;
+bool foreground = true;
+
+// True unless another process group has the terminal: in the background
+// nothing is drawn, not even the clock. A terminal that does not say counts
+// as ours.
+bool InForeground() {
+    if (!foregroundKnown) {
+        static const pid_t group = getpgrp();
+        foregroundKnown = 1;
+        const pid_t owner = tcgetpgrp(STDOUT_FILENO);
+        foreground = owner < 0 || owner == group;
+    }
+    return foreground;
+}
+
 // True while raw mode is on with OPOST off, so a line feed needs its CR.
 bool RawOutput() {
     return applied && savedModes && isatty(STDOUT_FILENO);
+}
+
+// Asks the terminal for its cursor's style, so that the end gives that
+// style back rather than the entry's guess. What is typed meanwhile goes to
+// the keyboard; an answer later than the wait is dropped by the decoder.
+void AskCursorStyle() {
+    WriteOut(CursorStyleQuery());
+    std::string got;
+    TerminalAnswers answers;
+    struct timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        struct timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        long spent = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if (spent >= AnswerWaitMs)
+            break;
+        struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+        int ready = poll(&input, 1, static_cast<int>(AnswerWaitMs - spent));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0 || (input.revents & POLLIN) == 0)
+            break;
+        char buffer[256];
+        ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        got.append(buffer, static_cast<size_t>(n));
+        answers = ReadTerminalAnswers(got);
+        if (answers.Complete)
+            break;
+    }
+    if (!answers.Complete)
+        answers.Typed = got;
+    if (answers.CursorStyle >= 0) {
+        // The handlers that send the reset string are in: none may run
+        // while it changes.
+        sigset_t all;
+        sigset_t before;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &before);
+        resetBytes = ResetString(CursorStyleString(answers.CursorStyle));
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+    }
+    KeepTypedAhead(answers.Typed.data(), answers.Typed.size());
 }
 
 }  // namespace
@@ -277,6 +351,7 @@ void SuspendTerminalNow() {
 }
 
 void ResumeTerminalNow() {
+    foregroundKnown = 0;
     Run(ContinueSteps(Phase()));
 }
 
@@ -313,7 +388,12 @@ void StartTerminal() {
     shown.Caps = Caps();
     CheckSize();
     NoteRowsShown();
+    // Where the entry cannot shape the cursor it is never shaped, so its
+    // shape is never reset either.
+    resetBytes = ResetString(Caps().CursorShape ? std::string_view(Caps().ShapeReset) : "");
     Run(StartSteps());
+    if (Caps().CursorShape && savedModes)
+        AskCursorStyle();
     std::atexit([] { StopTerminal(); });
 }
 
@@ -339,8 +419,13 @@ void ShowScreen(const ScreenImage& image, bool monochrome) {
     if (!OutputIsTerminal() || belowDone) {
         return;
     }
+    if (!InForeground()) {
+        frameOwed = true;
+        return;
+    }
     outBytes.clear();
-    bool changed = TakeRepaintSignal();
+    bool changed = TakeRepaintSignal() || frameOwed;
+    frameOwed = false;
     if (!KeepOffSmallTerminal(changed, outBytes))
         RenderFrame(shown, image, monochrome, TrueColourTerminal(), changed, outBytes);
     WriteOut(outBytes);
@@ -349,6 +434,10 @@ void ShowScreen(const ScreenImage& image, bool monochrome) {
 
 void ClearTerminal() {
     if (!OutputIsTerminal() || belowDone) {
+        return;
+    }
+    if (!InForeground()) {
+        frameOwed = true;
         return;
     }
     outBytes.clear();
@@ -371,7 +460,7 @@ void WriteLastLine(std::string_view text) {
 }
 
 void Bell() {
-    if (OutputIsTerminal()) {
+    if (OutputIsTerminal() && InForeground()) {
         WriteOut("\a");
     }
 }
@@ -391,7 +480,7 @@ void EndProcess(int code) {
 }
 
 void EndFor(EndCause cause) {
-    EndAction action = PlanEnd(cause);
+    EndAction action = PlanEnd(cause, HeldEndSignal());
     std::fflush(stdout);
     std::fflush(stderr);
     StopTerminal();

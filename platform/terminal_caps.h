@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/glyph_map.h"
 
@@ -29,6 +30,9 @@ struct TerminalCaps {
     // controls they are elsewhere.
     bool C1Glyphs = false;
     GlyphMap Map;  // the glyphs of a charset other than UTF-8, once built
+    // Se: what gives the cursor its shape back; without an entry DECSCUSR 0,
+    // the terminal's own default.
+    std::string ShapeReset = "\x1b[0 q";
 };
 
 }  // namespace tarv::platform

@@ -2,6 +2,7 @@
 #include "platform/terminal_plan.h"
 
 #include <cstdio>
+#include <string>
 
 namespace tarv::platform {
 
@@ -10,19 +11,77 @@ std::string_view ResizeRequestString() {
 }
 
 std::string_view StartString() {
-    return "\x1b[?1036h";
+    return "\x1b[?1036s\x1b[?1036h"
+           "\x1b[?2004h";
 }
 
 std::string_view PointerOnString() {
     return "\x1b[?1003h\x1b[?1006h";
 }
 
-std::string_view ResetString() {
-    return "\x1b[?1036l"
-           "\x1b[?1003l\x1b[?1006l"
-           "\x1b[0m"
-           "\x1b[?25h"
-           "\x1b[0 q";
+std::string ResetString(std::string_view cursorReset) {
+    std::string reset =
+        "\x1b[?1036r"
+        "\x1b[?2004l"
+        "\x1b[?1003l\x1b[?1006l"
+        "\x1b[0m"
+        "\x1b[?25h";
+    reset += cursorReset;
+    return reset;
+}
+
+std::string_view CursorStyleQuery() {
+    return "\x1bP$q q\x1b\\"
+           "\x1b[c";
+}
+
+namespace {
+
+// The style in a DECRQSS answer's body "1$r<n> q"; -1 for any other body.
+int StyleOfAnswer(std::string_view body) {
+    if (body.size() < 6 || body.substr(0, 3) != "1$r" || body.substr(body.size() - 2) != " q")
+        return -1;
+    std::string_view digits = body.substr(3, body.size() - 5);
+    if (digits.size() != 1 || digits[0] < '0' || digits[0] > '6')
+        return -1;
+    return digits[0] - '0';
+}
+
+}  // namespace
+
+TerminalAnswers ReadTerminalAnswers(std::string_view bytes) {
+    TerminalAnswers answers;
+    size_t i = 0;
+    while (i < bytes.size() && !answers.Complete) {
+        std::string_view rest = bytes.substr(i);
+        if (rest.substr(0, 2) == "\x1bP") {
+            size_t end = rest.find("\x1b\\", 2);
+            if (end == std::string_view::npos)
+                break;
+            if (int style = StyleOfAnswer(rest.substr(2, end - 2)); style >= 0)
+                answers.CursorStyle = style;
+            i += end + 2;
+            continue;
+        }
+        if (rest.substr(0, 3) == "\x1b[?") {
+            size_t end = rest.find_first_not_of("0123456789;", 3);
+            if (end == std::string_view::npos)
+                break;
+            if (rest[end] == 'c') {
+                answers.Complete = true;
+                i += end + 1;
+                continue;
+            }
+        }
+        answers.Typed += bytes[i];
+        ++i;
+    }
+    answers.Typed += bytes.substr(i);
+    return answers;
+}
+
+std::string CursorStyleString(int style) {
+    return "\x1b[" + std::to_string(style) + " q";
 }
 
 termios RawModes(const termios& found) {

@@ -18,16 +18,37 @@ inline constexpr int NeededRows = 24;
 // XTWINOPS: asks the window for 25 rows of 80 columns, the whole grid.
 std::string_view ResizeRequestString();
 
-// Sent once raw mode is on: Alt sends ESC before the key.
+// Sent once raw mode is on: the terminal's own Alt setting saved (XTSAVE)
+// before Alt is made to send ESC before the key, and pastes bracketed.
 std::string_view StartString();
 
 // xterm's pointer reports: every motion (1003) in the SGR form (1006).
 std::string_view PointerOnString();
 
-// Everything the program may have changed, put back in one string: Alt
-// mode, pointer reporting, colours, a visible cursor in the terminal's own
-// shape.
-std::string_view ResetString();
+// Everything the program may have changed, put back in one string: the Alt
+// setting as saved (XTRESTORE), bracketed paste and pointer reporting off,
+// colours, a visible cursor, then cursorReset, which gives the cursor the
+// shape it had (empty where the program never changes the shape).
+std::string ResetString(std::string_view cursorReset);
+
+// DECRQSS asking for the cursor's style, then the primary device
+// attributes, which every terminal answers: once that answer is in, any
+// answer to the first has come.
+std::string_view CursorStyleQuery();
+
+// What the terminal sent back to CursorStyleQuery, and what was typed
+// meanwhile.
+struct TerminalAnswers {
+    bool Complete = false;  // the device attributes came: nothing more to wait for
+    int CursorStyle = -1;   // the style it reported, 0-6; -1 when none
+    std::string Typed;      // every other byte, in order, for the keyboard
+};
+
+// Reads the bytes that came after the query.
+TerminalAnswers ReadTerminalAnswers(std::string_view bytes);
+
+// DECSCUSR for style (0 the terminal's default, 1-6 the shapes).
+std::string CursorStyleString(int style);
 
 // The modes found with no echo, no line editing, no signal keys, no CR/NL
 // translation, no flow control and no output processing, 8-bit bytes, and

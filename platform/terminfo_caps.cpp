@@ -54,6 +54,8 @@ TerminalCaps CapsOfTerminal(const char* term) {
     caps.BackColourErase = HasFlag("bce");
     caps.Repeat = HasString("rep");
     caps.CursorShape = HasString("Ss");
+    if (HasString("Se"))
+        caps.ShapeReset = tigetstr("Se");
     caps.CursorVisibility = HasString("civis") && HasString("cnorm");
     caps.ColumnAddress = HasString("hpa");
     // Where underline ends with SGR 24 the other ends of ECMA-48 work too;

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Checks the one naming convention of editor/, console/ and platform/ (the
+# Checks the one naming convention of editor/ (its rooms), console/ and platform/ (the
 # rules are in .clang-tidy) with clang-tidy over the compile database of a
 # configured build; fails on any name that breaks it.
 # Usage: tools/check-naming.sh [build dir]   (default: build)
@@ -12,4 +12,4 @@ if [ ! -f "$build/compile_commands.json" ]; then
 fi
 root=$(pwd)
 # Only the naming check runs, so a whole pass takes seconds.
-run-clang-tidy -quiet -p "$build" -j "${JOBS:-$(nproc)}" "^$root/(editor|console|platform)/[^/]+\.cpp\$"
+run-clang-tidy -quiet -p "$build" -j "${JOBS:-$(nproc)}" "^$root/(editor/[a-z]+|console|platform)/[^/]+\.cpp\$"

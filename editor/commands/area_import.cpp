@@ -81,20 +81,17 @@ bool ParseImportLine(std::string line, PathProbe probe, FieldChanges& fields, st
         return false;
     }
     fields.Security = level;
-    const struct {
-        const FieldSpec& Field;
-        const std::string& Text;
-        std::optional<uint8_t>& Into;
-    } flags[] = {{FieldNamed("access"), parts[2], fields.AccessEqual},
-                 {FieldNamed("preview"), parts[3], fields.Preview}};
-    for (const auto& flag : flags) {
+    for (const FieldSpec* flag : ListColumns()) {
+        if (flag->Kind != FieldKind::Flag)
+            continue;
+        const std::string& text = parts[static_cast<size_t>(flag->ColumnPlace) + 1];
         uint8_t value = 0;
-        if (!ReadFlagWord(flag.Field, flag.Text, value)) {
-            why = std::string(flag.Field.Name) + ": \"" + flag.Text + "\" is neither " +
-                  flag.Field.SetWord + " nor " + flag.Field.ClearWord;
+        if (!ReadFlagWord(*flag, text, value)) {
+            why = std::string(flag->Name) + ": \"" + text + "\" is neither " + flag->SetWord +
+                  " nor " + flag->ClearWord;
             return false;
         }
-        flag.Into = value;
+        fields.*flag->FlagChange = value;
     }
     std::string bytes;
     if (!BytesFromGlyphText(parts[4], true, bytes, why)) {

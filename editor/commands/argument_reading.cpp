@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/commands/area_selection.h"
+#include "editor/fields/field_table.h"
 #include "editor/store/area_table.h"
 
 namespace tarv::editor {
@@ -22,18 +23,40 @@ struct Given {
 };
 
 struct SwitchRule {
-    const char* Name;
+    std::string Name;
     bool TakesValue;
-    const char* ValueName;
+    std::string ValueName;
 };
 
-constexpr SwitchRule Rules[] = {
-    {"a", true, "AREAS"},  {"s", true, "LEVEL"},     {"d", true, "PATH"},
-    {"u", true, "PATH"},   {"f", true, "TEXT"},      {"e", true, "yes|no"},
-    {"p", true, "yes|no"}, {"import", true, "FILE"}, {"cmdline", true, "FILE"},
-    {"list", false, ""},   {"check", false, ""},     {"add", false, ""},
-    {"n", false, ""},
-};
+// The value a field's switch takes, as the usage names it.
+const char* ValueName(const FieldSpec& field) {
+    switch (field.Kind) {
+        case FieldKind::Level:
+            return "LEVEL";
+        case FieldKind::Path:
+            return "PATH";
+        case FieldKind::Flag:
+            return "yes|no";
+        default:
+            return "TEXT";
+    }
+}
+
+// Every switch of the command line: the commands' own, then one for each
+// field of the field table.
+const std::vector<SwitchRule>& Rules() {
+    static const std::vector<SwitchRule> rules = [] {
+        std::vector<SwitchRule> all = {
+            {"a", true, "AREAS"}, {"import", true, "FILE"}, {"cmdline", true, "FILE"},
+            {"list", false, ""},  {"check", false, ""},     {"add", false, ""},
+            {"n", false, ""},
+        };
+        for (const FieldSpec& field : Fields())
+            all.push_back({std::string(1, field.Switch), true, ValueName(field)});
+        return all;
+    }();
+    return rules;
+}
 
 // The long forms and the switch each stands for.
 constexpr struct {
@@ -45,7 +68,12 @@ constexpr struct {
 const std::vector<std::string>& Takes(CommandKind kind) {
     static const std::vector<std::string> none = {"cmdline"};
     static const std::vector<std::string> import = {"cmdline", "n"};
-    static const std::vector<std::string> fields = {"cmdline", "n", "s", "d", "u", "f", "e", "p"};
+    static const std::vector<std::string> fields = [] {
+        std::vector<std::string> names = {"cmdline", "n"};
+        for (const FieldSpec& field : Fields())
+            names.emplace_back(1, field.Switch);
+        return names;
+    }();
     switch (kind) {
         case CommandKind::Import:
             return import;
@@ -66,8 +94,9 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
+// The rule of a switch by its name; nullptr for one tarv does not know.
 const SwitchRule* RuleOf(const std::string& name) {
-    for (const SwitchRule& rule : Rules) {
+    for (const SwitchRule& rule : Rules()) {
         if (name == rule.Name)
             return &rule;
     }
@@ -156,7 +185,7 @@ bool SingleAreaUpdate(const CommandLine& line, const std::vector<Given>& given) 
 
 std::string SwitchProblem(const Given& given, const CommandLine& line) {
     const SwitchRule& rule = *RuleOf(given.Name);
-    const std::string name = std::string("/") + rule.Name;
+    const std::string name = "/" + rule.Name;
     if (rule.TakesValue && !given.HasValue)
         return "tarv: " + name + " takes its value after a colon: " + name + ":" + rule.ValueName;
     if (!rule.TakesValue && given.HasValue)
@@ -189,10 +218,6 @@ void Fill(ScriptSwitches& switches, const Given& given) {
         fields.Upload = v;
     } else if (name == "f") {
         fields.Description = v;
-    } else if (name == "e") {
-        fields.AccessEqual = v;
-    } else if (name == "p") {
-        fields.Preview = v;
     } else if (name == "import") {
         switches.Import = v == "-" ? std::string("/dev/stdin") : v;
     } else if (name == "list") {
@@ -203,6 +228,10 @@ void Fill(ScriptSwitches& switches, const Given& given) {
         switches.Add = true;
     } else if (name == "n") {
         switches.DryRun = true;
+    }
+    for (const FieldSpec& flag : Fields()) {
+        if (flag.Kind == FieldKind::Flag && name.size() == 1 && name[0] == flag.Switch)
+            fields.*flag.Given = v;
     }
 }
 

@@ -72,7 +72,7 @@ int AppendNewAreas(AreaTable& table, const std::vector<FieldChanges>& areas, boo
 }
 
 bool OnlyAddSwitches(const ScriptSwitches& s) {
-    return !s.Areas && !s.Import && !s.Check && !s.Fields.AccessEqual && !s.Fields.Preview;
+    return !s.Areas && !s.Import && !s.Check && !AnyFlagGiven(s.Fields);
 }
 
 // The lines of the file, the header line taken off; false with the

@@ -4,7 +4,7 @@ namespace tarv::editor {
 
 bool AnyFieldSwitch(const FieldRequest& request) {
     return request.HasSecurity || request.Download || request.Upload || request.Description ||
-           request.AccessEqual || request.Preview;
+           AnyFlagGiven(request);
 }
 
 }  // namespace tarv::editor

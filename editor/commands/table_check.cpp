@@ -86,8 +86,10 @@ struct AreaChecker {
         if (!LevelInRange(level, ChangedAreaLevels))
             Say(area, "security level " + std::to_string(level) + " is outside " +
                           RangeText(ChangedAreaLevels));
-        Flag(area, record, AccessEqualOffset, "access rule");
-        Flag(area, record, PreviewAreaOffset, "preview");
+        for (const FieldSpec& flag : Fields()) {
+            if (flag.Kind == FieldKind::Flag)
+                Flag(area, record, flag.Offset, flag.CheckName);
+        }
         Length(area, record, DescriptionOffset, DescriptionCapacity, "description");
         Length(area, record, DownloadPathOffset, PathCapacity, "download path");
         Length(area, record, UploadPathOffset, PathCapacity, "upload path");

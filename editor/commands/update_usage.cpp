@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "editor/commands/usage_text.h"
+#include "editor/fields/field_table.h"
 
 namespace tarv::editor {
 
 namespace {
 
-// The switches of every form of the command line, without their "/".
-constexpr const char* KnownSwitches[] = {"a",     "s", "cmdline", "list", "d",      "u",
-                                         "f",     "e", "p",       "add",  "n",      "import",
-                                         "check", "h", "help",    "v",    "version"};
+// The switches of every form of the command line beside the fields' own
+// (Fields()), without their "/".
+constexpr const char* KnownSwitches[] = {"a",     "cmdline", "list", "add", "n",      "import",
+                                         "check", "h",       "help", "v",   "version"};
 
 char Lower(char ch) {
     return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
@@ -70,6 +71,10 @@ std::vector<std::string> SwitchNames(const std::string& word) {
 }
 
 bool Known(const std::string& name) {
+    for (const FieldSpec& field : Fields()) {
+        if (name.size() == 1 && name[0] == field.Switch)
+            return true;
+    }
     for (const char* known : KnownSwitches) {
         if (name == known)
             return true;

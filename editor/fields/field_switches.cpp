@@ -90,25 +90,23 @@ bool CheckFieldRequest(const FieldRequest& request, PathProbe probe, FieldChange
         else
             refusals.push_back("/f: " + why);
     }
-    const struct {
-        const char* Name;
-        const std::optional<std::string>& Value;
-        std::optional<uint8_t>& Into;
-    } flags[] = {{"/e", request.AccessEqual, changes.AccessEqual},
-                 {"/p", request.Preview, changes.Preview}};
-    for (const auto& flag : flags) {
+    for (const FieldSpec& flag : Fields()) {
+        if (flag.Kind != FieldKind::Flag || !(request.*flag.Given))
+            continue;
+        const std::string& given = *(request.*flag.Given);
         uint8_t value = 0;
-        if (flag.Value && ReadFlagWord(*FieldOfSwitch(flag.Name[1]), *flag.Value, value))
-            flag.Into = value;
-        else if (flag.Value)
-            refusals.push_back(std::string(flag.Name) + ": yes or no, not \"" + *flag.Value + "\"");
+        if (ReadFlagWord(flag, given, value))
+            changes.*flag.FlagChange = value;
+        else
+            refusals.push_back(std::string("/") + flag.Switch + ": yes or no, not \"" + given +
+                               "\"");
     }
     return refusals.empty();
 }
 
 bool AnyChange(const FieldChanges& changes) {
     return changes.Security || changes.Download || changes.Upload || changes.Description ||
-           changes.AccessEqual || changes.Preview;
+           AnyFlagChange(changes);
 }
 
 AreaRecord WithChanges(const AreaRecord& record, const FieldChanges& changes) {
@@ -121,10 +119,10 @@ AreaRecord WithChanges(const AreaRecord& record, const FieldChanges& changes) {
         SetUploadPath(out, *changes.Upload);
     if (changes.Description)
         SetDescription(out, *changes.Description);
-    if (changes.AccessEqual)
-        SetAccessEqual(out, *changes.AccessEqual);
-    if (changes.Preview)
-        SetPreviewArea(out, *changes.Preview);
+    for (const FieldSpec& flag : Fields()) {
+        if (flag.Kind == FieldKind::Flag && changes.*flag.FlagChange)
+            out.Bytes[flag.Offset] = *(changes.*flag.FlagChange);
+    }
     return out;
 }
 

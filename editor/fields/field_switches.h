@@ -12,21 +12,6 @@
 
 namespace tarv::editor {
 
-// The values as the command line gave them; absent switches are empty.
-struct FieldRequest {
-    bool HasSecurity = false;
-    bool SecurityReadable = false;  // /s held a number by ParamNumber's grammar
-    int32_t Security = 0;
-    std::optional<std::string> Download, Upload, Description, AccessEqual, Preview;
-};
-
-// The checked changes, as the record stores them.
-struct FieldChanges {
-    std::optional<int16_t> Security;
-    std::optional<ShortString> Download, Upload, Description;
-    std::optional<uint8_t> AccessEqual, Preview;
-};
-
 // Whether a tidied path would pass the path check; nothing is made.
 using PathProbe = bool (*)(const ShortString& path);
 

@@ -12,18 +12,22 @@ namespace {
 
 constexpr std::array<FieldSpec, FieldCount> Table = {{
     {"security", "security level", SecurityOffset, 2, FieldKind::Level, "Area Security..... : ", 12,
-     'S', 's', "Security", 0, nullptr, nullptr, nullptr, nullptr},
+     'S', 's', "Security", 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     {"description", "description", DescriptionOffset, DescriptionCapacity, FieldKind::Text,
-     "Area Description.. : ", 11, 'F', 'f', "Description", 3, nullptr, nullptr, nullptr, nullptr},
+     "Area Description.. : ", 11, 'F', 'f', "Description", 3, nullptr, nullptr, nullptr, nullptr,
+     &FieldRequest::Description, nullptr},
     {"download path", "download path", DownloadPathOffset, PathCapacity, FieldKind::Path,
-     "Download Path..... : ", 9, 'D', 'd', "Download path", 4, nullptr, nullptr, nullptr, nullptr},
+     "Download Path..... : ", 9, 'D', 'd', "Download path", 4, nullptr, nullptr, nullptr, nullptr,
+     &FieldRequest::Download, nullptr},
     {"upload path", "upload path", UploadPathOffset, PathCapacity, FieldKind::Path,
-     "Upload Path....... : ", 10, 'U', 'u', "Upload path", 5, nullptr, nullptr, nullptr, nullptr},
+     "Upload Path....... : ", 10, 'U', 'u', "Upload path", 5, nullptr, nullptr, nullptr, nullptr,
+     &FieldRequest::Upload, nullptr},
     {"access", "access rule", AccessEqualOffset, 1, FieldKind::Flag, "Area Access....... : ", 13,
      '&', 'e', "Access", 1, "equal", "equal-or-greater", "Equal To User Security",
-     "Equal To Or Greater Than User Security"},
+     "Equal To Or Greater Than User Security", &FieldRequest::AccessEqual,
+     &FieldChanges::AccessEqual},
     {"preview", "preview", PreviewAreaOffset, 1, FieldKind::Flag, "Preview Area...... : ", 14, 'T',
-     'p', "Preview", 2, "yes", "no", "Yes", "No"},
+     'p', "Preview", 2, "yes", "no", "Yes", "No", &FieldRequest::Preview, &FieldChanges::Preview},
 }};
 
 std::string Lower(std::string text) {
@@ -94,6 +98,22 @@ std::string FieldText(const FieldSpec& field, const AreaRecord& record) {
             break;
     }
     return GlyphText(TextOf(field, record));
+}
+
+bool AnyFlagGiven(const FieldRequest& request) {
+    for (const FieldSpec& field : Table) {
+        if (field.Kind == FieldKind::Flag && request.*field.Given)
+            return true;
+    }
+    return false;
+}
+
+bool AnyFlagChange(const FieldChanges& changes) {
+    for (const FieldSpec& field : Table) {
+        if (field.Kind == FieldKind::Flag && changes.*field.FlagChange)
+            return true;
+    }
+    return false;
 }
 
 bool LevelInRange(int value, LevelRange range) {

@@ -7,11 +7,27 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "editor/store/area_record.h"
 
 namespace tarv::editor {
+
+// The values as the command line gave them; absent switches are empty.
+struct FieldRequest {
+    bool HasSecurity = false;
+    bool SecurityReadable = false;  // /s held a number by ParamNumber's grammar
+    int32_t Security = 0;
+    std::optional<std::string> Download, Upload, Description, AccessEqual, Preview;
+};
+
+// The checked changes, as the record stores them.
+struct FieldChanges {
+    std::optional<int16_t> Security;
+    std::optional<ShortString> Download, Upload, Description;
+    std::optional<uint8_t> AccessEqual, Preview;
+};
 
 enum class FieldKind : uint8_t { Level, Text, Path, Flag };
 
@@ -53,6 +69,9 @@ struct FieldSpec {
     const char* ClearWord;
     const char* SetLabel;
     const char* ClearLabel;
+    // A flag's value as a switch gave it, and as it is to be stored.
+    std::optional<std::string> FieldRequest::*Given;
+    std::optional<uint8_t> FieldChanges::*FlagChange;
 };
 
 inline constexpr int FieldCount = 6;
@@ -74,6 +93,10 @@ ShortString TextOf(const FieldSpec& field, const AreaRecord& record);
 // The value as /list and the dry runs write it: the number, the flag's
 // word (only a byte of 1 is set, as the screen reads it), the text in UTF-8.
 std::string FieldText(const FieldSpec& field, const AreaRecord& record);
+
+// Whether a switch gave any flag, and whether changes set any.
+bool AnyFlagGiven(const FieldRequest& request);
+bool AnyFlagChange(const FieldChanges& changes);
 
 // The rules.
 bool LevelInRange(int value, LevelRange range);

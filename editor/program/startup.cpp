@@ -65,12 +65,18 @@ bool AreasByEntry(int64_t& areas) {
 void RefuseUnusableUpdate(const CommandLine& line) {
     int64_t areas = 0;
     const bool haveTable = AreasByEntry(areas);
-    // The marker lies beside the real table, wherever the name here leads.
-    BindAreaFile();
-    const bool rangeKnown = haveTable && !platform::IdentityOfName(MarkerPath().c_str()).Known;
-    const std::string problem = UpdateUsageProblem(line, rangeKnown ? areas : AreasUnknown);
+    std::string problem = UpdateUsageProblem(line, haveTable ? areas : AreasUnknown);
     if (problem.empty())
         return;
+    // Only a refusal looks for the marker (beside the real table, wherever
+    // the name here leads), so a good command line costs no extra call.
+    if (haveTable) {
+        BindAreaFile();
+        if (platform::IdentityOfName(MarkerPath().c_str()).Known)
+            problem = UpdateUsageProblem(line, AreasUnknown);
+        if (problem.empty())
+            return;
+    }
     const std::string text = RefusedUpdateText(problem, areas, haveTable) + "\n";
     std::fputs(text.c_str(), stderr);
     std::exit(CannotStart);

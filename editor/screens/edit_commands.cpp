@@ -90,17 +90,10 @@ void EditSecurity(Browse& browse) {
     ClearPromptRow();
 }
 
-void ToggleAccessEqual(Browse& browse) {
+void ToggleFlag(Browse& browse, const FieldSpec& flag) {
     if (!browse.Filled)
         return;
-    SetAccessEqual(browse.Record, Toggled(AccessEqual(browse.Record)));
-    WriteTheChange(browse);
-}
-
-void TogglePreviewArea(Browse& browse) {
-    if (!browse.Filled)
-        return;
-    SetPreviewArea(browse.Record, Toggled(PreviewArea(browse.Record)));
+    browse.Record.Bytes[flag.Offset] = Toggled(FlagOf(flag, browse.Record));
     WriteTheChange(browse);
 }
 

@@ -2,6 +2,7 @@
 // the whole record back at once.
 #pragma once
 
+#include "editor/fields/field_table.h"
 #include "editor/screens/browse_state.h"
 
 namespace tarv::editor {
@@ -12,7 +13,13 @@ void EditDownloadPath(Browse& browse);
 void EditUploadPath(Browse& browse);
 void EditDescription(Browse& browse);
 void EditSecurity(Browse& browse);
-void ToggleAccessEqual(Browse& browse);
-void TogglePreviewArea(Browse& browse);
+// A flag of 1 becomes 0, anything else 1.
+void ToggleFlag(Browse& browse, const FieldSpec& flag);
+
+// The browse command of the flag whose switch letter is Switch.
+template <char Switch>
+void ToggleFlagOf(Browse& browse) {
+    ToggleFlag(browse, *FieldOfSwitch(Switch));
+}
 
 }  // namespace tarv::editor

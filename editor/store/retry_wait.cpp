@@ -73,6 +73,7 @@ bool WaitForHolder(HolderWait& wait) {
 
 void EndHolderWait() {
     platform::ForgetRefusal();
+    platform::GiveUpTurn();
 }
 
 }  // namespace tarv::editor

@@ -1,16 +1,18 @@
 // Writers that meet a held table wait on the holder itself: a dozen
 // command-line updates started beside a program that holds the table all
-// land once it lets go, none given up, one after the other as fast as each
-// can write; and a browse screen sent many moves at once reads only the
+// land once it lets go, none given up, without coming back to the table
+// again and again meanwhile; and a browse screen sent many moves at once reads only the
 // screen they end on.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "tests/e2e/area_test_support.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/holder.h"
+#include "tests/e2e/slow_share_run.h"
 #include "tests/e2e/tarv_session.h"
 
 namespace {
@@ -29,7 +32,6 @@ using tarv_e2e::PatternRecord;
 using tarv_e2e::PlainRun;
 using tarv_e2e::RecordLine;
 using tarv_e2e::Session;
-using Clock = std::chrono::steady_clock;
 
 constexpr int Areas = 16;
 constexpr int Writers = 12;
@@ -47,28 +49,41 @@ int LevelOf(const std::string& table, int area) {
                                 static_cast<uint8_t>(table[at + 1]) << 8);
 }
 
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// How long one update takes here and now with nobody in the way: the
-// median of a few, as the yardstick for the handovers below.
-double SoloUpdateMs(const Board& board) {
-    std::vector<double> times;
-    for (int i = 0; i < 5; ++i) {
-        const auto start = Clock::now();
-        PlainRun run = board.Run({"/a:1", "/s:" + std::to_string(500 + i)});
-        times.push_back(Ms(Clock::now() - start));
-        EXPECT_EQ(run.Code, 0) << run.Err;
+// The shim of the slow share (by default without a delay), counting the
+// calls on the board's folder of every tarv started while it is in place.
+class CountedCalls {
+  public:
+    CountedCalls(const Board& board, const std::string& countFile, int delayMicros = 0)
+        : share_{board.Folder().string(), delayMicros, countFile} {
+        for (const auto& [name, value] : tarv_e2e::SlowShareEnv(share_))
+            setenv(name.c_str(), value.c_str(), 1);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    ~CountedCalls() {
+        for (const auto& setting : tarv_e2e::SlowShareEnv(share_))
+            unsetenv(setting.first.c_str());
+    }
+    CountedCalls(const CountedCalls&) = delete;
+    CountedCalls& operator=(const CountedCalls&) = delete;
+    // The opens of TARVREA.DAT so far.
+    uint64_t TableOpens() const {
+        return tarv_tools::ReadShareCounts(share_.CountFile).OfFile(tarv_tools::ShareCall::Open);
+    }
+
+  private:
+    tarv_e2e::SlowShare share_;
+};
+
+// How many times one update opens the table with nobody in the way.
+uint64_t SoloUpdateOpens(const Board& board, const tarv_e2e::TempDir& counts) {
+    CountedCalls counted(board, counts.File("solo"));
+    PlainRun run = board.Run({"/a:1", "/s:500"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    return counted.TableOpens();
 }
 
 struct Landing {
     int Code = -1;
     std::string Err;
-    Clock::time_point At;
 };
 
 // Each way another program can hold the whole table: through the sharing
@@ -77,40 +92,43 @@ class QueuedWaits : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(QueuedWaits, WritersBesideAHolderAllLandOneAfterAnotherOnceItLetsGo) {
     const Board board(Records(Areas));
-    const double solo = SoloUpdateMs(board);
+    tarv_e2e::TempDir counts;
+    const uint64_t solo = SoloUpdateOpens(board, counts);
+    ASSERT_GT(solo, 0u);
     Holder holder;
     const std::string file = (board.Folder() / "TARVREA.DAT").string();
-    ASSERT_TRUE(holder.Start(GetParam(), file, 1.5));
+    ASSERT_TRUE(holder.Start(GetParam(), file, 3.0));
 
     std::vector<Landing> landings(Writers);
-    std::vector<std::thread> writers;
-    for (int w = 0; w < Writers; ++w) {
-        writers.emplace_back([&, w] {
-            PlainRun run =
-                board.Run({"/a:" + std::to_string(w + 2), "/s:" + std::to_string(w + 600)});
-            landings[w] = {run.Code, run.Err, Clock::now()};
-        });
+    uint64_t opens = 0;
+    {
+        CountedCalls counted(board, counts.File("writers"));
+        std::vector<std::thread> writers;
+        for (int w = 0; w < Writers; ++w) {
+            writers.emplace_back([&, w] {
+                PlainRun run =
+                    board.Run({"/a:" + std::to_string(w + 2), "/s:" + std::to_string(w + 600)});
+                landings[w] = {run.Code, run.Err};
+            });
+        }
+        EXPECT_EQ(holder.Wait(), 0);
+        for (std::thread& writer : writers)
+            writer.join();
+        opens = counted.TableOpens();
     }
-    EXPECT_EQ(holder.Wait(), 0);
-    const Clock::time_point released = Clock::now();
-    for (std::thread& writer : writers)
-        writer.join();
 
     const std::string table = board.Table();
-    Clock::time_point last = released;
     for (int w = 0; w < Writers; ++w) {
         EXPECT_EQ(landings[w].Code, 0) << "writer " << w << ": " << landings[w].Err;
         EXPECT_EQ(LevelOf(table, w + 2), w + 600) << "writer " << w;
-        last = std::max(last, landings[w].At);
     }
-    // Every writer was kept out until the release, then they went in turn:
-    // the last one is in after no more than the dozen updates themselves
-    // would take one after another (twice over, for a busy machine). A poll
-    // that comes back at fixed intervals misses that by most of an interval.
-    const double afterRelease = Ms(last - released);
-    EXPECT_LT(afterRelease, 2.0 * Writers * solo)
-        << "the last writer landed " << afterRelease
-        << " ms after the release; one update alone takes " << solo << " ms";
+    // Each writer was kept out and then waited on the holder itself: an
+    // open or two more than an update alone makes (the second where others
+    // woken by the same release got in first). A wait that polls opens the
+    // table again at every try of the holder's three seconds.
+    EXPECT_LE(opens, Writers * (solo + 2))
+        << "the writers opened the table " << opens << " times; one update alone opens it " << solo
+        << " times";
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, QueuedWaits, ::testing::Values("denyall", "lockf", "flock"),
@@ -193,6 +211,57 @@ TEST(HeldKey, ManyMovesAtOnceEndOnTheRightAreaWithFewerRereadsThanKeys) {
     const int rereads = RecordReads(log) - atStart;
     EXPECT_GE(rereads, 1);
     EXPECT_LT(rereads, (Moves + 3) / 2) << rereads << " rereads for " << Moves + 3 << " keys";
+}
+
+// On a share where every call takes a millisecond, a chain of writers hands
+// the table on from one to the next without a gap; a browsing tarv's
+// rereads queue among them and get their turn, so it never gives up with a
+// runtime error, and every writer lands.
+TEST(QueuedWaitsOnAShare, ABrowsingTarvBesideAChainOfWritersIsNeverStarved) {
+    constexpr int Chain = 32;
+    constexpr int Moves = 12;
+    const Board board(Records(Areas));
+    const tarv_e2e::SlowShare share{board.Folder().string(), 1000, ""};
+    Session s;
+    ASSERT_TRUE(board.StartAtFirst(s, tarv_e2e::SlowShareEnv(share))) << s.ScreenText();
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> landed{0};
+    std::vector<Landing> refused;
+    std::mutex refusedLock;
+    {
+        tarv_e2e::TempDir counts;
+        CountedCalls slow(board, counts.File("calls"), 1000);
+        std::vector<std::thread> writers;
+        for (int w = 0; w < Chain; ++w) {
+            writers.emplace_back([&, w] {
+                for (int n = 0; !stop; ++n) {
+                    PlainRun run = board.Run(
+                        {"/a:" + std::to_string(w % Areas + 1), "/s:" + std::to_string(100 + n)});
+                    if (run.Code == 0) {
+                        ++landed;
+                    } else {
+                        std::lock_guard<std::mutex> hold(refusedLock);
+                        refused.push_back({run.Code, run.Err});
+                    }
+                }
+            });
+        }
+        for (int move = 1; move <= Moves; ++move) {
+            s.SendChar('+');
+            ASSERT_TRUE(tarv_e2e::WaitForRecordLine(s, RecordLine(move % Areas + 1, Areas), 20000))
+                << "move " << move << "\n"
+                << s.ScreenText();
+        }
+        stop = true;
+        for (std::thread& writer : writers)
+            writer.join();
+    }
+    EXPECT_FALSE(s.ContainsText("Runtime error")) << s.ScreenText();
+    EXPECT_GT(landed.load(), Chain);
+    for (const Landing& r : refused)
+        ADD_FAILURE() << "an update ended with " << r.Code << ": " << r.Err;
+    tarv_e2e::Quit(s);
 }
 
 }  // namespace

@@ -448,7 +448,7 @@ TEST(Insert, CtrlCDuringTheDialogueLeavesTheTable) {
 
 TEST(Insert, TerminationSignalsDuringTheDialogueLeaveTheTable) {
     const std::vector<std::string> table = Table(5);
-    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGRTMIN + 2}) {
         Board board(JoinRecords(table));
         Session s;
         ASSERT_TRUE(board.Start(s)) << s.Error();

@@ -72,6 +72,18 @@ void PushSuspend() {
     Push(key);
 }
 
+void PushPaste(const std::string& text) {
+    for (char c : text) {
+        platform::KeyPress key;
+        key.Char = static_cast<uint8_t>(c);
+        key.Pasted = true;
+        Push(key);
+    }
+    platform::KeyPress end;
+    end.PasteEnd = true;
+    Push(end);
+}
+
 void PushPause(int ms) {
     if (ms > 0)
         State().PendingPauseMs += ms;
@@ -135,6 +147,11 @@ bool PeekKey(KeyPress& key) {
         return false;
     key = fake::State().Keys.front().Key;
     return true;
+}
+
+bool PastedKeyFirst() {
+    const fake::DeviceState& s = fake::State();
+    return fake::HeadReady() && (s.Keys.front().Key.Pasted || s.Keys.front().Key.PasteEnd);
 }
 
 // Waits for a paused key as the real keyboard would block.

@@ -26,6 +26,8 @@ void PushGlyph(uint8_t ch);              // a typed letter beyond ASCII, its cod
 void PushNoGlyph();                      // a typed letter the code page lacks
 void PushBreak();
 void PushSuspend();  // Ctrl-Z
+// A bracketed paste of text: each byte as a pasted key, then the paste's end.
+void PushPaste(const std::string& text);
 // The next key becomes available only after the fake clock has advanced
 // this many more milliseconds (sleeps and input waits advance it), counted
 // from when the key before it is taken, or from now when none is queued.

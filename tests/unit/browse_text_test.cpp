@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "editor/commands/command_line.h"
 #include "editor/commands/response_file.h"
+#include "editor/fields/field_table.h"
 #include "editor/fields/tidy_path.h"
 #include "editor/screens/banner.h"
 #include "editor/screens/browse_commands.h"
@@ -124,6 +125,18 @@ TEST(BrowseKeys, UpperCasesLettersOnly) {
             uint8_t want = (key >= 'a' && key <= 'z') ? key - 32 : key;
             EXPECT_EQ(command->Key, want) << key;
         }
+    }
+}
+
+// The key the field table names for each field is the browse command that
+// changes it.
+TEST(BrowseKeys, EveryFieldsKeyIsACommand) {
+    for (const editor::FieldSpec& field : editor::Fields()) {
+        const editor::BrowseCommand* command =
+            editor::FindBrowseCommand(static_cast<uint8_t>(field.Key));
+        ASSERT_NE(command, nullptr) << field.Name;
+        EXPECT_NE(command->Run, nullptr) << field.Name;
+        EXPECT_FALSE(command->LeavesLoop) << field.Name;
     }
 }
 

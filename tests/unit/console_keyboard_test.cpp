@@ -293,6 +293,19 @@ TEST_F(ConsoleKeyboardTest, KeyAlreadyWaitingEndsTheWaitAfterTheFirstStep) {
     EXPECT_EQ(fake::KeysLeft(), 0);
 }
 
+// A paste during the wait is refused with one beep and ends nothing; a key
+// typed after it still does.
+TEST_F(ConsoleKeyboardTest, PasteDuringTheWaitEndsNothing) {
+    fake::PushPause(250);
+    fake::PushPaste("zq\r");
+    fake::PushPause(500);
+    fake::PushChar('n');
+    WaitKeyOrTime(3000);
+    EXPECT_EQ(fake::KeysLeft(), 0);
+    EXPECT_EQ(fake::TotalSleptMs(), 800);
+    EXPECT_EQ(fake::Tones().size(), 1u);
+}
+
 TEST_F(ConsoleKeyboardTest, ShortWaitLeavesAWaitingKeyAlone) {
     fake::PushChar('z');
     WaitKeyOrTime(150);

@@ -413,6 +413,43 @@ TEST_F(FieldTest, TextEscRewritesTheOldText) {
     EXPECT_EQ(LastKey, 27);
 }
 
+// A paste types its first line into a text field and is refused at a
+// yes/no question; whatever is not taken costs one beep per paste.
+TEST_F(FieldTest, PastesTypeTheFirstLineOnly) {
+    struct Case {
+        const char* name;
+        std::string paste;
+        std::vector<int> after;  // typed after the paste
+        const char* value;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"first line", "Games\rTop games\r", K(Enter), "oldGames", 1},
+        {"one line and its break", "Games\r\n", K("!", Enter), "oldGames!", 0},
+        {"line feed ends it too", "ab\ncd", K(Enter), "oldab", 1},
+        {"controls refused", "a\tb\x1b[A\x03", K(Enter), "oldab[A", 1},
+        {"Esc after it still cancels", "xyz", K(Esc), "old", 0},
+    };
+    for (const Case& c : cases) {
+        fake::Reset();
+        fake::PushPaste(c.paste);
+        Push(c.after);
+        ShortString value = "old";
+        AskText(1, 16, 20, "Name? ", style, value);
+        EXPECT_EQ(value.str(), c.value) << c.name;
+        EXPECT_EQ(Beeps(), c.beeps) << c.name;
+    }
+
+    fake::Reset();
+    fake::PushPaste("Y\r");
+    fake::PushPaste("Y");
+    Push(K("n"));
+    bool answer = true;
+    AskYesNo(1, 10, "Sure? ", style, answer);
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(Beeps(), 2);
+}
+
 struct LayoutCase {
     const char* name;
     uint8_t col, row, box, width;

@@ -379,8 +379,80 @@ TEST(KeyDecoder, KeypadCentre) {
         {ESC "OE", Scan(76)},
         {ESC "[G", Scan(76)},
         {ESC "OG", Scan(76)},
-        {ESC "Ou", Scan(76)},
     });
+}
+
+// The keypad in application mode gives its characters, Enter included; with
+// Alt before it, the Alt key of that character.
+TEST(KeyDecoder, KeypadApplicationMode) {
+    CheckTable({
+        {ESC "Op", Char('0')},     {ESC "Oq", Char('1')},
+        {ESC "Or", Char('2')},     {ESC "Os", Char('3')},
+        {ESC "Ot", Char('4')},     {ESC "Ou", Char('5')},
+        {ESC "Ov", Char('6')},     {ESC "Ow", Char('7')},
+        {ESC "Ox", Char('8')},     {ESC "Oy", Char('9')},
+        {ESC "OM", Char('\r')},    {ESC "Oj", Char('*')},
+        {ESC "Ok", Char('+')},     {ESC "Ol", Char(',')},
+        {ESC "Om", Char('-')},     {ESC "On", Char('.')},
+        {ESC "Oo", Char('/')},     {ESC "OX", Char('=')},
+        {ESC ESC "Oq", Scan(120)}, {ESC ESC "OM", Scan(28)},
+        {ESC "O", NeedMore()},   // a slow link's keypad key waits for its letter
+        {ESC "[1p", Dropped()},  // only the SS3 form is the keypad
+    });
+}
+
+// ESC [ 200 ~ opens a paste; its body is decoded apart (DecodePasted).
+TEST(KeyDecoder, PasteOpening) {
+    CheckTable({
+        {ESC "[200~", {DecodeStatus::PasteStart}},
+        {ESC "[200", NeedMore()},
+        {ESC "[201~", Dropped()},  // an end with no paste open
+        {ESC ESC "[200~", Dropped()},
+    });
+}
+
+struct PastedCase {
+    std::string Bytes;
+    DecodeStatus Status;
+    uint8_t Char;
+    size_t Consumed;
+    bool TimedOut = false;
+};
+
+TEST(KeyDecoder, PasteBody) {
+    const PastedCase cases[] = {
+        {"a" ESC "[201~", DecodeStatus::Key, 'a', 1},
+        {"\x03", DecodeStatus::Key, 3, 1},  // no break inside a paste
+        {"\x1a", DecodeStatus::Key, 26, 1},
+        {"\r", DecodeStatus::Key, '\r', 1},
+        {ESC "[A", DecodeStatus::Key, 27, 1},
+        {ESC "[201~x", DecodeStatus::PasteEnd, 0, 6},
+        {ESC "[201", DecodeStatus::NeedMore, 0, 0},
+        {ESC "[201", DecodeStatus::Key, 27, 1, true},
+        {"\xC3\xA9", DecodeStatus::Key, 0, 2},  // no code page byte below 127 here
+        {"\xC3", DecodeStatus::NeedMore, 0, 0},
+        {std::string(1, '\0'), DecodeStatus::Key, 0, 1},
+    };
+    for (const PastedCase& c : cases) {
+        SCOPED_TRACE(Show(c.Bytes));
+        KeyPress key;
+        size_t consumed = 0;
+        DecodeStatus status =
+            tarv::platform::DecodePasted(reinterpret_cast<const uint8_t*>(c.Bytes.data()),
+                                         c.Bytes.size(), c.TimedOut, key, consumed);
+        ASSERT_EQ(status, c.Status);
+        if (status == DecodeStatus::NeedMore)
+            continue;
+        EXPECT_EQ(consumed, c.Consumed);
+        EXPECT_EQ(key.Scan, 0);
+        EXPECT_FALSE(key.Break || key.Suspend);
+        if (status == DecodeStatus::Key) {
+            EXPECT_TRUE(key.Pasted);
+            EXPECT_EQ(key.Char, c.Char);
+        } else {
+            EXPECT_TRUE(key.PasteEnd);
+        }
+    }
 }
 
 TEST(KeyDecoder, AltWithCharacters) {
@@ -422,18 +494,30 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
     CheckTable({
         {ESC "[99~", Dropped()},
         {ESC "[1;5X", Dropped()},
-        {ESC "[200~", Dropped()},
         {ESC "[27;5;9~", Dropped()},
         {ESC "[?1;2c", Dropped()},
         {ESC "[24;80R", Dropped()},  // a cursor report is no key
         {ESC "[1 q", Dropped()},
         {ESC "[12:3~", Dropped()},
-        {ESC "Ox", Dropped()},
         {ESC "[[Z", Dropped()},
         {ESC "[<0;12;7M", Dropped()},  // SGR mouse press
         {ESC "[<0;12;7m", Dropped()},  // and release
         {ESC "[M !!", Dropped()},      // X10 mouse
         {ESC "[M !", NeedMore()},
+    });
+}
+
+// A terminal's answer to the cursor shape question that comes too late for
+// the start is dropped whole, never typed as Alt+P and text.
+TEST(KeyDecoder, LateStatusAnswersAreNoKeys) {
+    CheckTable({
+        {ESC "P1$r2 q" ESC "\\", Dropped()},
+        {ESC "P0$r" ESC "\\", Dropped()},
+        {ESC "P1$r2 q", NeedMore()},
+        {ESC "P1", NeedMore()},
+        {ESC "P1$r2 q", Dropped(), kWhole, true},
+        {ESC "P", Scan(25)},       // Alt+Shift+P
+        {ESC "P1x", Scan(25), 2},  // and a 1 typed after it
     });
 }
 

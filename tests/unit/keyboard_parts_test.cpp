@@ -18,19 +18,19 @@ TEST(Settings, EscapeDelayIsWholeMillisecondsUpToTwoSeconds) {
         const char* text;
         int ms;
     } cases[] = {
-        {nullptr, 25},
-        {"", 25},
+        {nullptr, 200},
+        {"", 200},
         {"0", 0},
         {"1500", 1500},
         {"2000", 2000},
-        {"2001", 25},
-        {"-5", 25},
-        {"+5", 25},
-        {" 5", 25},
-        {"5ms", 25},
-        {"abc", 25},
+        {"2001", 200},
+        {"-5", 200},
+        {"+5", 200},
+        {" 5", 200},
+        {"5ms", 200},
+        {"abc", 200},
         {"007", 7},
-        {"99999999999999999999", 25},
+        {"99999999999999999999", 200},
     };
     for (const auto& c : cases)
         EXPECT_EQ(EscapeDelayMs(c.text), c.ms) << (c.text ? c.text : "(unset)");
@@ -125,6 +125,66 @@ TEST(KeyQueue, PointerReportsMoveThePointerAndGiveNoKey) {
     EXPECT_TRUE(state.Left);
     EXPECT_EQ(state.Column, 39);
     EXPECT_EQ(state.Row, 9);
+}
+
+// The keys ready, as text, pasted ones in braces and a paste's end as "|".
+std::string TakeMarked(KeyQueue& queue) {
+    std::string keys;
+    KeyPress key;
+    while (TakeKey(queue, key)) {
+        if (key.PasteEnd)
+            keys += "|";
+        else if (key.Pasted)
+            keys += std::string("{") + static_cast<char>(key.Char) + "}";
+        else if (key.Break)
+            keys += "<break>";
+        else if (key.Char != 0)
+            keys += static_cast<char>(key.Char);
+        else
+            keys += "<" + std::to_string(key.Scan) + ">";
+    }
+    return keys;
+}
+
+// Between ESC [ 200 ~ and ESC [ 201 ~ every byte is text, also the bytes of
+// key sequences and the break and stop keys; after the end keys are keys again.
+TEST(KeyQueue, APasteIsTextUpToItsEnd) {
+    const struct {
+        std::string Bytes;
+        std::string Keys;
+    } cases[] = {
+        {"\x1b[200~ab\r\x1b[201~c", "{a}{b}{\r}|c"},
+        {"\x1b[200~\x03\x1a\x1b[A\x1b[201~\x1b[A", "{\x03}{\x1a}{\x1b}{[}{A}|<72>"},
+        {"\x1b[200~\x1b[201~", "|"},
+        {"x\x1b[200~q", "x{q}"},
+    };
+    for (const auto& c : cases) {
+        KeyQueue queue;
+        Feed(queue, c.Bytes);
+        DecodeQueued(queue, DefaultEraseByte);
+        EXPECT_EQ(TakeMarked(queue), c.Keys) << c.Bytes;
+    }
+}
+
+// The end sequence split across reads is still the end; a partial one that
+// stays partial is text.
+TEST(KeyQueue, APasteEndSplitAcrossReads) {
+    KeyQueue queue;
+    Feed(queue, "\x1b[200~z\x1b[20");
+    EXPECT_FALSE(DecodeQueued(queue, DefaultEraseByte));
+    EXPECT_EQ(TakeMarked(queue), "{z}");
+    EXPECT_TRUE(DecodeQueued(queue, DefaultEraseByte));
+    Feed(queue, "1~k");
+    DecodeQueued(queue, DefaultEraseByte);
+    EXPECT_EQ(TakeMarked(queue), "|k");
+
+    KeyQueue cut;
+    Feed(cut, "\x1b[200~\x1b[2");
+    EXPECT_TRUE(DecodeQueued(cut, DefaultEraseByte));
+    NoteEscapeTimeOver(cut);
+    DecodeQueued(cut, DefaultEraseByte);
+    EXPECT_EQ(TakeMarked(cut), "{\x1b}{[}{2}");
+    EXPECT_TRUE(cut.InPaste);
 }
 
 TEST(KeyQueue, AFullQueueHasNoRoom) {

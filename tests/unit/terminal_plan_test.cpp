@@ -47,8 +47,10 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
     return false;
 }
 
-TEST(TerminalStrings, ResetTurnsOffEveryModeTheProgramTurnsOn) {
-    std::vector<std::string> off = PrivateModes(ResetString(), 'l');
+TEST(TerminalStrings, ResetTurnsOffOrRestoresEveryModeTheProgramTurnsOn) {
+    std::vector<std::string> off = PrivateModes(ResetString(""), 'l');
+    for (const auto& restored : PrivateModes(ResetString(""), 'r'))
+        off.push_back(restored);
     std::string on(StartString());
     on += PointerOnString();
     std::vector<std::string> set = PrivateModes(on, 'h');
@@ -60,16 +62,58 @@ TEST(TerminalStrings, ResetTurnsOffEveryModeTheProgramTurnsOn) {
 TEST(TerminalStrings, PointerReportsAreAnyMotionInTheSgrForm) {
     std::vector<std::string> set = PrivateModes(PointerOnString(), 'h');
     EXPECT_EQ(set, (std::vector<std::string>{"1003", "1006"}));
-    std::vector<std::string> off = PrivateModes(ResetString(), 'l');
+    std::vector<std::string> off = PrivateModes(ResetString(""), 'l');
     EXPECT_TRUE(Contains(off, "1003") && Contains(off, "1006"));
 }
 
-TEST(TerminalStrings, ResetGivesBackColoursAndAVisibleCursorInTheDefaultShape) {
-    std::string reset(ResetString());
+TEST(TerminalStrings, ResetGivesBackColoursAndAVisibleCursorInTheShapeItIsGiven) {
+    std::string reset = ResetString("\x1b[2 q");
     EXPECT_NE(reset.find("\x1b[0m"), std::string::npos);
     EXPECT_TRUE(Contains(PrivateModes(reset, 'h'), "25"));
-    EXPECT_NE(reset.find("\x1b[0 q"), std::string::npos);
+    EXPECT_EQ(reset.substr(reset.size() - 5), "\x1b[2 q");
+    EXPECT_EQ(ResetString("").find(" q"), std::string::npos);
+    EXPECT_EQ(CursorStyleString(5), "\x1b[5 q");
     EXPECT_EQ(ResizeRequestString(), "\x1b[8;25;80t");
+}
+
+// The Alt setting is the terminal's own: saved before it is changed and
+// restored, never turned off (that would undo the user's choice).
+TEST(TerminalStrings, AltSettingIsSavedAndRestoredNotReset) {
+    std::string start(StartString());
+    std::string reset = ResetString("");
+    EXPECT_LT(start.find("\x1b[?1036s"), start.find("\x1b[?1036h"));
+    EXPECT_NE(reset.find("\x1b[?1036r"), std::string::npos);
+    EXPECT_FALSE(Contains(PrivateModes(reset, 'l'), "1036"));
+    EXPECT_TRUE(Contains(PrivateModes(start, 'h'), "2004"));
+}
+
+// The answers to the cursor style question and the device attributes that
+// close them, with keys typed before, between and after kept in order.
+TEST(TerminalAnswers, StyleAndCompletionFromTheBytesThatCame) {
+    const struct {
+        std::string Bytes;
+        bool Complete;
+        int Style;
+        std::string Typed;
+    } cases[] = {
+        {"\x1bP1$r6 q\x1b\\\x1b[?62;22c", true, 6, ""},
+        {"\x1bP1$r1 q\x1b\\\x1b[?1;2c", true, 1, ""},
+        {"\x1bP0$r\x1b\\\x1b[?6c", true, -1, ""},  // asked, not known
+        {"\x1b[?62c", true, -1, ""},               // no DECRQSS at all
+        {"ab\x1bP1$r2 q\x1b\\c\x1b[?62cd\x1b[A", true, 2, "abcd\x1b[A"},
+        {"\x1bP1$r2 q\x1b\\", false, 2, ""},  // the attributes still to come
+        {"\x1bP1$r2 q", false, -1, "\x1bP1$r2 q"},
+        {"\x1bP1$r9 q\x1b\\\x1b[?62c", true, -1, ""},
+        {"\x1b[24;80R\x1b[?62c", true, -1, "\x1b[24;80R"},
+        {"x\x1b[?62", false, -1, "x\x1b[?62"},
+    };
+    for (const auto& c : cases) {
+        TerminalAnswers answers = ReadTerminalAnswers(c.Bytes);
+        EXPECT_EQ(answers.Complete, c.Complete) << c.Bytes;
+        EXPECT_EQ(answers.CursorStyle, c.Style) << c.Bytes;
+        EXPECT_EQ(answers.Typed, c.Typed) << c.Bytes;
+    }
+    EXPECT_EQ(CursorStyleQuery(), "\x1bP$q q\x1b\\\x1b[c");
 }
 
 TEST(RawModes, EveryInputAndOutputProcessingIsOffAndTheRestKept) {
@@ -184,6 +228,14 @@ TEST(EndCause, SignalsEndOfThemselvesAndALostTerminalWith129) {
     EXPECT_EQ(CauseOfSignal(SIGHUP), EndCause::HungUp);
     EXPECT_EQ(CauseOfSignal(SIGQUIT), EndCause::Quit);
     EXPECT_EQ(CauseOfSignal(SIGINT), EndCause::None);
+    // Every other signal whose default ends the process is met as SIGTERM
+    // is; the crashes, a trap and the stops are not.
+    for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPWR,
+                    SIGSTKFLT, SIGIO, SIGPIPE, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX})
+        EXPECT_EQ(CauseOfSignal(sig), EndCause::Signalled) << sig;
+    for (int sig : {SIGSEGV, SIGABRT, SIGTRAP, SIGSYS, SIGTSTP, SIGCONT, SIGWINCH, SIGCHLD, SIGURG})
+        EXPECT_EQ(CauseOfSignal(sig), EndCause::None) << sig;
+    EXPECT_EQ(PlanEnd(EndCause::Signalled, SIGUSR1).Signal, SIGUSR1);
     const struct {
         EndCause cause;
         int signal, code;

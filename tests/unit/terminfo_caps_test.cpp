@@ -79,6 +79,10 @@ TEST(CapsOfTerminal, EntriesOfTheDatabase) {
     TerminalCaps vt100 = CapsOfTerminal("vt100");
     EXPECT_FALSE(vt100.AttributesOff || vt100.EraseChars || vt100.Repeat || vt100.ColumnAddress);
     EXPECT_TRUE(vt100.CursorAddress && vt100.EraseToEnd);
+
+    // The cursor's shape is given back by the entry's own Se.
+    EXPECT_EQ(xterm.ShapeReset, "\x1b[2 q");
+    EXPECT_FALSE(linux.CursorShape || CapsOfTerminal("screen").CursorShape);
 #endif
 }
 
