@@ -49,7 +49,7 @@ const std::vector<SwitchRule>& Rules() {
         std::vector<SwitchRule> all = {
             {"a", true, "AREAS"}, {"import", true, "FILE"}, {"cmdline", true, "FILE"},
             {"list", false, ""},  {"check", false, ""},     {"add", false, ""},
-            {"n", false, ""},
+            {"n", false, ""},     {"v", false, ""},
         };
         for (const FieldSpec& field : Fields())
             all.push_back({std::string(1, field.Switch), true, ValueName(field)});
@@ -62,24 +62,30 @@ const std::vector<SwitchRule>& Rules() {
 constexpr struct {
     const char* Long;
     const char* Name;
-} Aliases[] = {{"dry-run", "n"}};
+} Aliases[] = {{"dry-run", "n"}, {"verbose", "v"}};
 
 // The switches each command takes besides its own.
 const std::vector<std::string>& Takes(CommandKind kind) {
     static const std::vector<std::string> none = {"cmdline"};
     static const std::vector<std::string> import = {"cmdline", "n"};
-    static const std::vector<std::string> fields = [] {
+    static const std::vector<std::string> add = [] {
         std::vector<std::string> names = {"cmdline", "n"};
         for (const FieldSpec& field : Fields())
             names.emplace_back(1, field.Switch);
+        return names;
+    }();
+    static const std::vector<std::string> change = [] {
+        std::vector<std::string> names = add;
+        names.emplace_back("v");
         return names;
     }();
     switch (kind) {
         case CommandKind::Import:
             return import;
         case CommandKind::Add:
+            return add;
         case CommandKind::Change:
-            return fields;
+            return change;
         default:
             return none;
     }
@@ -228,6 +234,8 @@ void Fill(ScriptSwitches& switches, const Given& given) {
         switches.Add = true;
     } else if (name == "n") {
         switches.DryRun = true;
+    } else if (name == "v") {
+        switches.Verbose = true;
     }
     for (const FieldSpec& flag : Fields()) {
         if (flag.Kind == FieldKind::Flag && name.size() == 1 && name[0] == flag.Switch)

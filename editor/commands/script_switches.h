@@ -13,6 +13,7 @@ struct ScriptSwitches {
     FieldRequest Fields;
     bool Add = false;
     bool DryRun = false;
+    bool Verbose = false;  // /v: a real run says what it did as the dry run would
     bool Check = false;
     std::optional<std::string> Import;  // the file name; "/dev/stdin" for "-"
     bool List = false;

@@ -1,5 +1,6 @@
 #include "editor/commands/script_update.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "editor/fields/check_path.h"
 #include "editor/fields/path_would_pass.h"
 #include "editor/fields/tidy_path.h"
+#include "editor/store/area_change.h"
 #include "editor/store/area_file.h"
+#include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -18,32 +21,76 @@ namespace tarv::editor {
 
 namespace {
 
-std::string NotUpdated(int area, int result) {
+std::string NotUpdated(int area, int result, bool dryRun) {
+    const std::string head = "Area " + std::to_string(area) +
+                             (dryRun ? " would not be updated: " : " was not updated: ");
     if (result == AreaKeptChanging)
-        return "Area " + std::to_string(area) +
-               " was not updated: another program kept changing it.";
-    return "Area " + std::to_string(area) + " was not updated: it failed with error " +
-           std::to_string(result) + ".";
+        return head + "another program kept changing it.";
+    if (result == platform::LockViolation)
+        return head + "another program kept it locked.";
+    return head + "it failed with error " + std::to_string(result) + ".";
 }
 
-// Every area read through the one open of the action.
-int DryRun(const AreaTable& table, const std::vector<int>& areas, const FieldChanges& changes) {
-    std::string text;
-    HoldAreaFile(table.WholeReadMode);
-    for (int area : areas) {
-        AreaRecord record;
-        int result = ReadAreaRecord(table, static_cast<int16_t>(area - 1), record);
-        if (result != platform::FileOk) {
-            ReleaseAreaFile();
-            SayMessage(NotUpdated(area, result));
-            return result;
-        }
-        text += DescribeChanges(area, record, WithChanges(record, changes));
+// The paths of changes whose folder is not there yet: the run makes them.
+std::vector<ShortString> FoldersToMake(const FieldChanges& changes) {
+    std::vector<ShortString> folders;
+    for (const auto& path : {changes.Download, changes.Upload}) {
+        std::string host;
+        if (!path)
+            continue;
+        const ShortString tidy = TidyPath(*path);
+        bool listed = false;
+        for (const ShortString& folder : folders)
+            listed = listed || folder == tidy;
+        if (!listed && platform::FindDirectory(tidy.view(), host) != 0)
+            folders.push_back(tidy);
     }
-    ReleaseAreaFile();
-    return PrintResults(text);
+    return folders;
 }
 
+std::string Count(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The dry run's summary, and /v's for a real run.
+std::string Summary(size_t areas, size_t folders, bool dryRun) {
+    if (dryRun)
+        return Count(areas, "area", "areas") +
+               (areas == 1 ? " would change, " : " would change, ") +
+               Count(folders, "folder", "folders") + " would be made";
+    return Count(areas, "area", "areas") + " changed, " + Count(folders, "folder", "folders") +
+           " made";
+}
+
+// Each area by itself, as the real run locks and reads it, so that its
+// lines say what happened to it: the write is left out on a dry run.
+int ChangeOneByOne(const AreaTable& table, const std::vector<int>& areas,
+                   const FieldChanges& changes, bool dryRun, size_t folders) {
+    std::string text;
+    size_t changed = 0;
+    int code = 0;
+    for (int area : areas) {
+        std::string lines;
+        const AreaChangeOutcome outcome =
+            ChangeArea(table, static_cast<int16_t>(area - 1), [&](const AreaRecord& asRead) {
+                const AreaRecord after = WithChanges(asRead, changes);
+                lines = DescribeChanges(area, asRead, after);
+                return dryRun ? std::nullopt : std::optional<AreaRecord>(after);
+            });
+        if (outcome.Result != platform::FileOk) {
+            SayMessage(NotUpdated(area, outcome.Result, dryRun));
+            if (code == 0)
+                code = outcome.Result;
+            continue;
+        }
+        if (!lines.empty())
+            ++changed;
+        text += lines;
+    }
+    const int printed = PrintResults(text);
+    SayMessage(Summary(changed, folders, dryRun));
+    return code != 0 ? code : printed;
+}
 }  // namespace
 
 bool MakeChangedPaths(const FieldChanges& changes) {
@@ -71,16 +118,25 @@ int UpdateSelectedAreas(AreaTable& table, const ScriptSwitches& switches) {
         SayMessages(refusals);
         return ScriptRefused;
     }
-    if (switches.DryRun)
-        return DryRun(table, areas, changes);
+    const std::vector<ShortString> folders = FoldersToMake(changes);
+    if (switches.DryRun) {
+        for (const ShortString& folder : folders)
+            SayMessage("would make the folder " + folder.str() + "\\");
+        return ChangeOneByOne(table, areas, changes, true, folders.size());
+    }
     if (!MakeChangedPaths(changes))
         return ScriptRefused;
+    if (switches.Verbose) {
+        for (const ShortString& folder : folders)
+            SayMessage("made the folder " + folder.str() + "\\");
+        return ChangeOneByOne(table, areas, changes, false, folders.size());
+    }
     int code = 0;
     const std::vector<AreaChangeOutcome> outcomes = WriteManyAreaChanges(table, areas, changes);
     for (size_t i = 0; i < areas.size(); ++i) {
         const int result = outcomes[i].Result;
         if (result != platform::FileOk) {
-            SayMessage(NotUpdated(areas[i], result));
+            SayMessage(NotUpdated(areas[i], result, false));
             if (code == 0)
                 code = result;
         }

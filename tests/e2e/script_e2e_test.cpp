@@ -4,6 +4,7 @@
 // change beside an interactive tarv.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "tests/e2e/area_table.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/holder.h"
 
 namespace {
 
@@ -102,7 +104,9 @@ TEST(ScriptFields, EachSwitchChangesItsFieldAndNothingElse) {
             record[c.offset] = static_cast<char>(c.byte);
         PlainRun run = board.Run(c.args);
         EXPECT_EQ(run.Code, 0) << args << run.Err;
-        EXPECT_EQ(run.Err, "") << args;
+        EXPECT_EQ(run.Err,
+                  c.offset >= 0 ? "" : "tarv: 1 area would change, 0 folders would be made\n")
+            << args;
         EXPECT_EQ(board.Table(), JoinRecords(expected)) << args;
         if (c.made != nullptr) {
             EXPECT_TRUE(fs::is_directory(board.dir.File(std::string("c/") + c.made))) << args;
@@ -356,29 +360,42 @@ TEST(ScriptDryRun, EachKindOfChange) {
     struct Case {
         std::vector<std::string> args;
         std::string out;
+        std::string err;
     } cases[] = {
-        {{"/a:1..2", "/s:20", "/n"}, "area 1: security 10 -> 20\narea 2: security 11 -> 20\n"},
+        {{"/a:1..2", "/s:20", "/n"},
+         "area 1: security 10 -> 20\narea 2: security 11 -> 20\n",
+         "tarv: 2 areas would change, 0 folders would be made\n"},
         {{"/a:3", "/d:c:\\new", "/u:c:\\up", "/n"},
-         "area 3: download path C:\\AREAS\\3\\ -> C:\\NEW\\\n"
-         "area 3: upload path C:\\UPLOAD\\3\\ -> C:\\UP\\\n"},
-        {{"/a:1", "/f:\xC2\xBD price", "/n"},
-         "area 1: description Pattern area 1 -> \xC2\xBD price\n"},
+         "area 3: download path \"C:\\AREAS\\3\\\" -> \"C:\\NEW\\\"\n"
+         "area 3: upload path \"C:\\UPLOAD\\3\\\" -> \"C:\\UP\\\"\n",
+         "tarv: would make the folder C:\\NEW\\\ntarv: would make the folder C:\\UP\\\n"
+         "tarv: 1 area would change, 2 folders would be made\n"},
+        {{"/a:1", "/f:\xC2\xBD price ", "/n"},
+         "area 1: description \"Pattern area 1\" -> \"\xC2\xBD price \"\n",
+         "tarv: 1 area would change, 0 folders would be made\n"},
+        {{"/a:2", "/f:say \"hi\"", "/n"},
+         "area 2: description \"Pattern area 2\" -> \"say \\\"hi\\\"\"\n",
+         "tarv: 1 area would change, 0 folders would be made\n"},
         {{"/a:all", "/e:yes", "/p:yes", "/n"},
          "area 1: access equal-or-greater -> equal\n"
          "area 1: preview no -> yes\n"
          "area 2: access equal-or-greater -> equal\n"
-         "area 3: preview no -> yes\n"},
-        {{"/a:all", "/s:10", "/n"}, "area 2: security 11 -> 10\narea 3: security 12 -> 10\n"},
+         "area 3: preview no -> yes\n",
+         "tarv: 3 areas would change, 0 folders would be made\n"},
+        {{"/a:all", "/s:10", "/n"},
+         "area 2: security 11 -> 10\narea 3: security 12 -> 10\n",
+         "tarv: 2 areas would change, 0 folders would be made\n"},
         {{"/add", "/d:c:\\x", "/u:c:\\y", "/f:New one", "/s:50", "/n"},
-         "new area 4: security 50, access equal-or-greater, preview yes, description New one, "
-         "download path C:\\X\\, upload path C:\\Y\\\n"},
+         "new area 4: security 50, access equal-or-greater, preview yes, description \"New one\", "
+         "download path \"C:\\X\\\", upload path \"C:\\Y\\\"\n",
+         ""},
     };
     for (const Case& c : cases) {
         std::string args = ::testing::PrintToString(c.args);
         PlainRun run = board.Run(c.args);
         EXPECT_EQ(run.Code, 0) << args << run.Err;
         EXPECT_EQ(run.Out, c.out) << args;
-        EXPECT_EQ(run.Err, "") << args;
+        EXPECT_EQ(run.Err, c.err) << args;
         EXPECT_EQ(board.Table(), JoinRecords(Pattern(3))) << args;
         EXPECT_EQ(board.Made(), made) << args;
     }
@@ -389,8 +406,8 @@ TEST(ScriptDryRun, EachKindOfChange) {
     PlainRun run = board.Run({"/import:list.txt", "/n"});
     EXPECT_EQ(run.Code, 0) << run.Err;
     EXPECT_EQ(run.Out,
-              "new area 4: security 5, access equal, preview no, description In, download path "
-              "C:\\IN\\, upload path C:\\IN\\\n");
+              "new area 4: security 5, access equal, preview no, description \"In\", download path "
+              "\"C:\\IN\\\", upload path \"C:\\IN\\\"\n");
     EXPECT_EQ(board.Table(), JoinRecords(Pattern(3)));
 }
 
@@ -637,6 +654,65 @@ TEST(ScriptArguments, LongCommandLinesAreNotCut) {
         record[tarv_e2e::AccessEqualAt] = 0;
     }
     EXPECT_EQ(board.Table(), JoinRecords(expected));
+}
+
+}  // namespace
+
+namespace {
+
+// The dry run opens as the real run does: on a table nobody may write, and
+// on one another program holds past the retries, it ends as the real run
+// ends, with the same lines, and nothing changes. The four runs go side by
+// side, each waiting out the retries.
+TEST(ScriptDryRun, ReadOnlyAndHeldEndAsTheRealRun) {
+    Board readOnly(Pattern(3));
+    ASSERT_EQ(::chmod(readOnly.dir.File("TARVREA.DAT").c_str(), 0444), 0);
+    Board held(Pattern(3));
+    tarv_e2e::Holder holder;
+    ASSERT_TRUE(holder.Start("denyall", held.dir.File("TARVREA.DAT"), 14));
+    const std::vector<std::string> change = {"/a:1..2", "/s:20"};
+    std::vector<std::string> dry = change;
+    dry.push_back("/n");
+    PlainRun runs[4];
+    std::thread threads[] = {
+        std::thread([&] { runs[0] = readOnly.Run(change); }),
+        std::thread([&] { runs[1] = readOnly.Run(dry); }),
+        std::thread([&] { runs[2] = held.Run(change); }),
+        std::thread([&] { runs[3] = held.Run(dry); }),
+    };
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int i : {0, 2}) {
+        EXPECT_EQ(runs[i].Code, 103) << i;
+        EXPECT_EQ(runs[i + 1].Code, runs[i].Code) << i;
+        EXPECT_EQ(runs[i + 1].Out, runs[i].Out) << i;
+        EXPECT_EQ(runs[i + 1].Err, runs[i].Err) << i;
+        EXPECT_NE(runs[i].Err.find("tarv: TARVREA.DAT"), std::string::npos) << runs[i].Err;
+    }
+    EXPECT_EQ(readOnly.Table(), JoinRecords(Pattern(3)));
+    EXPECT_EQ(held.Table(), JoinRecords(Pattern(3)));
+}
+
+// /v on a real run says what it did, in the dry run's lines.
+TEST(ScriptVerbose, SaysWhatTheRunDid) {
+    Board board(Pattern(3));
+    PlainRun dry = board.Run({"/a:1..3", "/s:11", "/d:c:\\fresh", "/n"});
+    EXPECT_EQ(dry.Code, 0) << dry.Err;
+    EXPECT_EQ(board.Table(), JoinRecords(Pattern(3)));
+    PlainRun run = board.Run({"/a:1..3", "/s:11", "--verbose", "/d:c:\\fresh"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, dry.Out);
+    EXPECT_EQ(run.Err, "tarv: made the folder C:\\FRESH\\\ntarv: 3 areas changed, 1 folder made\n");
+    EXPECT_EQ(dry.Err,
+              "tarv: would make the folder C:\\FRESH\\\n"
+              "tarv: 3 areas would change, 1 folder would be made\n");
+    std::vector<std::string> expected = Pattern(3);
+    for (std::string& record : expected) {
+        SetLevel(record, 11);
+        PutString(record, tarv_e2e::DownloadPathAt, "C:\\FRESH\\");
+    }
+    EXPECT_EQ(board.Table(), JoinRecords(expected));
+    EXPECT_TRUE(fs::is_directory(board.dir.File("c/FRESH")));
 }
 
 }  // namespace
