@@ -16,7 +16,7 @@ extern char** environ;
 namespace tarv_bench {
 
 ProcessRun RunProcess(const std::vector<std::string>& argv, const std::string& dir,
-                      const std::string& input) {
+                      const std::string& input, char* const* envp) {
     ProcessRun run;
     std::vector<char*> args;
     for (const std::string& arg : argv)
@@ -31,7 +31,8 @@ ProcessRun RunProcess(const std::vector<std::string>& argv, const std::string& d
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     pid_t pid = -1;
     auto start = SteadyClock::now();
-    int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(),
+                              envp != nullptr ? envp : environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0)
         return run;

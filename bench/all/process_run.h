@@ -13,9 +13,10 @@ struct ProcessRun {
 };
 
 // Runs argv (argv[0] looked up in PATH) in dir with standard input from
-// input ("/dev/null" when empty) and standard output and error to /dev/null.
+// input ("/dev/null" when empty) and standard output and error to /dev/null;
+// in envp's environment where given, this program's own otherwise.
 ProcessRun RunProcess(const std::vector<std::string>& argv, const std::string& dir,
-                      const std::string& input);
+                      const std::string& input, char* const* envp = nullptr);
 
 // Runs argv the same way and reads its peak resident memory (VmHWM) as it
 // ends, stopped there under ptrace: ru_maxrss would count the memory of the

@@ -1,13 +1,10 @@
 #include "bench/all/share_runs.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
+#include "bench/all/process_run.h"
 #include "bench/all/tarv_session.h"
 
 extern char** environ;
@@ -47,36 +44,17 @@ std::vector<std::string> Merged(const Environment& env) {
 
 SharedRun RunShared(const ShareFolder& share, const std::vector<std::string>& argv,
                     const Environment& env, const std::string& input) {
-    SharedRun run;
     std::vector<std::string> merged = Merged(env);
     std::vector<char*> envp;
     for (std::string& entry : merged)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    std::string in = input.empty() ? "/dev/null" : input;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, share.Folder().c_str());
-    tarv_tools::ShareCounts before = share.Counts();
-    pid_t pid = -1;
-    auto start = SteadyClock::now();
-    int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0)
-        return run;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.Micros = Micros(start, SteadyClock::now());
-    run.Exited = WIFEXITED(status);
-    run.Code = run.Exited ? WEXITSTATUS(status) : -1;
+    const tarv_tools::ShareCounts before = share.Counts();
+    const ProcessRun done = RunProcess(argv, share.Folder(), input, envp.data());
+    SharedRun run;
+    run.Exited = done.Exited;
+    run.Code = done.Code;
+    run.Micros = done.Micros;
     run.Calls = tarv_tools::CountsSince(before, share.Counts());
     return run;
 }

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,20 @@
 #include "tests/e2e/holder.h"
 
 namespace tarv_e2e {
+
+// Runs a shell command and gives its standard output.
+inline std::string Capture(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
 
 // The bytes of a whole table of areas.
 inline std::string TableBytes(const std::vector<Area>& areas) {

@@ -127,6 +127,9 @@ TEST(EditPath, AcceptedEntriesAreStoredWithOneBackslash) {
         {'u', "C:\\TOP", "C:\\TOP\\", "TOP"},
         {'u', "C:\\TOP\\SUB", "C:\\TOP\\SUB\\", "TOP/SUB"},
         {'U', "c:\\bbs", "C:\\BBS\\", nullptr},
+        // "/" separates levels as a backslash does, and is stored as one.
+        {'d', "c:/bbs/files/", "C:\\BBS\\FILES\\", nullptr},
+        {'u', "C:/TOP/NEXT", "C:\\TOP\\NEXT\\", "TOP/NEXT"},
     };
     Board board(TwoAreas, DriveFolders);
     Session s;

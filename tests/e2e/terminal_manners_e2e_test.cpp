@@ -18,6 +18,8 @@
 
 namespace {
 
+using tarv_e2e::Capture;
+
 using namespace tarv_e2e;
 
 constexpr const char* DescriptionPrompt = "New Area Description? ";
@@ -155,20 +157,6 @@ TEST(Paste, WithItsEndLostGivesTheKeysBack) {
     EXPECT_TRUE(WaitForRecordLine(s, RecordLine(2, 2))) << s.ScreenText();
     Quit(s);
     EXPECT_TRUE(SameBytes(board.Table(), board.Bytes)) << "the pasted T toggled nothing";
-}
-
-// Runs a shell command and gives its standard output.
-std::string Capture(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
 }
 
 // Row (1-based) of what capture-pane printed, blanks cut at the end.

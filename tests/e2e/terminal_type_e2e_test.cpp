@@ -19,6 +19,8 @@
 
 namespace {
 
+using tarv_e2e::Capture;
+
 using namespace tarv_e2e;
 
 constexpr int Wait = 10000;
@@ -150,20 +152,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CharsetCase{"cp437", {{"LC_ALL", "C.UTF-8"}, {"TARV_CHARSET", "cp437"}}},
                       CharsetCase{"ascii", {{"LC_ALL", "C.UTF-8"}, {"TARV_CHARSET", "ascii"}}}),
     [](const ::testing::TestParamInfo<CharsetCase>& info) { return std::string(info.param.Name); });
-
-// Runs a shell command and gives its standard output.
-std::string Capture(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
