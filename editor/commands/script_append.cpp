@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/commands/area_import.h"
+#include "editor/commands/failure_advice.h"
 #include "editor/commands/response_file.h"
 #include "editor/commands/script_output.h"
 #include "editor/commands/script_records.h"
@@ -30,8 +31,8 @@ int NewAreaBase(const AreaTable& table, int count, AreaRecord& last, bool& haveL
         return platform::FileOk;
     int result = ReadAreaRecord(table, static_cast<int16_t>(count - 1), last);
     if (result != platform::FileOk)
-        SayMessage("No area added: reading area " + std::to_string(count) + " failed with error " +
-                   std::to_string(result) + ".");
+        SayMessage("No area added: reading area " + std::to_string(count) +
+                   " failed: " + ResultInWords(result) + ".");
     return result;
 }
 
@@ -64,7 +65,7 @@ int AppendNewAreas(AreaTable& table, const std::vector<FieldChanges>& areas, boo
         result = AppendArea(NewAreaRecord(haveLast ? &last : nullptr, areas[i]), index);
         if (result != platform::FileOk) {
             SayMessage("No more areas added: adding the " + std::to_string(i + 1) +
-                       ". failed with error " + std::to_string(result) + ".");
+                       ". failed: " + ResultInWords(result) + ".");
             return result;
         }
     }
@@ -92,8 +93,7 @@ bool ReadImportLines(const std::string& name, const std::string& label,
     if (file.Fd >= 0)
         platform::CloseTextFile(file);
     if (result != platform::FileOk) {
-        SayMessage("/import: " + label + " could not be read: error " + std::to_string(result) +
-                   ".");
+        SayMessage("/import: " + label + " could not be read: " + ResultInWords(result) + ".");
         return false;
     }
     if (lines.empty() || !IsAreaListHeader(lines.front())) {

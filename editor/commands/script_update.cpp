@@ -6,6 +6,7 @@
 
 #include "editor/commands/area_selection.h"
 #include "editor/commands/command_update.h"
+#include "editor/commands/failure_advice.h"
 #include "editor/commands/script_output.h"
 #include "editor/commands/script_records.h"
 #include "editor/fields/check_path.h"
@@ -26,9 +27,7 @@ std::string NotUpdated(int area, int result, bool dryRun) {
                              (dryRun ? " would not be updated: " : " was not updated: ");
     if (result == AreaKeptChanging)
         return head + "another program kept changing it.";
-    if (result == platform::LockViolation)
-        return head + "another program kept it locked.";
-    return head + "it failed with error " + std::to_string(result) + ".";
+    return head + ResultInWords(result) + ".";
 }
 
 // The paths of changes whose folder is not there yet: the run makes them.

@@ -132,7 +132,7 @@ void MendAtStart(void (*report)(const MendOutcome&)) {
 }
 
 void SayMendLine(const MendOutcome& outcome) {
-    platform::WriteStandardError(outcome.Text() + "\n");
+    platform::WriteStandardError("tarv: " + outcome.Text() + "\n");
 }
 
 void ShowMendNotice(const MendOutcome& outcome) {

@@ -485,7 +485,7 @@ TEST(List, LockedRecordSaysSoOnStandardError) {
     EXPECT_EQ(run.Code, 33);
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err,
-              std::string("No list written: reading area 3 failed with error 33.\n") + LockedThird);
+              std::string("tarv: no list written: area 3 could not be read.\n") + LockedThird);
 }
 
 TEST(List, WaitsForAProgramThatHoldsTheFile) {

@@ -716,3 +716,33 @@ TEST(ScriptVerbose, SaysWhatTheRunDid) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record another program keeps locked is said in words, on a line of
+// tarv's own, and the other areas are written.
+TEST(ScriptMessages, LockedRecordSaysSoInWords) {
+    Board board(Pattern(5));
+    tarv_e2e::Holder holder;
+    ASSERT_TRUE(holder.Start("record=2", board.dir.File("TARVREA.DAT"), 14));
+    PlainRun run = board.Run({"/a:1..5", "/s:20", "/v"});
+    EXPECT_EQ(run.Code, 33);
+    EXPECT_NE(run.Err.find("tarv: Area 3 was not updated: another program kept the record "
+                           "locked.\n"),
+              std::string::npos)
+        << run.Err;
+    size_t start = 0;
+    while (start < run.Err.size()) {
+        EXPECT_EQ(run.Err.compare(start, 6, "tarv: "), 0) << run.Err.substr(start);
+        start = run.Err.find('\n', start) + 1;
+        if (start == 0)
+            break;
+    }
+    EXPECT_EQ(run.Err.find("error 33"), std::string::npos) << run.Err;
+    std::vector<std::string> expected = Pattern(5);
+    for (int i : {0, 1, 3, 4})
+        SetLevel(expected[i], 20);
+    EXPECT_EQ(board.Table(), JoinRecords(expected));
+}
+
+}  // namespace
