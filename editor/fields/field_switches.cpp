@@ -19,7 +19,7 @@ void Compare(std::string& out, int area, const char* field, const std::string& b
 // A text or path in quotes, so that a blank at its end shows; a quote in it
 // is marked, and a byte the glyphs left below the blank is given in hex.
 std::string Quoted(const std::string& text) {
-    static const char Hex[] = "0123456789ABCDEF";
+    static constexpr char Hex[] = "0123456789ABCDEF";
     std::string out = "\"";
     for (char ch : text) {
         const auto byte = static_cast<unsigned char>(ch);
