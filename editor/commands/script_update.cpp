@@ -30,23 +30,6 @@ std::string NotUpdated(int area, int result, bool dryRun) {
     return head + ResultInWords(result) + ".";
 }
 
-// The paths of changes whose folder is not there yet: the run makes them.
-std::vector<ShortString> FoldersToMake(const FieldChanges& changes) {
-    std::vector<ShortString> folders;
-    for (const auto& path : {changes.Download, changes.Upload}) {
-        std::string host;
-        if (!path)
-            continue;
-        const ShortString tidy = TidyPath(*path);
-        bool listed = false;
-        for (const ShortString& folder : folders)
-            listed = listed || folder == tidy;
-        if (!listed && platform::FindDirectory(tidy.view(), host) != 0)
-            folders.push_back(tidy);
-    }
-    return folders;
-}
-
 std::string Count(size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -91,6 +74,22 @@ int ChangeOneByOne(const AreaTable& table, const std::vector<int>& areas,
     return code != 0 ? code : printed;
 }
 }  // namespace
+
+std::vector<ShortString> FoldersToMake(const FieldChanges& changes,
+                                       std::vector<ShortString> folders) {
+    for (const auto& path : {changes.Download, changes.Upload}) {
+        std::string host;
+        if (!path)
+            continue;
+        const ShortString tidy = TidyPath(*path);
+        bool listed = false;
+        for (const ShortString& folder : folders)
+            listed = listed || folder == tidy;
+        if (!listed && platform::FindDirectory(tidy.view(), host) != 0)
+            folders.push_back(tidy);
+    }
+    return folders;
+}
 
 bool MakeChangedPaths(const FieldChanges& changes) {
     for (const auto& path : {changes.Download, changes.Upload}) {

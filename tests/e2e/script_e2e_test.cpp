@@ -388,7 +388,8 @@ TEST(ScriptDryRun, EachKindOfChange) {
         {{"/add", "/d:c:\\x", "/u:c:\\y", "/f:New one", "/s:50", "/n"},
          "new area 4: security 50, access equal-or-greater, preview yes, description \"New one\", "
          "download path \"C:\\X\\\", upload path \"C:\\Y\\\"\n",
-         ""},
+         "tarv: would make the folder C:\\X\\\ntarv: would make the folder C:\\Y\\\n"
+         "tarv: 1 area would be added, 2 folders would be made\n"},
     };
     for (const Case& c : cases) {
         std::string args = ::testing::PrintToString(c.args);
@@ -408,6 +409,9 @@ TEST(ScriptDryRun, EachKindOfChange) {
     EXPECT_EQ(run.Out,
               "new area 4: security 5, access equal, preview no, description \"In\", download path "
               "\"C:\\IN\\\", upload path \"C:\\IN\\\"\n");
+    EXPECT_EQ(run.Err,
+              "tarv: would make the folder C:\\IN\\\n"
+              "tarv: 1 area would be added, 1 folder would be made\n");
     EXPECT_EQ(board.Table(), JoinRecords(Pattern(3)));
 }
 
@@ -662,8 +666,8 @@ namespace {
 
 // The dry run opens as the real run does: on a table nobody may write, and
 // on one another program holds past the retries, it ends as the real run
-// ends, with the same lines, and nothing changes. The four runs go side by
-// side, each waiting out the retries.
+// ends, with the same lines, and nothing changes; so does the dry run of an
+// added area. The runs go side by side, each waiting out the retries.
 TEST(ScriptDryRun, ReadOnlyAndHeldEndAsTheRealRun) {
     Board readOnly(Pattern(3));
     ASSERT_EQ(::chmod(readOnly.dir.File("TARVREA.DAT").c_str(), 0444), 0);
@@ -673,16 +677,21 @@ TEST(ScriptDryRun, ReadOnlyAndHeldEndAsTheRealRun) {
     const std::vector<std::string> change = {"/a:1..2", "/s:20"};
     std::vector<std::string> dry = change;
     dry.push_back("/n");
-    PlainRun runs[4];
+    const std::vector<std::string> add = {"/add", "/d:c:\\", "/u:c:\\", "/f:New", "/s:5"};
+    std::vector<std::string> dryAdd = add;
+    dryAdd.push_back("--dry-run");
+    PlainRun runs[6];
     std::thread threads[] = {
         std::thread([&] { runs[0] = readOnly.Run(change); }),
         std::thread([&] { runs[1] = readOnly.Run(dry); }),
         std::thread([&] { runs[2] = held.Run(change); }),
         std::thread([&] { runs[3] = held.Run(dry); }),
+        std::thread([&] { runs[4] = readOnly.Run(add); }),
+        std::thread([&] { runs[5] = readOnly.Run(dryAdd); }),
     };
     for (std::thread& thread : threads)
         thread.join();
-    for (int i : {0, 2}) {
+    for (int i : {0, 2, 4}) {
         EXPECT_EQ(runs[i].Code, 103) << i;
         EXPECT_EQ(runs[i + 1].Code, runs[i].Code) << i;
         EXPECT_EQ(runs[i + 1].Out, runs[i].Out) << i;
