@@ -104,7 +104,12 @@ bool CheckFieldRequest(const FieldRequest& request, PathProbe probe, FieldChange
                  {"/u", request.Upload, changes.Upload}};
     for (const auto& path : paths) {
         ShortString stored;
-        if (path.Value && CheckScriptPath(*path.Value, probe, stored, why, changes.Download))
+        // The prompt drops blanks as they are typed; a value given whole
+        // that holds one is refused rather than stored as another path.
+        if (path.Value && path.Value->find(' ') != std::string::npos)
+            refusals.push_back(std::string(path.Name) + ": a path holds no blank: \"" +
+                               *path.Value + "\"");
+        else if (path.Value && CheckScriptPath(*path.Value, probe, stored, why, changes.Download))
             path.Into = stored;
         else if (path.Value)
             refusals.push_back(std::string(path.Name) + ": " + why);

@@ -195,6 +195,7 @@ TEST(ScriptRefusals, NothingWrittenNothingMade) {
          false},
         {{"/a:all", "/f:"}, "/f: the description is empty", false},
         {{"/a:all", "/e:maybe"}, "/e: yes or no, not \"maybe\"", false},
+        {{"/a:1", "/d:c:\\new dl"}, "/d: a path holds no blank: \"c:\\new dl\"", false},
         {{"/a:all", "/p:1", "/n"}, "/p: yes or no, not \"1\"", false},
         {{"/n"},
          "no command: name areas with /a:AREAS, or give /add, /import:FILE, /check or /list",
