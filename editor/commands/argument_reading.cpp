@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/commands/area_selection.h"
+#include "editor/commands/field_selection.h"
 #include "editor/fields/field_table.h"
 #include "editor/store/area_table.h"
 
@@ -294,14 +295,18 @@ ArgumentReading ReadScript(const CommandLine& line, const std::vector<Given>& gi
     if (reading.Kind == CommandKind::Change) {
         std::vector<int> areas;
         std::string why;
+        FieldSelection selection;
         // The range against the table is checked once it is counted.
-        if (!ParseAreaSelection(*reading.Switches.Areas, static_cast<int>(MostRecords), areas,
-                                why) &&
-            why.rfind("there is no area", 0) != 0) {
+        if (IsFieldSelection(*reading.Switches.Areas)) {
+            if (!ParseFieldSelection(*reading.Switches.Areas, selection, why))
+                reading.Problem = "tarv: /a: " + Shown(why);
+        } else if (!ParseAreaSelection(*reading.Switches.Areas, static_cast<int>(MostRecords),
+                                       areas, why) &&
+                   why.rfind("there is no area", 0) != 0) {
             reading.Problem = "tarv: /a: " + Shown(why);
-        } else if (!AnyFieldSwitch(reading.Switches.Fields)) {
-            reading.Problem = "tarv: /a names areas, but no field switch says what to change";
         }
+        if (reading.Problem.empty() && !AnyFieldSwitch(reading.Switches.Fields))
+            reading.Problem = "tarv: /a names areas, but no field switch says what to change";
     }
     return reading;
 }

@@ -73,9 +73,11 @@ std::string HelpUsage(const std::string& range) {
            "       tarv /check             report problems in the table\n"
            "       tarv /list              print the table as tab-separated text\n"
            "       tarv --help | --version\n"
-           "AREAS: N, N..M, N,M,... or all. FIELD: /s:LEVEL /d:PATH /u:PATH /f:TEXT\n"
-           "/e:yes|no (access equal) /p:yes|no (preview). /n or --dry-run: show, change\n"
-           "nothing. /v or --verbose: show what was changed. A value is its whole argument.\n"
+           "AREAS: N, N..M, N,M,..., all, or X=VALUE: the areas whose field X (s d u f e p)\n"
+           "holds VALUE, a text's start with * ('/a:d=C:\\OLD\\*'). FIELD: /s:LEVEL /d:PATH\n"
+           "/u:PATH /f:TEXT /e:yes|no (access equal) /p:yes|no (preview). A value is its\n"
+           "whole argument. /n or --dry-run: show, change nothing. /v or --verbose: show\n"
+           "what was changed.\n"
            "LEVEL is a number, decimal or $ and hexadecimal; quote a negative one twice,\n"
            "for tarv and for the shell: tarv /a:3 '/s:\"-5\"'\n" +
            range + "\n";

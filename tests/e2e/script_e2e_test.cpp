@@ -756,3 +756,50 @@ TEST(ScriptMessages, LockedRecordSaysSoInWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// /a:FIELD=VALUE names the areas by what they hold: a dry run first, then
+// the move of one drive's areas, the others untouched.
+TEST(ScriptFieldSelection, MovesTheAreasThatHoldAPath) {
+    std::vector<std::string> records = Pattern(5);
+    for (int i : {1, 3})
+        PutString(records[i], tarv_e2e::DownloadPathAt, "C:\\OLD\\F" + std::to_string(i) + "\\");
+    PutString(records[4], tarv_e2e::DownloadPathAt, "C:\\OLDER\\");
+    Board board(records);
+    PlainRun dry = board.Run({"/a:d=c:\\old\\*", "/d:c:\\new", "/n"});
+    EXPECT_EQ(dry.Code, 0) << dry.Err;
+    EXPECT_EQ(dry.Out,
+              "area 2: download path \"C:\\OLD\\F1\\\" -> \"C:\\NEW\\\"\n"
+              "area 4: download path \"C:\\OLD\\F3\\\" -> \"C:\\NEW\\\"\n");
+    EXPECT_EQ(dry.Err,
+              "tarv: would make the folder C:\\NEW\\\n"
+              "tarv: 2 areas would change, 1 folder would be made\n");
+    EXPECT_EQ(board.Table(), JoinRecords(records));
+    PlainRun run = board.Run({"/a:d=c:\\old\\*", "/d:c:\\new"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    std::vector<std::string> expected = records;
+    for (int i : {1, 3})
+        PutString(expected[i], tarv_e2e::DownloadPathAt, "C:\\NEW\\");
+    EXPECT_EQ(board.Table(), JoinRecords(expected));
+    // A second run finds nothing left to move; a level selects exactly.
+    run = board.Run({"/a:d=c:\\old\\*", "/d:c:\\new"});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_EQ(run.Err, "tarv: no area matches /a:d=c:\\old\\*; nothing changed\n");
+    EXPECT_EQ(board.Table(), JoinRecords(expected));
+    run = board.Run({"/a:s=12", "/s:99"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    SetLevel(expected[2], 99);
+    EXPECT_EQ(board.Table(), JoinRecords(expected));
+    for (const std::vector<std::string>& refused : {std::vector<std::string>{"/a:s=abc", "/s:1"},
+                                                    {"/a:x=1", "/s:1"},
+                                                    {"/a:e=maybe", "/s:1"}}) {
+        run = board.Run(refused);
+        EXPECT_EQ(run.Code, 2) << refused[0];
+        EXPECT_EQ(run.Err.rfind("tarv: /a", 0), 0u) << run.Err;
+        EXPECT_EQ(board.Table(), JoinRecords(expected)) << refused[0];
+    }
+}
+
+}  // namespace
