@@ -803,3 +803,33 @@ TEST(ScriptFieldSelection, MovesTheAreasThatHoldAPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// In a response file a script switch is one line, its value the rest of
+// the line: blanks, dashes and quotes kept.
+TEST(ScriptArguments, ResponseFileLinesAreWholeSwitches) {
+    Board board(Pattern(3));
+    ASSERT_TRUE(board.dir.Write("r", "/a:2..3\n/f:It's \"new\" - see /s:5 \n\n"));
+    PlainRun run = board.Run({"/cmdline:r"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    std::vector<std::string> expected = Pattern(3);
+    for (int i : {1, 2})
+        PutString(expected[i], tarv_e2e::DescriptionAt, "It's \"new\" - see /s:5 ");
+    EXPECT_EQ(board.Table(), JoinRecords(expected));
+    // A word the file holds beside its switch is part of the value, and a
+    // line that is no switch is refused.
+    ASSERT_TRUE(board.dir.Write("r", "/a:1\n/s:7\nstray words\n"));
+    run = board.Run({"/cmdline:r", "/n"});
+    EXPECT_EQ(run.Code, 2);
+    EXPECT_EQ(FirstLine(run.Err), "tarv: stray words is no switch: switches start with / or -");
+    EXPECT_EQ(board.Table(), JoinRecords(expected));
+    // The single-area forms keep their reading: a name cut at its "-" leaves
+    // a switch nobody knows, so the whole line is refused.
+    run = board.Run({"/a:1", "/s:7", "/cmdline:my-list.txt"});
+    EXPECT_EQ(run.Code, 2);
+    EXPECT_EQ(FirstLine(run.Err), "tarv: unknown switch -list.txt");
+    EXPECT_EQ(board.Table(), JoinRecords(expected));
+}
+
+}  // namespace
