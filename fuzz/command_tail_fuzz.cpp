@@ -17,6 +17,7 @@
 #include "editor/commands/area_import.h"
 #include "editor/commands/area_list.h"
 #include "editor/commands/area_selection.h"
+#include "editor/commands/argument_reading.h"
 #include "editor/commands/command_line.h"
 #include "editor/commands/response_file.h"
 #include "editor/commands/script_switches.h"

@@ -1,5 +1,6 @@
 #include "editor/commands/action_mode.h"
 
+#include "editor/commands/argument_reading.h"
 #include "editor/commands/script_switches.h"
 
 namespace tarv::editor {
@@ -17,7 +18,9 @@ ShareMode CountModeFor(const CommandLine& line, const AreaTable& table) {
             return table.WholeReadMode;
         if (switches.Import || switches.Add || !switches.Areas)
             return table.ReadMode;
-        return switches.DryRun ? table.WholeReadMode : table.WriteMode;
+        // A dry run opens as the real run does: the same holders waited for,
+        // the same refusal of a table that cannot be written.
+        return table.WriteMode;
     }
     return HasParameters(line) ? table.WriteMode : table.ReadMode;
 }

@@ -39,8 +39,8 @@ int ListAreas(AreaTable& table) {
     int failed = 0;
     int result = ReadWholeTable(table.WholeReadMode, records, size, failed, table.Retry);
     if (result != platform::FileOk) {
-        console::WriteConsoleLine("No list written: reading area " + std::to_string(failed + 1) +
-                                  " failed with error " + std::to_string(result) + ".");
+        console::WriteConsoleLine("tarv: no list written: area " + std::to_string(failed + 1) +
+                                  " could not be read.");
         console::WriteNoteLine(RecordFailureAdvice(result, failed + 1, false));
         return result;
     }
@@ -49,7 +49,7 @@ int ListAreas(AreaTable& table) {
         list += AreaListLine(static_cast<int>(i + 1), records[i]);
     result = platform::WriteStandardOutput(list);
     if (result != platform::FileOk) {
-        console::WriteConsoleLine("The list could not be written: error " + std::to_string(result) +
+        console::WriteConsoleLine("tarv: the list could not be written: " + ResultInWords(result) +
                                   ".");
     }
     return result;

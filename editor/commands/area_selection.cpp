@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "editor/commands/field_selection.h"
+
 namespace tarv::editor {
 
 namespace {
@@ -96,8 +98,8 @@ bool ParseAreaSelection(std::string_view text, int areaCount, std::vector<int>& 
 }
 
 bool IsManyAreaForm(std::string_view text) {
-    return SameLetters(text, "all") || text.find("..") != std::string_view::npos ||
-           text.find(',') != std::string_view::npos;
+    return SameLetters(text, "all") || IsFieldSelection(text) ||
+           text.find("..") != std::string_view::npos || text.find(',') != std::string_view::npos;
 }
 
 }  // namespace tarv::editor

@@ -12,9 +12,6 @@ using platform::ShortString;
 
 namespace {
 
-// The most the operating system passes after the program name.
-constexpr int TailLimit = 127;
-
 bool EndsValue(char ch) {
     return ch == ' ' || ch == '-' || ch == '/';
 }
@@ -179,8 +176,15 @@ bool HasParameters(const CommandLine& line) {
     return HasWords(line.Tail);
 }
 
-bool ListRequested(const CommandLine& line) {
-    return FindParam(line, "/list", false) != 0 && FindParam(line, "/a", true) == 0;
+bool TailFits(int argc, char** argv) {
+    size_t length = 0;
+    for (int i = 1; i < argc; ++i)
+        length += 1 + std::string_view(argv[i]).size();
+    return length <= static_cast<size_t>(TailLimit);
+}
+
+bool ReadNumber(const ShortString& text, int32_t& number) {
+    return ToNumber(TrimBlanks(text), number);
 }
 
 }  // namespace tarv::editor

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/short_string.h"
 
@@ -12,9 +14,23 @@ namespace tarv::editor {
 // arguments joined by single blanks with one leading blank (at most 127
 // characters), then a blank and each line of the /cmdline response file; at
 // most 255 characters in all.
+// Arguments holds the same switches one to an element, as the shell
+// delivered them, and each response file line whole: the script commands
+// read their values there, where nothing is cut. Cut is set when Tail could
+// not hold all of them.
 struct CommandLine {
     platform::ShortString Tail;
+    std::vector<std::string> Arguments;
+    int ArgumentCount = 0;  // how many of Arguments came from the program's arguments
+    bool Cut = false;
+    bool ArgumentsCut = false;  // the response file was too long to read whole
 };
+
+// The most the operating system passes after the program name.
+inline constexpr int TailLimit = 127;
+
+// True when the arguments make a tail of no more than TailLimit characters.
+bool TailFits(int argc, char** argv);
 
 // The command tail the program's arguments make.
 platform::ShortString JoinCommandTail(int argc, char** argv);
@@ -44,14 +60,14 @@ int32_t ParamNumber(const CommandLine& line, const platform::ShortString& name);
 // untouched).
 bool ReadParamNumber(const CommandLine& line, const platform::ShortString& name, int32_t& number);
 
+// text, without leading and trailing blanks, read by ParamNumber's grammar
+// into number; false (number untouched) when it is none.
+bool ReadNumber(const platform::ShortString& text, int32_t& number);
+
 // text without leading and trailing blanks.
 platform::ShortString TrimBlanks(const platform::ShortString& text);
 
 // True when line.Tail holds a word.
 bool HasParameters(const CommandLine& line);
-
-// True when the table listing was asked for: /list, and no /a (which asks
-// for the update).
-bool ListRequested(const CommandLine& line);
 
 }  // namespace tarv::editor

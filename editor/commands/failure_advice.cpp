@@ -16,9 +16,16 @@ std::string Octal(unsigned mode) {
     return text;
 }
 
-// What a result code means, for the codes without advice of their own.
-std::string Meaning(int result) {
+}  // namespace
+
+std::string ResultInWords(int result) {
     switch (result) {
+        case platform::LockViolation:
+            return "another program kept the record locked";
+        case platform::DiskReadError:
+            return "the file ended before the record";
+        case platform::FileNotOpen:
+            return "the table could not be opened";
         case platform::AccessDenied:
             return "access was denied";
         case platform::DiskWriteError:
@@ -32,6 +39,12 @@ std::string Meaning(int result) {
         default:
             return "the system answered with result code " + std::to_string(result);
     }
+}
+
+namespace {
+
+std::string Meaning(int result) {
+    return ResultInWords(result);
 }
 
 // An open of the table that the retries gave up on: the directory entry

@@ -13,6 +13,10 @@ namespace tarv::editor {
 // screen reaches.
 std::string RuntimeErrorAdvice(int result, uint16_t place, std::string_view responseFile);
 
+// What a result code means, in words: "another program kept the record
+// locked", "access was denied".
+std::string ResultInWords(int result);
+
 // For a record of area (1-based) that could not be read or written whole
 // after the retries.
 std::string RecordFailureAdvice(int result, int area, bool writing);

@@ -17,8 +17,12 @@ using platform::ShortString;
 
 namespace {
 
-// The most of one response file line that is taken.
+// The most of one response file line the tail takes.
 constexpr size_t LineLimit = 255;
+// The most of one line that is read: a longer one is no switch of tarv.
+constexpr size_t ReadLimit = 65536;
+// The most of a response file that is read for the script commands.
+constexpr size_t ArgumentBytesLimit = size_t{1} << 20;
 
 // Opens the response file by its name; a plain name that is not there is
 // also looked for without regard to case, as the PC found it.
@@ -35,30 +39,48 @@ int OpenResponseFile(const std::string& name, platform::TextFile& file) {
 }  // namespace
 
 CommandLine InitCommandTail(int argc, char** argv) {
-    CommandLine line{JoinCommandTail(argc, argv)};
+    CommandLine line;
+    line.Tail = JoinCommandTail(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        line.Arguments.emplace_back(argv[i]);
+    line.ArgumentCount = static_cast<int>(line.Arguments.size());
+    line.Cut = !TailFits(argc, argv);
     if (!ParamText(line, "/cmdline").empty())
         ReadResponseFile(line);
     return line;
 }
 
-// Reading stops once the tail is full: nothing later could be kept, and
-// a file without end (a pipe fed for ever) is read no further.
+// Reading stops at ArgumentBytesLimit: a file without end (a pipe fed for
+// ever) is read no further, and what it held is refused as cut. Each line
+// is also kept whole as one argument; a blank line holds none.
 void ReadResponseFile(CommandLine& commandLine) {
     std::string name = ParamText(commandLine, "/cmdline").str();
     ShortString& tail = commandLine.Tail;
     platform::TextFile file;
     if (OpenResponseFile(name, file) != platform::FileOk)
         return;
-    while (tail.size() < ShortString::Capacity) {
+    size_t taken = 0;
+    while (taken < ArgumentBytesLimit) {
         bool atEnd = true;
         IoCheck(platform::TextFileAtEnd(file, atEnd), ResponseEndPlace, name);
         if (atEnd)
             break;
         std::string line;
-        IoCheck(platform::ReadTextLine(file, line, LineLimit), ResponseLinePlace, name);
-        tail += ' ';
-        tail += std::string_view(line);
+        IoCheck(platform::ReadTextLine(file, line, ReadLimit), ResponseLinePlace, name);
+        const std::string_view kept = std::string_view(line).substr(0, LineLimit);
+        if (kept.size() < line.size() || tail.size() + 1 + kept.size() > ShortString::Capacity)
+            commandLine.Cut = true;
+        if (tail.size() < ShortString::Capacity) {
+            tail += ' ';
+            tail += kept;
+        }
+        taken += line.size() + 1;
+        const size_t first = line.find_first_not_of(" \t");
+        if (first != std::string::npos)
+            commandLine.Arguments.push_back(line.substr(first));
     }
+    if (taken >= ArgumentBytesLimit)
+        commandLine.ArgumentsCut = true;
     IoCheck(platform::CloseTextFile(file), ResponseClosePlace, name);
 }
 

@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "editor/commands/area_import.h"
+#include "editor/commands/failure_advice.h"
+#include "editor/commands/io_check.h"
 #include "editor/commands/response_file.h"
 #include "editor/commands/script_output.h"
 #include "editor/commands/script_records.h"
 #include "editor/commands/script_update.h"
 #include "editor/fields/path_would_pass.h"
 #include "editor/store/area_file.h"
+#include "editor/store/io_places.h"
 #include "editor/store/record_write.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
@@ -30,8 +33,8 @@ int NewAreaBase(const AreaTable& table, int count, AreaRecord& last, bool& haveL
         return platform::FileOk;
     int result = ReadAreaRecord(table, static_cast<int16_t>(count - 1), last);
     if (result != platform::FileOk)
-        SayMessage("No area added: reading area " + std::to_string(count) + " failed with error " +
-                   std::to_string(result) + ".");
+        SayMessage("No area added: reading area " + std::to_string(count) +
+                   " failed: " + ResultInWords(result) + ".");
     return result;
 }
 
@@ -49,11 +52,25 @@ int AppendNewAreas(AreaTable& table, const std::vector<FieldChanges>& areas, boo
     if (result != platform::FileOk)
         return result;
     if (dryRun) {
+        // The real run's open for its first write, so that a table nobody
+        // may write, or one held past the retries, ends the dry run as it
+        // would end the real one.
+        IoCheck(platform::SeekFile(UseAreaFile(WriteDenyAll), 0), WriteAreaPlace);
+        DoneWithAreaFile();
         std::string text;
-        for (size_t i = 0; i < areas.size(); ++i)
+        std::vector<ShortString> folders;
+        for (size_t i = 0; i < areas.size(); ++i) {
             text += DescribeNewArea(count + static_cast<int>(i) + 1,
                                     NewAreaRecord(haveLast ? &last : nullptr, areas[i]));
-        return PrintResults(text);
+            folders = FoldersToMake(areas[i], folders);
+        }
+        for (const ShortString& folder : folders)
+            SayMessage("would make the folder " + folder.str() + "\\");
+        const int printed = PrintResults(text);
+        SayMessage(std::to_string(areas.size()) + (areas.size() == 1 ? " area" : " areas") +
+                   " would be added, " + std::to_string(folders.size()) +
+                   (folders.size() == 1 ? " folder" : " folders") + " would be made");
+        return printed;
     }
     for (const FieldChanges& area : areas) {
         if (!MakeChangedPaths(area))
@@ -64,7 +81,7 @@ int AppendNewAreas(AreaTable& table, const std::vector<FieldChanges>& areas, boo
         result = AppendArea(NewAreaRecord(haveLast ? &last : nullptr, areas[i]), index);
         if (result != platform::FileOk) {
             SayMessage("No more areas added: adding the " + std::to_string(i + 1) +
-                       ". failed with error " + std::to_string(result) + ".");
+                       ". failed: " + ResultInWords(result) + ".");
             return result;
         }
     }
@@ -92,8 +109,7 @@ bool ReadImportLines(const std::string& name, const std::string& label,
     if (file.Fd >= 0)
         platform::CloseTextFile(file);
     if (result != platform::FileOk) {
-        SayMessage("/import: " + label + " could not be read: error " + std::to_string(result) +
-                   ".");
+        SayMessage("/import: " + label + " could not be read: " + ResultInWords(result) + ".");
         return false;
     }
     if (lines.empty() || !IsAreaListHeader(lines.front())) {

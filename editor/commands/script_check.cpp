@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/commands/failure_advice.h"
 #include "editor/commands/script_output.h"
 #include "editor/commands/script_records.h"
 #include "editor/commands/table_check.h"
@@ -26,7 +27,7 @@ int CheckWholeTable(const AreaTable& table) {
     int result = ReadTableFacts(table, facts, failedArea);
     if (result != platform::FileOk) {
         SayMessage("No check made: reading area " + std::to_string(failedArea) +
-                   " failed with error " + std::to_string(result) + ".");
+                   " failed: " + ResultInWords(result) + ".");
         return result;
     }
     std::string text;

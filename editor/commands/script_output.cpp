@@ -1,5 +1,6 @@
 #include "editor/commands/script_output.h"
 
+#include "editor/commands/failure_advice.h"
 #include "editor/commands/script_records.h"
 #include "editor/commands/usage_text.h"
 #include "platform/files.h"
@@ -25,7 +26,7 @@ int RefuseWithUsage(const AreaTable& table, const std::vector<std::string>& line
 int PrintResults(const std::string& text) {
     int result = platform::WriteStandardOutput(text);
     if (result != platform::FileOk)
-        SayMessage("the results could not be written: error " + std::to_string(result) + ".");
+        SayMessage("the results could not be written: " + ResultInWords(result) + ".");
     return result;
 }
 

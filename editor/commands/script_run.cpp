@@ -1,5 +1,6 @@
 #include "editor/commands/script_run.h"
 
+#include "editor/commands/argument_reading.h"
 #include "editor/commands/script_append.h"
 #include "editor/commands/script_check.h"
 #include "editor/commands/script_output.h"

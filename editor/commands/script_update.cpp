@@ -1,16 +1,21 @@
 #include "editor/commands/script_update.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/commands/area_selection.h"
 #include "editor/commands/command_update.h"
+#include "editor/commands/failure_advice.h"
+#include "editor/commands/field_selection.h"
 #include "editor/commands/script_output.h"
 #include "editor/commands/script_records.h"
 #include "editor/fields/check_path.h"
 #include "editor/fields/path_would_pass.h"
 #include "editor/fields/tidy_path.h"
+#include "editor/store/area_change.h"
 #include "editor/store/area_file.h"
+#include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -18,33 +23,106 @@ namespace tarv::editor {
 
 namespace {
 
-std::string NotUpdated(int area, int result) {
+std::string NotUpdated(int area, int result, bool dryRun) {
+    const std::string head = "Area " + std::to_string(area) +
+                             (dryRun ? " would not be updated: " : " was not updated: ");
     if (result == AreaKeptChanging)
-        return "Area " + std::to_string(area) +
-               " was not updated: another program kept changing it.";
-    return "Area " + std::to_string(area) + " was not updated: it failed with error " +
-           std::to_string(result) + ".";
+        return head + "another program kept changing it.";
+    return head + ResultInWords(result) + ".";
 }
 
-// Every area read through the one open of the action.
-int DryRun(const AreaTable& table, const std::vector<int>& areas, const FieldChanges& changes) {
+std::string Count(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The dry run's summary, and /v's for a real run.
+std::string Summary(size_t areas, size_t folders, bool dryRun) {
+    if (dryRun)
+        return Count(areas, "area", "areas") + " would change, " +
+               Count(folders, "folder", "folders") + " would be made";
+    return Count(areas, "area", "areas") + " changed, " + Count(folders, "folder", "folders") +
+           " made";
+}
+
+// How a run one area at a time goes: without the writes on a dry run, its
+// lines and summary said when it speaks, and with still an area that no
+// longer holds what selected it, once locked, left as it is.
+struct OneByOne {
+    bool DryRun = false;
+    bool Speak = true;
+    const FieldSelection* Still = nullptr;
+};
+
+// Each area by itself, as the real run locks and reads it, so that its
+// lines say what happened to it.
+int ChangeOneByOne(const AreaTable& table, const std::vector<int>& areas,
+                   const FieldChanges& changes, OneByOne how, size_t folders) {
     std::string text;
-    HoldAreaFile(table.WholeReadMode);
+    size_t changed = 0;
+    int code = 0;
     for (int area : areas) {
+        std::string lines;
+        const AreaChangeOutcome outcome =
+            ChangeArea(table, static_cast<int16_t>(area - 1),
+                       [&](const AreaRecord& asRead) -> std::optional<AreaRecord> {
+                           if (how.Still != nullptr && !FieldMatches(*how.Still, asRead))
+                               return std::nullopt;
+                           const AreaRecord after = WithChanges(asRead, changes);
+                           lines = DescribeChanges(area, asRead, after);
+                           return how.DryRun ? std::nullopt : std::optional<AreaRecord>(after);
+                       });
+        if (outcome.Result != platform::FileOk) {
+            SayMessage(NotUpdated(area, outcome.Result, how.DryRun));
+            if (code == 0)
+                code = outcome.Result;
+            continue;
+        }
+        if (!lines.empty())
+            ++changed;
+        text += lines;
+    }
+    if (!how.Speak)
+        return code;
+    const int printed = PrintResults(text);
+    SayMessage(Summary(changed, folders, how.DryRun));
+    return code != 0 ? code : printed;
+}
+
+// The areas whose field holds what selection asks, read through the
+// action's open; 0 or the failing read's code (said).
+int SelectByField(const AreaTable& table, const FieldSelection& selection, int count,
+                  std::vector<int>& areas) {
+    for (int area = 1; area <= count; ++area) {
         AreaRecord record;
-        int result = ReadAreaRecord(table, static_cast<int16_t>(area - 1), record);
+        const int result = ReadAreaRecord(table, static_cast<int16_t>(area - 1), record);
         if (result != platform::FileOk) {
-            ReleaseAreaFile();
-            SayMessage(NotUpdated(area, result));
+            SayMessage("No area changed: reading area " + std::to_string(area) +
+                       " failed: " + ResultInWords(result) + ".");
             return result;
         }
-        text += DescribeChanges(area, record, WithChanges(record, changes));
+        if (FieldMatches(selection, record))
+            areas.push_back(area);
     }
-    ReleaseAreaFile();
-    return PrintResults(text);
+    return platform::FileOk;
 }
 
 }  // namespace
+
+std::vector<ShortString> FoldersToMake(const FieldChanges& changes,
+                                       std::vector<ShortString> folders) {
+    for (const auto& path : {changes.Download, changes.Upload}) {
+        std::string host;
+        if (!path)
+            continue;
+        const ShortString tidy = TidyPath(*path);
+        bool listed = false;
+        for (const ShortString& folder : folders)
+            listed = listed || folder == tidy;
+        if (!listed && platform::FindDirectory(tidy.view(), host) != 0)
+            folders.push_back(tidy);
+    }
+    return folders;
+}
 
 bool MakeChangedPaths(const FieldChanges& changes) {
     for (const auto& path : {changes.Download, changes.Upload}) {
@@ -61,7 +139,11 @@ bool MakeChangedPaths(const FieldChanges& changes) {
 int UpdateSelectedAreas(AreaTable& table, const ScriptSwitches& switches) {
     std::vector<int> areas;
     std::string why;
-    if (!ParseAreaSelection(*switches.Areas, CountTableAreas(table), areas, why))
+    FieldSelection selection;
+    const bool byField = IsFieldSelection(*switches.Areas);
+    if (byField && !ParseFieldSelection(*switches.Areas, selection, why))
+        return RefuseWithUsage(table, {"/a: " + why});
+    if (!byField && !ParseAreaSelection(*switches.Areas, CountTableAreas(table), areas, why))
         return RefuseWithUsage(table, {"/a: " + why});
     if (!AnyFieldSwitch(switches.Fields))
         return RefuseWithUsage(table, {"/a names areas, but no field switch says what to change"});
@@ -71,16 +153,40 @@ int UpdateSelectedAreas(AreaTable& table, const ScriptSwitches& switches) {
         SayMessages(refusals);
         return ScriptRefused;
     }
-    if (switches.DryRun)
-        return DryRun(table, areas, changes);
+    if (byField) {
+        const int result = SelectByField(table, selection, CountTableAreas(table), areas);
+        if (result != platform::FileOk)
+            return result;
+        if (areas.empty()) {
+            SayMessage("no area matches /a:" + *switches.Areas + "; nothing changed");
+            return platform::FileOk;
+        }
+    }
+    const std::vector<ShortString> folders = FoldersToMake(changes);
+    OneByOne how;
+    how.Still = byField ? &selection : nullptr;
+    if (switches.DryRun) {
+        for (const ShortString& folder : folders)
+            SayMessage("would make the folder " + folder.str() + "\\");
+        how.DryRun = true;
+        return ChangeOneByOne(table, areas, changes, how, folders.size());
+    }
     if (!MakeChangedPaths(changes))
         return ScriptRefused;
+    if (switches.Verbose || byField) {
+        for (const ShortString& folder : folders) {
+            if (switches.Verbose)
+                SayMessage("made the folder " + folder.str() + "\\");
+        }
+        how.Speak = switches.Verbose;
+        return ChangeOneByOne(table, areas, changes, how, folders.size());
+    }
     int code = 0;
     const std::vector<AreaChangeOutcome> outcomes = WriteManyAreaChanges(table, areas, changes);
     for (size_t i = 0; i < areas.size(); ++i) {
         const int result = outcomes[i].Result;
         if (result != platform::FileOk) {
-            SayMessage(NotUpdated(areas[i], result));
+            SayMessage(NotUpdated(areas[i], result, false));
             if (code == 0)
                 code = result;
         }

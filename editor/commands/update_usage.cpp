@@ -1,6 +1,7 @@
 #include "editor/commands/update_usage.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -179,9 +180,118 @@ std::string LevelProblem(const CommandLine& line, int32_t area) {
            " holds no level: LEVEL is a number, decimal or $ and hexadecimal";
 }
 
+bool EndsValue(char ch) {
+    return ch == ' ' || ch == '-' || ch == '/';
+}
+
+// The 0-based end of the value that starts at 0-based start, as ScanValue
+// reads it: quotes toggle, a blank, "-" or "/" outside them ends it.
+size_t ValueEnd(const std::string_view tail, size_t start) {
+    if (start >= tail.size() || EndsValue(tail[start]))
+        return start;
+    bool quoted = false;
+    size_t i = start;
+    for (; i < tail.size(); ++i) {
+        if (tail[i] == '"' || tail[i] == '\'')
+            quoted = !quoted;
+        if (i + 1 < tail.size() && EndsValue(tail[i + 1]) && !quoted)
+            break;
+    }
+    return i < tail.size() ? i + 1 : i;
+}
+
+// The length of the tail the program's own arguments make; the response
+// file's lines follow it.
+size_t CommandPart(const CommandLine& line) {
+    size_t length = 0;
+    for (int i = 0; i < line.ArgumentCount && i < static_cast<int>(line.Arguments.size()); ++i)
+        length += 1 + line.Arguments[i].size();
+    return length;
+}
+
+// Every piece of the tail read as the update reads it: only /a, /s and
+// /cmdline, each with its value, each once on the command line and once in
+// the response file (where the command line's comes first and wins), and
+// each where FindParam finds it. Empty when that holds.
+std::string TailProblem(const CommandLine& line) {
+    if (line.Cut)
+        return "tarv: the command line is longer than the update can take whole (127 "
+               "characters, 255 with the response file); nothing is cut: name fewer areas "
+               "per run";
+    const std::string_view tail = line.Tail.view();
+    const size_t commandPart = CommandPart(line);
+    std::vector<std::string> seen;
+    size_t i = 0;
+    while (i < tail.size()) {
+        if (static_cast<unsigned char>(tail[i]) <= ' ') {
+            ++i;
+            continue;
+        }
+        const size_t wordEnd = std::min(tail.find(' ', i), tail.size());
+        const std::string word(tail.substr(i, wordEnd - i));
+        if (tail[i] != '/' && tail[i] != '-')
+            return "tarv: " + Shown(word) + " is no switch: switches start with / or -";
+        size_t end = i + 1;
+        while (end < tail.size() && tail[end] != ':' && tail[end] != '=' && !EndsValue(tail[end]) &&
+               static_cast<unsigned char>(tail[end]) > ' ')
+            ++end;
+        std::string name;
+        for (size_t k = i + 1; k < end; ++k)
+            name += Lower(tail[k]);
+        if (name != "a" && name != "s" && name != "cmdline") {
+            std::string piece(tail.substr(i, end - i));
+            if (end < tail.size() && (tail[end] == ':' || tail[end] == '='))
+                piece = word;
+            if (name.empty() && word.size() > 2 && word[1] == '-')
+                piece = word;
+            else if (name.empty())
+                return "tarv: " + Shown(word) + " is no switch: switches start with / or -";
+            if (FindParam(line, "/a", true) != 0 && FindParam(line, "/s", false) == 0 &&
+                FindParam(line, "/s", true) == 0)
+                return "tarv: no level given: " + Shown(piece) +
+                       " is no switch of tarv; the level is /s:LEVEL";
+            return "tarv: unknown switch " + Shown(piece) + Suggestion(piece);
+        }
+        if (end >= tail.size() || (tail[end] != ':' && tail[end] != '=')) {
+            if (name == "s")
+                return "tarv: /s takes its level after a colon: /s:LEVEL";
+            return "tarv: /" + name + " takes its value after a colon: /" + name +
+                   (name == "a" ? ":AREA" : ":FILE");
+        }
+        const size_t valueEnd = ValueEnd(tail, end + 1);
+        if (valueEnd == end + 1 && valueEnd < tail.size() && tail[valueEnd] == '-') {
+            const std::string rest(
+                tail.substr(valueEnd, std::min(tail.find(' ', valueEnd), tail.size()) - valueEnd));
+            if (name == "s")
+                return "tarv: a negative level is quoted twice, for tarv and for the shell: "
+                       "'/s:\"" +
+                       Shown(rest) + "\"'";
+            return "tarv: " + Shown(word) + " names no area: AREA is a number from 1";
+        }
+        const bool onCommandLine = i < commandPart;
+        const std::string key = name + (onCommandLine ? "" : " file");
+        if (std::find(seen.begin(), seen.end(), key) != seen.end())
+            return "tarv: /" + name + " is given twice" +
+                   (onCommandLine ? "" : " in the response file") + "; give it once";
+        seen.push_back(key);
+        const bool shadowed =
+            !onCommandLine && std::find(seen.begin(), seen.end(), name) != seen.end();
+        if (!shadowed &&
+            FindParam(line, platform::ShortString("/" + name), true) != static_cast<int16_t>(i + 1))
+            return "tarv: /" + name +
+                   ": stands inside a quoted value, where the update would take it for the "
+                   "switch; nothing is changed";
+        i = valueEnd;
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string UpdateUsageProblem(const CommandLine& line, long areaCount) {
+    const std::string tailProblem = TailProblem(line);
+    if (!tailProblem.empty())
+        return tailProblem;
     const int16_t at = FindParam(line, "/a", true);
     if (at == 0) {
         std::string unknown = UnknownWord(line);

@@ -16,7 +16,7 @@ constexpr const char* UsageHead =
     "       tarv /a:AREA /s:LEVEL [/cmdline:FILE]\n"
     "                               set the security level of one area\n";
 constexpr const char* ScriptForms =
-    "       tarv /a:AREAS FIELD... [/n]   change fields of many areas\n"
+    "       tarv /a:AREAS FIELD... [/n] [/v]   change fields of many areas\n"
     "       tarv /add /d:PATH /u:PATH /f:TEXT /s:LEVEL [/n]   add an area\n"
     "       tarv /import:FILE [/n]  add the areas of a /list file (- for stdin)\n"
     "       tarv /check             report problems in the table\n";
@@ -24,8 +24,11 @@ constexpr const char* UsageTail =
     "       tarv /list              print the table as tab-separated text\n"
     "       tarv --help | --version\n";
 constexpr const char* ScriptNotes =
-    "AREAS: N, N..M, N,M,... or all. FIELD: /s:LEVEL /d:PATH /u:PATH /f:TEXT\n"
-    "/e:yes|no (access equal) /p:yes|no (preview). /n: show, change nothing.\n";
+    "AREAS: N, N..M, N,M,..., all, or X=VALUE: the areas whose field X (s d u f e p)\n"
+    "holds VALUE, a text's start with * ('/a:d=C:\\OLD\\*'). FIELD: /s:LEVEL /d:PATH\n"
+    "/u:PATH /f:TEXT /e:yes|no (access equal) /p:yes|no (preview). A value is its\n"
+    "whole argument. /n or --dry-run: show, change nothing. /v or --verbose: show\n"
+    "what was changed.\n";
 constexpr const char* MoreNote = "tarv --help tells each switch's values; man tarv tells all.\n";
 constexpr const char* QuotingNote =
     "LEVEL is a number, decimal or $ and hexadecimal; quote a negative one twice,\n"

@@ -16,6 +16,32 @@ void Compare(std::string& out, int area, const char* field, const std::string& b
         out += "area " + std::to_string(area) + ": " + field + " " + before + " -> " + after + "\n";
 }
 
+// A text or path in quotes, so that a blank at its end shows; a quote in it
+// is marked, and a byte the glyphs left below the blank is given in hex.
+std::string Quoted(const std::string& text) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '"') {
+            out += "\\\"";
+        } else if (byte < ' ' || byte == 0x7F) {
+            out += "\\x";
+            out += Hex[byte >> 4];
+            out += Hex[byte & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+// A field's value as the dry run and /v show it.
+std::string Shown(const FieldSpec& field, const AreaRecord& record) {
+    const std::string text = FieldText(field, record);
+    return field.Kind == FieldKind::Text || field.Kind == FieldKind::Path ? Quoted(text) : text;
+}
+
 }  // namespace
 
 bool CheckScriptPath(const std::string& typed, PathProbe probe, ShortString& stored,
@@ -78,7 +104,12 @@ bool CheckFieldRequest(const FieldRequest& request, PathProbe probe, FieldChange
                  {"/u", request.Upload, changes.Upload}};
     for (const auto& path : paths) {
         ShortString stored;
-        if (path.Value && CheckScriptPath(*path.Value, probe, stored, why, changes.Download))
+        // The prompt drops blanks as they are typed; a value given whole
+        // that holds one is refused rather than stored as another path.
+        if (path.Value && path.Value->find(' ') != std::string::npos)
+            refusals.push_back(std::string(path.Name) + ": a path holds no blank: \"" +
+                               *path.Value + "\"");
+        else if (path.Value && CheckScriptPath(*path.Value, probe, stored, why, changes.Download))
             path.Into = stored;
         else if (path.Value)
             refusals.push_back(std::string(path.Name) + ": " + why);
@@ -131,7 +162,7 @@ AreaRecord WithChanges(const AreaRecord& record, const FieldChanges& changes) {
 std::string DescribeChanges(int area, const AreaRecord& before, const AreaRecord& after) {
     std::string out;
     for (const FieldSpec& field : Fields())
-        Compare(out, area, field.Name, FieldText(field, before), FieldText(field, after));
+        Compare(out, area, field.Name, Shown(field, before), Shown(field, after));
     return out;
 }
 
@@ -140,7 +171,7 @@ std::string DescribeNewArea(int area, const AreaRecord& record) {
     std::string out = "new area " + std::to_string(area) + ":";
     const char* between = " ";
     for (const FieldSpec* field : ListColumns()) {
-        out += between + std::string(field->Name) + " " + FieldText(*field, record);
+        out += between + std::string(field->Name) + " " + Shown(*field, record);
         between = ", ";
     }
     return out + "\n";

@@ -14,6 +14,7 @@
 #include "console/window.h"
 #include "editor/commands/action_mode.h"
 #include "editor/commands/area_list.h"
+#include "editor/commands/argument_reading.h"
 #include "editor/commands/command_line.h"
 #include "editor/commands/command_update.h"
 #include "editor/commands/response_file.h"
@@ -81,12 +82,25 @@ void RefuseUnusableUpdate(const CommandLine& line) {
     std::exit(CannotStart);
 }
 
+// Arguments that are not understood as a whole are refused before anything
+// is drawn or opened: the reason and the short usage.
+[[noreturn]] void RefuseArguments(const std::string& problem) {
+    int64_t areas = 0;
+    const bool haveTable = AreasByEntry(areas);
+    const std::string text = RefusedUpdateText(problem, areas, haveTable) + "\n";
+    std::fputs(text.c_str(), stderr);
+    std::exit(CannotStart);
+}
+
 // The module start-ups, in the order they depend on each other. The command
 // line comes first: it decides whether the screen is drawn at all. The
 // update draws its banner and exit screen only where the terminal can show
 // them; elsewhere it goes on as plain lines, as without a terminal.
 CommandLine StartModules(int argc, char** argv) {
     CommandLine line = InitCommandTail(argc, argv);
+    const std::string problem = ReadArguments(line).Problem;
+    if (!problem.empty())
+        RefuseArguments(problem);
     if (ListRequested(line) || ScriptRequested(line)) {
         console::KeepOutputForData();
     } else if (HasParameters(line)) {
@@ -118,7 +132,7 @@ void MendAtStart(void (*report)(const MendOutcome&)) {
 }
 
 void SayMendLine(const MendOutcome& outcome) {
-    platform::WriteStandardError(outcome.Text() + "\n");
+    platform::WriteStandardError("tarv: " + outcome.Text() + "\n");
 }
 
 void ShowMendNotice(const MendOutcome& outcome) {

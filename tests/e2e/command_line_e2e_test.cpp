@@ -52,7 +52,7 @@ std::string Usage(const std::string& range) {
     return "Usage: tarv                    browse and edit TARVREA.DAT in this directory\n"
            "       tarv /a:AREA /s:LEVEL [/cmdline:FILE]\n"
            "                               set the security level of one area\n"
-           "       tarv /a:AREAS FIELD... [/n]   change fields of many areas\n"
+           "       tarv /a:AREAS FIELD... [/n] [/v]   change fields of many areas\n"
            "       tarv /add /d:PATH /u:PATH /f:TEXT /s:LEVEL [/n]   add an area\n"
            "       tarv /import:FILE [/n]  add the areas of a /list file (- for stdin)\n"
            "       tarv /check             report problems in the table\n"
@@ -67,14 +67,17 @@ std::string HelpUsage(const std::string& range) {
     return "Usage: tarv                    browse and edit TARVREA.DAT in this directory\n"
            "       tarv /a:AREA /s:LEVEL [/cmdline:FILE]\n"
            "                               set the security level of one area\n"
-           "       tarv /a:AREAS FIELD... [/n]   change fields of many areas\n"
+           "       tarv /a:AREAS FIELD... [/n] [/v]   change fields of many areas\n"
            "       tarv /add /d:PATH /u:PATH /f:TEXT /s:LEVEL [/n]   add an area\n"
            "       tarv /import:FILE [/n]  add the areas of a /list file (- for stdin)\n"
            "       tarv /check             report problems in the table\n"
            "       tarv /list              print the table as tab-separated text\n"
            "       tarv --help | --version\n"
-           "AREAS: N, N..M, N,M,... or all. FIELD: /s:LEVEL /d:PATH /u:PATH /f:TEXT\n"
-           "/e:yes|no (access equal) /p:yes|no (preview). /n: show, change nothing.\n"
+           "AREAS: N, N..M, N,M,..., all, or X=VALUE: the areas whose field X (s d u f e p)\n"
+           "holds VALUE, a text's start with * ('/a:d=C:\\OLD\\*'). FIELD: /s:LEVEL /d:PATH\n"
+           "/u:PATH /f:TEXT /e:yes|no (access equal) /p:yes|no (preview). A value is its\n"
+           "whole argument. /n or --dry-run: show, change nothing. /v or --verbose: show\n"
+           "what was changed.\n"
            "LEVEL is a number, decimal or $ and hexadecimal; quote a negative one twice,\n"
            "for tarv and for the shell: tarv /a:3 '/s:\"-5\"'\n" +
            range + "\n";
@@ -108,14 +111,16 @@ TEST(CommandLine, TheCommandLinesAreaWinsOverTheFiles) {
     EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(2, 20));
 }
 
-// The first 255 characters of the line are taken, the rest skipped.
+// A line the tail cannot hold whole is refused, never cut.
 TEST(CommandLine, ResponseFileLineOver255Characters) {
     TempDir dir;
     ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
     ASSERT_TRUE(dir.Write("r", "/a:3 /s:20 " + std::string(10000, 'x') + " /s:99\n/s:77\n"));
     PlainRun run = RunWithoutTerminal(dir, {"/cmdline:r"});
-    EXPECT_EQ(run.Code, 0) << run.Out;
-    EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(3, 20));
+    EXPECT_EQ(run.Code, 2) << run.Out;
+    EXPECT_EQ(run.Err.rfind("tarv: the command line is longer than the update can take", 0), 0u)
+        << run.Err;
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), TableBytes(FiveAreas));
 }
 
 TEST(CommandLine, MissingResponseFileIsIgnored) {
@@ -442,18 +447,16 @@ TEST(List, TableAsTextToAPipe) {
               "Area\tSecurity\tAccess\tPreview\tDescription\tDownload path\tUpload path\n");
 }
 
-// With /a the command line asks for the update, and only that runs.
-TEST(List, AnAreaOnTheCommandLineMeansTheUpdate) {
+// A listing with an area is two commands at once: refused, nothing written.
+TEST(List, WithAnAreaIsRefused) {
     TempDir dir;
     ASSERT_TRUE(dir.Write("TARVREA.DAT", TableBytes(FiveAreas)));
     PlainRun run = RunWithoutTerminal(dir, {"/list", "/a:2", "/s:9"});
-    EXPECT_EQ(run.Code, 0);
-    EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(2, 9));
-    run = RunWithoutTerminal(dir, {"/list", "/a:0"});
     EXPECT_EQ(run.Code, 2);
     EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err, "tarv: there is no area 0: areas count from 1\n" + Usage(FiveRange));
+    EXPECT_EQ(run.Err,
+              "tarv: /list and /a:2 do not go together: give one command\n" + Usage(FiveRange));
+    EXPECT_EQ(dir.Read("TARVREA.DAT"), TableBytes(FiveAreas));
 }
 
 // Messages go to standard error, so that standard output holds the table
@@ -484,7 +487,7 @@ TEST(List, LockedRecordSaysSoOnStandardError) {
     EXPECT_EQ(run.Code, 33);
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err,
-              std::string("No list written: reading area 3 failed with error 33.\n") + LockedThird);
+              std::string("tarv: no list written: area 3 could not be read.\n") + LockedThird);
 }
 
 TEST(List, WaitsForAProgramThatHoldsTheFile) {
@@ -553,21 +556,23 @@ TEST(BadInput, ResponseFilesOfAnyKind) {
         const char* what;
         std::string name;
         void (*make)(const TempDir&);
+        bool refused;
     } cases[] = {
         {"a directory", "sub",
-         [](const TempDir& d) { std::filesystem::create_directory(d.File("sub")); }},
+         [](const TempDir& d) { std::filesystem::create_directory(d.File("sub")); }, false},
         {"a pipe nobody writes to", "fifo",
-         [](const TempDir& d) { ASSERT_EQ(::mkfifo(d.File("fifo").c_str(), 0600), 0); }},
-        {"a device without end", "/dev/zero", [](const TempDir&) {}},
-        {"a terminal", "/dev/tty", [](const TempDir&) {}},
+         [](const TempDir& d) { ASSERT_EQ(::mkfifo(d.File("fifo").c_str(), 0600), 0); }, false},
+        {"a device without end", "/dev/zero", [](const TempDir&) {}, false},
+        {"a terminal", "/dev/tty", [](const TempDir&) {}, false},
         {"long lines", "long",
          [](const TempDir& d) {
              std::string text;
              for (int i = 0; i < 50; ++i)
                  text += std::string(10000, 'y') + "\n";
              d.Write("long", text);
-         }},
-        {"binary", "bin", nullptr},
+         },
+         true},
+        {"binary", "bin", nullptr, true},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -578,8 +583,10 @@ TEST(BadInput, ResponseFilesOfAnyKind) {
             ASSERT_TRUE(dir.Write(c.name, binary));
         PlainRun run =
             RunWithoutTerminal(dir, {"/a:3", "/s:20", "/cmdline:\"" + c.name + "\""}, "", 20000);
-        EXPECT_EQ(run.Code, 0) << c.what << run.Out;
-        EXPECT_EQ(dir.Read("TARVREA.DAT"), WithLevel(3, 20)) << c.what;
+        // Lines that are no switches are refused whole; none of them writes.
+        EXPECT_EQ(run.Code, c.refused ? 2 : 0) << c.what << run.Err;
+        EXPECT_EQ(dir.Read("TARVREA.DAT"), c.refused ? TableBytes(FiveAreas) : WithLevel(3, 20))
+            << c.what;
     }
 }
 

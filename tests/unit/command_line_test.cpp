@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/commands/argument_reading.h"
 #include "editor/commands/response_file.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/unit/file_test_support.h"
@@ -222,17 +223,24 @@ TEST(Switches, TrimBlanksOnlyAtTheEnds) {
     EXPECT_EQ(TrimBlanks("\t5 "), "\t5");
 }
 
-TEST(Switches, ListOnlyWithoutAnArea) {
+// The listing takes no other switch: with one it is refused, not guessed.
+TEST(Switches, ListOnlyAlone) {
     struct Case {
-        const char* tail;
+        std::vector<std::string> args;
         bool list;
     } cases[] = {
-        {" /list", true},       {" -LIST", true},    {" /list /s:5", true}, {" /list /a:3", false},
-        {" /a:0 /list", false}, {" /lister", false}, {" X", false},         {" /list:all", false},
+        {{"/list"}, true},
+        {{"-LIST"}, true},
+        {{"/list", "/s:5"}, false},
+        {{"/list", "/a:3"}, false},
+        {{"/a:0", "/list"}, false},
+        {{"/lister"}, false},
+        {{"X"}, false},
+        {{"/list:all"}, false},
     };
     for (const Case& c : cases) {
-        CommandTail = c.tail;
-        EXPECT_EQ(ListRequested(), c.list) << c.tail;
+        InitFrom(c.args);
+        EXPECT_EQ(ListRequested(), c.list) << ::testing::PrintToString(c.args);
     }
 }
 
@@ -276,6 +284,7 @@ TEST_F(ResponseFileTest, TailCutAt255) {
     std::string expected = " /cmdline:r " + std::string(100, 'a') + " " + std::string(100, 'b') +
                            " " + std::string(100, 'c');
     EXPECT_EQ(CommandTail, expected.substr(0, 255));
+    EXPECT_TRUE(commandLine.Cut);
 }
 
 // A line of 10,000 characters gives its first 255 at most.
@@ -284,6 +293,7 @@ TEST_F(ResponseFileTest, LongLineTakesItsStart) {
     InitFrom({"/cmdline:r"});
     EXPECT_EQ(CommandTail.size(), 255);
     EXPECT_EQ(ParamNumber("/s"), 20);
+    EXPECT_TRUE(commandLine.Cut);
 }
 
 TEST_F(ResponseFileTest, ThePlainNameIsFoundWhateverItsCase) {

@@ -159,7 +159,7 @@ TEST(FieldSwitches, ChangesLandTogetherAndTheRestStays) {
     // A preview byte of 2 reads as "no", so making it 0 shows no change.
     EXPECT_EQ(DescribeChanges(3, before, after),
               "area 3: security 10 -> 70\n"
-              "area 3: download path C:\\OLD\\ -> C:\\NEW\\\n"
+              "area 3: download path \"C:\\OLD\\\" -> \"C:\\NEW\\\"\n"
               "area 3: access equal-or-greater -> equal\n");
     EXPECT_EQ(DescribeChanges(3, before, before), "");
 }
