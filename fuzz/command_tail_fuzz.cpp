@@ -146,9 +146,27 @@ void CheckUsageProblem() {
     }
 }
 
+// The bytes as the shell would pass them: the tail, and its words as the
+// program's arguments. Each input starts from an empty command line, so
+// nothing one input's response file added is read again by the next.
+void TakeAsCommandLine(const std::string& bytes) {
+    commandLine = editor::CommandLine{};
+    commandLine.Tail = ShortString(bytes);
+    size_t from = 0;
+    while (from < bytes.size()) {
+        const size_t start = bytes.find_first_not_of(' ', from);
+        if (start == std::string::npos)
+            break;
+        const size_t end = bytes.find(' ', start);
+        commandLine.Arguments.push_back(bytes.substr(start, end - start));
+        from = end == std::string::npos ? bytes.size() : end;
+    }
+    commandLine.ArgumentCount = static_cast<int>(commandLine.Arguments.size());
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
-    commandLine.Tail = ShortString(bytes);
+    TakeAsCommandLine(bytes);
     CheckLookups();
     CheckUsageProblem();
     CheckImportLine(bytes);
@@ -160,6 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fclose(f);
     }
     ShortString tail(" /cmdline:\"" + name + "\" /a:3");
+    commandLine = editor::CommandLine{};
     commandLine.Tail = tail;
     editor::ReadResponseFile(commandLine);
     const ShortString& grown = commandLine.Tail;
