@@ -98,10 +98,10 @@ void RefuseUnusableUpdate(const CommandLine& line) {
 // them; elsewhere it goes on as plain lines, as without a terminal.
 CommandLine StartModules(int argc, char** argv) {
     CommandLine line = InitCommandTail(argc, argv);
-    const std::string problem = ReadArguments(line).Problem;
-    if (!problem.empty())
-        RefuseArguments(problem);
-    if (ListRequested(line) || ScriptRequested(line)) {
+    const ArgumentReading reading = ReadArguments(line);
+    if (!reading.Problem.empty())
+        RefuseArguments(reading.Problem);
+    if (reading.Kind != CommandKind::Browse && reading.Kind != CommandKind::Update) {
         console::KeepOutputForData();
     } else if (HasParameters(line)) {
         RefuseUnusableUpdate(line);
@@ -112,12 +112,6 @@ CommandLine StartModules(int argc, char** argv) {
     console::StartKeyboard();
     console::StartWindows();
     return line;
-}
-
-// A plain file named TARVREA.DAT, in any case, in the current directory.
-bool AreaFileExists(const AreaTable& table) {
-    std::string found;
-    return platform::FindFileCaseBlind(table.Name, found);
 }
 
 // A rebuild that died is mended before anything else; a live one is waited
@@ -143,9 +137,9 @@ void ShowMendNotice(const MendOutcome& outcome) {
 // count opens the table as the action that follows needs it, and leaves it
 // open for that action.
 void CountTheAreaFile(AreaTable& table, void (*report)(const MendOutcome&), ShareMode mode) {
-    if (!AreaFileExists(table))
+    // A plain file named TARVREA.DAT, in any case, in the current directory.
+    if (!BindAreaFile())
         FatalFileError(FatalCode::AreaFileMissing);
-    BindAreaFile();
     MendAtStart(report);
     CountAreasForAction(table, mode);
 }

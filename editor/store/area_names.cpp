@@ -15,9 +15,10 @@ std::string markerPath = MarkerFileName;
 std::string freshPath = FreshBackupFileName;
 
 // The name of an existing case-blind match, else the name as it is.
-std::string Bind(const char* name) {
+std::string Bind(const char* name, bool& there) {
     std::string found;
-    return platform::FindFileCaseBlind(name, found) ? found : std::string(name);
+    there = platform::FindFileCaseBlind(name, found);
+    return there ? found : std::string(name);
 }
 
 // Where the table really lies; a table that cannot be resolved (a dangling
@@ -36,12 +37,14 @@ std::string FolderOfTable() {
 
 }  // namespace
 
-void BindAreaFile() {
-    areaPath = Bind(AreaFileName);
+bool BindAreaFile() {
+    bool there = false;
+    areaPath = Bind(AreaFileName, there);
     folder = FolderOfTable();
     markerPath = folder + MarkerFileName;
     freshPath = folder + FreshBackupFileName;
     scratchPath = folder + ScratchFileName;
+    return there;
 }
 
 void BindScratchFile() {

@@ -16,8 +16,9 @@ inline constexpr const char* MarkerFileName = "TARVREA.$$J";
 inline constexpr const char* FreshBackupFileName = "TARVREA.$$N";
 
 // Binds the table to its name (case-blind lookup in the current directory)
-// and finds the folder it lies in; before the first open.
-void BindAreaFile();
+// and finds the folder it lies in; before the first open. True when a plain
+// file of that name is there.
+bool BindAreaFile();
 // Binds the backup to its name there (an existing spelling in any case).
 void BindScratchFile();
 
