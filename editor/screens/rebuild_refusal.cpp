@@ -22,10 +22,13 @@ bool RefuseForUnmatchedRebuild() {
 
 }  // namespace
 
-bool RebuildRefusedAtKey() {
+bool RebuildRefusedAtKey(AreaTable& table) {
     if (RefuseForUnmatchedRebuild())
         return true;
-    if (CountAllAreas() > MostRecords) {
+    const int64_t records = CountAllAreas(table);
+    if (table.Fault)
+        return true;
+    if (records > MostRecords) {
         ShowTooManyAreas();
         return true;
     }

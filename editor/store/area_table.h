@@ -1,11 +1,15 @@
 // The area table as every record operation receives it: its name, how many
-// areas it holds, the sharing modes its reads and writes open with, and how
-// long another program's hold is waited out.
+// areas it holds, the sharing modes its reads and writes open with, how
+// long another program's hold is waited out, its one open, the first fault
+// met, and the rebuild's guard. The caller holds it; the store keeps no
+// state of its own.
 #pragma once
 
 #include <cstdint>
 
 #include "editor/store/area_names.h"
+#include "editor/store/rebuild_guard.h"
+#include "editor/store/store_fault.h"
 
 namespace tarv::editor {
 
@@ -34,6 +38,17 @@ struct RetryPolicy {
     int16_t GiveUpSeconds = 10;
 };
 
+// The one open of the table an action has: its descriptor (-1 when
+// closed), the mode it is open under, whether the action holds it open
+// across its record operations, and how many times an open met another
+// program's rebuild (or a dead one, mended) so far.
+struct TableOpen {
+    int Handle = -1;
+    ShareMode Mode = ReadWriteCompat;
+    bool Held = false;
+    uint32_t RebuildsMet = 0;
+};
+
 struct AreaTable {
     const char* Name = AreaFileName;
     // Whole records at the latest count, at most MostRecords.
@@ -45,6 +60,12 @@ struct AreaTable {
     // reads, so that it reads one table.
     ShareMode WholeReadMode = ReadDenyNone;
     RetryPolicy Retry = {};
+    TableOpen Open;
+    // The first fault an operation met: the caller ends the program on it
+    // before it does anything else.
+    StoreFault Fault;
+    RebuildGuard Guard;
+    GuardHandOver HandGuard = nullptr;
 };
 
 }  // namespace tarv::editor

@@ -18,7 +18,6 @@ namespace {
 constexpr size_t NoteLimit = 512;
 
 int ownMarker = -1;
-platform::FileIdentity backupMade;
 // A marker left as it is (its backup does not match, it is not the
 // table's own, it cannot be changed here) is said once, not at every open;
 // once it is gone, or changed, the next one is met again.
@@ -160,8 +159,8 @@ int LockExisting(FoundMarker& marker) {
 }
 
 // Puts the table back from the matching backup and removes the marker.
-bool PutBack(int backup, int marker) {
-    bool done = CopyHandleOver(backup, AreaFilePath()) == CopyDone;
+bool PutBack(int backup, int marker, StoreFault& fault) {
+    bool done = CopyHandleOver(backup, AreaFilePath(), fault) == CopyDone;
     platform::CloseFile(backup);
     if (done) {
         platform::RemoveFile(MarkerPath().c_str());
@@ -282,7 +281,9 @@ MendOutcome MendUnfinishedRebuild() {
             }
             {
                 const platform::FileFacts before = platform::FactsOf(fd);
-                outcome.Mended = PutBack(backup, fd);
+                outcome.Mended = PutBack(backup, fd, outcome.Fault);
+                if (outcome.Fault)
+                    return outcome;
                 if (!outcome.Mended)
                     leftAlone = before;
             }
@@ -326,7 +327,8 @@ bool TakeRebuildMarker(MendOutcome& outcome) {
             return false;
         }
         outcome = MendUnfinishedRebuild();
-        if (outcome.Found != MarkerState::Absent && outcome.Found != MarkerState::Unstarted)
+        if (outcome.Fault ||
+            (outcome.Found != MarkerState::Absent && outcome.Found != MarkerState::Unstarted))
             return false;
     }
     outcome = BusyOutcome();
@@ -350,19 +352,10 @@ void ReleaseRebuildMarker() {
     platform::RemoveFile(MarkerPath().c_str());
     platform::FlushDirectoryOf(MarkerPath().c_str());
     platform::CloseFile(ownMarker);
-    backupMade = {};
 }
 
 bool OwnRebuildLive() {
     return ownMarker >= 0;
-}
-
-void SetRebuildBackup(const platform::FileIdentity& backup) {
-    backupMade = backup;
-}
-
-bool IsRebuildBackup(int fd) {
-    return !backupMade.Known || platform::IdentityOf(fd) == backupMade;
 }
 
 void SetMendReporter(void (*report)(const MendOutcome&)) {
@@ -385,10 +378,13 @@ int CheckRebuildBeside() {
     return live ? RebuildHeld : said ? platform::FileOk : MendNeeded;
 }
 
-void MendBeside() {
+StoreFault MendBeside() {
     MendOutcome outcome = MendUnfinishedRebuild();
+    if (outcome.Fault)
+        return outcome.Fault;
     if (!outcome.First.empty() && outcome.Found != MarkerState::Live && mendReporter != nullptr)
         mendReporter(outcome);
+    return {};
 }
 
 }  // namespace tarv::editor

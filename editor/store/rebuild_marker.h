@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "editor/store/area_names.h"
+#include "editor/store/store_fault.h"
 #include "platform/durable_files.h"
 
 namespace tarv::editor {
@@ -54,6 +55,8 @@ struct MendOutcome {
     // nothing to say.
     std::string First;
     std::string Second;
+    // A copy back that failed past its retries: the program ends on it.
+    StoreFault Fault;
     // Both as one line.
     std::string Text() const;
 };
@@ -84,19 +87,15 @@ void ReleaseRebuildMarker();
 // Whether this program holds the marker now.
 bool OwnRebuildLive();
 
-// The backup made for the rebuild held: each open of the scratch file is
-// checked against it while the rebuild lasts.
-void SetRebuildBackup(const platform::FileIdentity& backup);
-bool IsRebuildBackup(int fd);
-
 // For the opens of the table by a program that is not rebuilding it, once
 // the table is open: 0, RebuildHeld while another program's live rebuild
 // holds the marker, or MendNeeded for a dead one not yet looked at. The
 // caller closes the table before MendBeside, which mends and says what it
-// found through the reporter set.
+// found through the reporter set, and answers the fault of a copy back that
+// failed.
 inline constexpr int MendNeeded = 1104;
 int CheckRebuildBeside();
-void MendBeside();
+StoreFault MendBeside();
 void SetMendReporter(void (*report)(const MendOutcome&));
 
 inline constexpr const char* RebuildBusyLine =
