@@ -1,11 +1,8 @@
 #include "editor/commands/script_records.h"
 
-#include <cstring>
-
 #include "editor/store/area_change.h"
 #include "editor/store/area_file.h"
 #include "editor/store/record_read.h"
-#include "editor/store/record_write.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
@@ -23,18 +20,6 @@ int ReadAreaRecord(AreaTable& table, int16_t index, AreaRecord& record) {
     if (read.Result == platform::FileOk)
         record = read.Record;
     return read.Result;
-}
-
-int WriteAreaChanges(AreaTable& table, int16_t index, const FieldChanges& changes, bool& written) {
-    const AreaChangeOutcome outcome =
-        ChangeArea(table, index, [&changes](const AreaRecord& asRead) -> std::optional<AreaRecord> {
-            AreaRecord changed = WithChanges(asRead, changes);
-            if (std::memcmp(changed.Bytes, asRead.Bytes, RecordSize) == 0)
-                return std::nullopt;
-            return changed;
-        });
-    written = outcome.Written;
-    return outcome.Result;
 }
 
 // One size for the whole records and the trailing bytes, from the open that

@@ -19,13 +19,6 @@ int CountTableAreas(AreaTable& table);
 // Record index (0-based) read whole into record; 0 or the result code.
 int ReadAreaRecord(AreaTable& table, int16_t index, AreaRecord& record);
 
-// The changes made on record index as it is on the disk, written by one
-// compare-before-write; a record another program changed meanwhile is read
-// again and the changes made on it, for the retry time. written says whether
-// anything had to be written. 0, AreaKeptChanging, or the failing result
-// code.
-int WriteAreaChanges(AreaTable& table, int16_t index, const FieldChanges& changes, bool& written);
-
 // The changes made on each of areas (1-based) through the one open of the
 // action, neighbouring records read and written together; one outcome per
 // area, in order.

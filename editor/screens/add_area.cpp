@@ -23,6 +23,8 @@ void AddArea(Browse& browse) {
         return;
     browse.Index = static_cast<int16_t>(table.Count);
     AreaRecord from = browse.Record;
+    // Past the last whole record there is nothing to read as a rule: the
+    // read's failure is expected, and only the bytes it brought count.
     TakeReadBytes(from, ReadArea(table, browse.Index));
     if (table.Fault)
         return;
@@ -41,6 +43,8 @@ void AddArea(Browse& browse) {
     if (table.Fault)
         return;
     browse.Index = written;
+    // A reread that fails shows the area as far as it came, as every pass
+    // of the browse loop does.
     ReadBrowseArea(browse);
     if (table.Fault)
         return;

@@ -86,13 +86,9 @@ void InsertArea(Browse& browse) {
         }
         request.NewArea = browse.Record;
     }
-    const RebuildOutcome outcome = RebuildTable(table, request);
-    if (outcome.Fault) {
-        NoteFault(table.Fault, outcome.Fault);
-        return;
-    }
-    if (outcome.Records < 0) {
-        ShowRebuildRefusal(outcome);
+    if (!RebuildOrSayWhy(table, request)) {
+        if (table.Fault)
+            return;
         CountAreas(table, table.ReadMode);
         if (!table.Fault)
             CloseAreaFile(table);

@@ -68,15 +68,8 @@ void PurgeArea(Browse& browse) {
     request.Index = browse.Index;
     if (seen)
         request.Expected.push_back({browse.Index, confirmed});
-    const RebuildOutcome outcome = RebuildTable(table, request);
-    if (outcome.Fault) {
-        NoteFault(table.Fault, outcome.Fault);
+    if (!RebuildOrSayWhy(table, request))
         return;
-    }
-    if (outcome.Records < 0) {
-        ShowRebuildRefusal(outcome);
-        return;
-    }
     browse.Index = 0;
     CountAreas(table, table.ReadMode);
 }

@@ -43,6 +43,16 @@ void ShowTooManyAreas() {
     ShowNotice("More than 32767 areas: insert and purge cannot renumber them!");
 }
 
+bool RebuildOrSayWhy(AreaTable& table, const RebuildRequest& request) {
+    const RebuildOutcome outcome = RebuildTable(table, request);
+    if (outcome.Fault) {
+        NoteFault(table.Fault, outcome.Fault);
+        return false;
+    }
+    ShowRebuildRefusal(outcome);
+    return outcome.Records >= 0;
+}
+
 void ShowRebuildRefusal(const RebuildOutcome& outcome) {
     switch (outcome.Refusal) {
         case RebuildRefusal::None:

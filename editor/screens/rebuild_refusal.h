@@ -22,4 +22,9 @@ void ShowTooManyAreas();
 // The pop-up of a rebuild that changed nothing; none for one that did.
 void ShowRebuildRefusal(const RebuildOutcome& outcome);
 
+// The rebuild of insert and purge alike: the table rebuilt as request
+// says, or the pop-up of why nothing changed. True when it was rebuilt;
+// false also for a fault, handed up in table.Fault with nothing shown.
+bool RebuildOrSayWhy(AreaTable& table, const RebuildRequest& request);
+
 }  // namespace tarv::editor

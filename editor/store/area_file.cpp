@@ -152,18 +152,14 @@ void CountAreas(AreaTable& table, ShareMode mode) {
     table.Count = RecordsIn(size);
 }
 
-int64_t AreaFileSize(AreaTable& table) {
+int64_t CountAllAreas(AreaTable& table) {
     OpenAreaFile(table, ReadDenyNone);
     if (table.Fault)
         return 0;
     int64_t size = 0;
     NoteResult(table.Fault, platform::FileSize(table.Open.Handle, size), CountPlace);
     CloseAreaFile(table);
-    return size;
-}
-
-int64_t CountAllAreas(AreaTable& table) {
-    return AreaFileSize(table) / RecordSize;
+    return size / RecordSize;
 }
 
 void LockFileRegion(int handle, uint8_t code, int32_t offset, int32_t length) {

@@ -20,12 +20,6 @@ inline constexpr uint8_t UnlockRegion = 1;
 // The open mode each sharing mode opens with.
 uint8_t OpenModeFor(ShareMode mode);
 
-// The open mode of every open outside the record operations: read and write
-// in compatibility mode.
-inline uint8_t CompatOpenMode() {
-    return OpenModeFor(ReadWriteCompat);
-}
-
 // Opens the table under mode, waiting out another program's hold; one that
 // gives up leaves it closed (for another program's rebuild, with the fault
 // that says so).
@@ -55,9 +49,6 @@ bool CountAreasKeptOpen(AreaTable& table);
 
 // The size of the open area file as its open found it (no call of its own).
 int64_t AreaSizeAtOpen(AreaTable& table);
-
-// The area file's size in bytes (opened and closed again).
-int64_t AreaFileSize(AreaTable& table);
 
 // Whole records of the area file, however many (opened and closed again).
 int64_t CountAllAreas(AreaTable& table);

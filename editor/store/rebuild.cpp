@@ -174,6 +174,7 @@ StoreFault PutOldTableBack(RebuildHold& hold) {
     if (!back)
         return FatalFault(CopyBackFailed);
     FinishRebuild(hold);
+    // The old table is flushed back whole: a close that fails loses nothing.
     platform::CloseFile(hold.Handle);
     hold.OldTable.clear();
     return {};
