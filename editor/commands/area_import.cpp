@@ -103,13 +103,16 @@ bool ParseImportLine(std::string line, PathProbe probe, FieldChanges& fields, st
         return false;
     }
     fields.Description = ShortString(bytes);
-    ShortString path;
-    if (!ReadPath("download path", parts[5], probe, path, why))
-        return false;
-    fields.Download = path;
-    if (!ReadPath("upload path", parts[6], probe, path, why, fields.Download))
-        return false;
-    fields.Upload = path;
+    // The upload path may lie under the download path made first.
+    for (const FieldSpec* field : SwitchOrder()) {
+        if (field->Kind != FieldKind::Path)
+            continue;
+        ShortString path;
+        if (!ReadPath(field->Name, parts[static_cast<size_t>(field->ColumnPlace) + 1], probe, path,
+                      why, fields.Download))
+            return false;
+        fields.*field->TextChange = path;
+    }
     return true;
 }
 

@@ -12,22 +12,24 @@ namespace {
 
 constexpr std::array<FieldSpec, FieldCount> Table = {{
     {"security", "security level", SecurityOffset, 2, FieldKind::Level, "Area Security..... : ", 12,
-     'S', 's', "Security", 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+     'S', 's', "Security", 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     "LEVEL"},
     {"description", "description", DescriptionOffset, DescriptionCapacity, FieldKind::Text,
      "Area Description.. : ", 11, 'F', 'f', "Description", 3, nullptr, nullptr, nullptr, nullptr,
-     &FieldRequest::Description, nullptr},
+     &FieldRequest::Description, nullptr, &FieldChanges::Description, "TEXT"},
     {"download path", "download path", DownloadPathOffset, PathCapacity, FieldKind::Path,
      "Download Path..... : ", 9, 'D', 'd', "Download path", 4, nullptr, nullptr, nullptr, nullptr,
-     &FieldRequest::Download, nullptr},
+     &FieldRequest::Download, nullptr, &FieldChanges::Download, "PATH"},
     {"upload path", "upload path", UploadPathOffset, PathCapacity, FieldKind::Path,
      "Upload Path....... : ", 10, 'U', 'u', "Upload path", 5, nullptr, nullptr, nullptr, nullptr,
-     &FieldRequest::Upload, nullptr},
+     &FieldRequest::Upload, nullptr, &FieldChanges::Upload, "PATH"},
     {"access", "access rule", AccessEqualOffset, 1, FieldKind::Flag, "Area Access....... : ", 13,
      '&', 'e', "Access", 1, "equal", "equal-or-greater", "Equal To User Security",
      "Equal To Or Greater Than User Security", &FieldRequest::AccessEqual,
-     &FieldChanges::AccessEqual},
+     &FieldChanges::AccessEqual, nullptr, "yes|no (access equal)"},
     {"preview", "preview", PreviewAreaOffset, 1, FieldKind::Flag, "Preview Area...... : ", 14, 'T',
-     'p', "Preview", 2, "yes", "no", "Yes", "No", &FieldRequest::Preview, &FieldChanges::Preview},
+     'p', "Preview", 2, "yes", "no", "Yes", "No", &FieldRequest::Preview, &FieldChanges::Preview,
+     nullptr, "yes|no (preview)"},
 }};
 
 std::string Lower(std::string text) {
@@ -49,6 +51,18 @@ std::array<const FieldSpec*, FieldCount> ListColumns() {
     for (const FieldSpec& field : Table)
         columns[static_cast<size_t>(field.ColumnPlace)] = &field;
     return columns;
+}
+
+std::array<const FieldSpec*, FieldCount> SwitchOrder() {
+    std::array<const FieldSpec*, FieldCount> order{};
+    size_t next = 0;
+    for (FieldKind kind : {FieldKind::Level, FieldKind::Path, FieldKind::Text, FieldKind::Flag}) {
+        for (const FieldSpec& field : Table) {
+            if (field.Kind == kind)
+                order[next++] = &field;
+        }
+    }
+    return order;
 }
 
 const FieldSpec* FieldOfSwitch(char letter) {

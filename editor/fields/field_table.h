@@ -72,6 +72,10 @@ struct FieldSpec {
     // A flag's value as a switch gave it, and as it is to be stored.
     std::optional<std::string> FieldRequest::*Given;
     std::optional<uint8_t> FieldChanges::*FlagChange;
+    // A text's or path's value as it is to be stored.
+    std::optional<ShortString> FieldChanges::*TextChange;
+    // Its value in the usage: "/s:LEVEL", "/e:yes|no (access equal)".
+    const char* UsageValue;
 };
 
 inline constexpr int FieldCount = 6;
@@ -80,6 +84,9 @@ inline constexpr int FieldCount = 6;
 const std::array<FieldSpec, FieldCount>& Fields();
 // The same fields in the order of /list's columns.
 std::array<const FieldSpec*, FieldCount> ListColumns();
+// The same in the order the switches are checked and the usage lists them:
+// levels, paths, texts, flags, each kind in the table's order.
+std::array<const FieldSpec*, FieldCount> SwitchOrder();
 // The field of a switch letter, a browse row or a name; nullptr for none.
 const FieldSpec* FieldOfSwitch(char letter);
 const FieldSpec* FieldOnRow(uint8_t row);
