@@ -98,12 +98,13 @@ bool CheckFieldRequest(const FieldRequest& request, PathProbe probe, FieldChange
     }
     // A path may lie under the download path this request makes first.
     for (const FieldSpec* field : SwitchOrder()) {
-        if (field->Kind == FieldKind::Level || !(request.*field->Given))
+        const std::optional<std::string> value = GivenValue(request, *field);
+        if (field->Kind == FieldKind::Level || !value)
             continue;
-        const std::string& given = *(request.*field->Given);
+        const std::string& given = *value;
         const std::string name = std::string("/") + field->Switch;
         ShortString stored;
-        uint8_t value = 0;
+        uint8_t flag = 0;
         switch (field->Kind) {
             case FieldKind::Path:
                 // The prompt drops blanks as they are typed; a value given
@@ -123,8 +124,8 @@ bool CheckFieldRequest(const FieldRequest& request, PathProbe probe, FieldChange
                     refusals.push_back(name + ": " + why);
                 break;
             case FieldKind::Flag:
-                if (ReadFlagWord(*field, given, value))
-                    changes.*field->FlagChange = value;
+                if (ReadFlagWord(*field, given, flag))
+                    changes.Flags[field->Switch] = flag;
                 else
                     refusals.push_back(name + ": yes or no, not \"" + given + "\"");
                 break;
@@ -145,8 +146,8 @@ AreaRecord WithChanges(const AreaRecord& record, const FieldChanges& changes) {
     if (changes.Security)
         SetSecurity(out, *changes.Security);
     for (const FieldSpec& field : Fields()) {
-        if (field.Kind == FieldKind::Flag && changes.*field.FlagChange)
-            out.Bytes[field.Offset] = *(changes.*field.FlagChange);
+        if (const std::optional<uint8_t> flag = FlagChangeOf(changes, field))
+            out.Bytes[field.Offset] = *flag;
         if (field.TextChange != nullptr && changes.*field.TextChange)
             SetTextAt(out, field.Offset, field.Width, *(changes.*field.TextChange));
     }
