@@ -117,14 +117,14 @@ CommandLine StartModules(int argc, char** argv) {
 
 // A rebuild that died is mended before anything else; a live one is waited
 // out like a held file, then the program ends.
-void MendAtStart(void (*report)(const MendOutcome&)) {
-    MendOutcome outcome = MendUnfinishedRebuild();
+void MendAtStart(AreaTable& table, void (*report)(const MendOutcome&)) {
+    MendOutcome outcome = MendUnfinishedRebuild(table.Marker);
     EndOnStoreFault(outcome.Fault);
     if (outcome.Found == MarkerState::Live)
         EndWithPlainLine(outcome.Text(), platform::FileNotOpen);
     if (!outcome.First.empty())
         report(outcome);
-    SetMendReporter(report);
+    table.Marker.Report = report;
 }
 
 void SayMendLine(const MendOutcome& outcome) {
@@ -142,7 +142,7 @@ void CountTheAreaFile(AreaTable& table, void (*report)(const MendOutcome&), Shar
     // A plain file named TARVREA.DAT, in any case, in the current directory.
     if (!BindAreaFile())
         FatalFileError(FatalCode::AreaFileMissing);
-    MendAtStart(report);
+    MendAtStart(table, report);
     CountAreasForAction(table, mode);
     EndOnStoreFault(table.Fault);
 }

@@ -14,16 +14,16 @@ namespace {
 // The console clears the guard before it runs it, so an old table that
 // cannot be put back ends the program here without trying again.
 void RunGuardOnEnd(void* state) {
-    const StoreFault fault = RunRebuildGuard(*static_cast<RebuildGuard*>(state));
+    const StoreFault fault = RunRebuildGuard(*static_cast<AreaTable*>(state));
     if (fault)
         EndOnStoreFault(fault);
 }
 
-void HandGuardToEnd(RebuildGuard* guard) {
-    if (guard == nullptr)
+void HandGuardToEnd(AreaTable* table) {
+    if (table == nullptr)
         console::SetExitGuard(nullptr, nullptr);
     else
-        console::SetExitGuard(RunGuardOnEnd, guard);
+        console::SetExitGuard(RunGuardOnEnd, table);
 }
 
 }  // namespace

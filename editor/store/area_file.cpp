@@ -25,13 +25,13 @@ int OpenTableOnce(AreaTable& table, OpenStep open, uint8_t openMode) {
     int result = open(AreaFilePath().c_str(), openMode, at.Handle);
     if (result != platform::FileOk)
         return result;
-    int beside = CheckRebuildBeside();
+    int beside = CheckRebuildBeside(table.Marker);
     if (beside == platform::FileOk)
         return result;
     ++at.RebuildsMet;
     platform::CloseFile(at.Handle);
     if (beside == MendNeeded)
-        NoteFault(table.Fault, MendBeside());
+        NoteFault(table.Fault, MendBeside(table.Marker));
     return table.Fault ? platform::FileNotOpen : RebuildHeld;
 }
 

@@ -30,12 +30,13 @@ using RebuildHold = RebuildGuard;
 void ArmGuard(AreaTable& table, GuardStep step) {
     table.Guard.Step = step;
     if (table.HandGuard != nullptr)
-        table.HandGuard(step == GuardStep::None ? nullptr : &table.Guard);
+        table.HandGuard(step == GuardStep::None ? nullptr : &table);
 }
 
 // The backup is let go and the marker removed: the table is whole.
-void FinishRebuild(RebuildHold& hold) {
-    ReleaseRebuildMarker();
+void FinishRebuild(AreaTable& table) {
+    RebuildHold& hold = table.Guard;
+    ReleaseRebuildMarker(table.Marker);
     // The backup was flushed whole before the table was touched: a close
     // that fails now loses nothing of it.
     platform::CloseFile(hold.Copy.Handle);
@@ -44,7 +45,7 @@ void FinishRebuild(RebuildHold& hold) {
 
 // Nothing was changed: the marker goes and the table is let go.
 void GiveUp(AreaTable& table) {
-    FinishRebuild(table.Guard);
+    FinishRebuild(table);
     CloseAreaFile(table);
     table.Guard.OldTable.clear();
 }
@@ -152,15 +153,16 @@ namespace {
 // the marker behind; the previous backup was never touched.
 // The program is ending as this runs, so a removal that fails is not said:
 // it answers FileNotFound when the copy had not begun.
-void DropUnfinishedBackup() {
+void DropUnfinishedBackup(AreaTable& table) {
     platform::RemoveFile(FreshBackupPath().c_str());
-    ReleaseRebuildMarker();
+    ReleaseRebuildMarker(table.Marker);
 }
 
 // The old table goes back through the hold, which is still ours. One that
 // cannot be put back is the fault the end then says; the marker stays, and
 // the next start mends from the backup.
-StoreFault PutOldTableBack(RebuildHold& hold) {
+StoreFault PutOldTableBack(AreaTable& table) {
+    RebuildHold& hold = table.Guard;
     const int handle = hold.Handle;
     const std::vector<uint8_t>& oldTable = hold.OldTable;
     size_t put = 0;
@@ -173,7 +175,7 @@ StoreFault PutOldTableBack(RebuildHold& hold) {
                 platform::FlushToDisk(handle) == platform::FileOk;
     if (!back)
         return FatalFault(CopyBackFailed);
-    FinishRebuild(hold);
+    FinishRebuild(table);
     // The old table is flushed back whole: a close that fails loses nothing.
     platform::CloseFile(hold.Handle);
     hold.OldTable.clear();
@@ -182,13 +184,13 @@ StoreFault PutOldTableBack(RebuildHold& hold) {
 
 }  // namespace
 
-StoreFault RunRebuildGuard(RebuildGuard& guard) {
-    const GuardStep step = guard.Step;
-    guard.Step = GuardStep::None;
+StoreFault RunRebuildGuard(AreaTable& table) {
+    const GuardStep step = table.Guard.Step;
+    table.Guard.Step = GuardStep::None;
     if (step == GuardStep::DropUnfinishedBackup)
-        DropUnfinishedBackup();
+        DropUnfinishedBackup(table);
     if (step == GuardStep::PutOldTableBack)
-        return PutOldTableBack(guard);
+        return PutOldTableBack(table);
     return {};
 }
 
@@ -197,14 +199,14 @@ StoreFault RunRebuildGuard(RebuildGuard& guard) {
 // other programs' opens meet a sharing conflict and wait, as for any write.
 RebuildOutcome RebuildTable(AreaTable& table, const RebuildRequest& request) {
     RebuildOutcome outcome;
-    if (!TakeRebuildMarker(outcome.Found)) {
+    if (!TakeRebuildMarker(table.Marker, outcome.Found)) {
         outcome.Fault = outcome.Found.Fault;
         outcome.Refusal = RebuildRefusal::MarkerHeld;
         return outcome;
     }
     OpenAreaFile(table, ReadWriteDenyAll);
     if (!AreaFileOpen(table)) {
-        ReleaseRebuildMarker();
+        ReleaseRebuildMarker(table.Marker);
         outcome.Fault = table.Fault ? table.Fault : FatalFault(BackupFailed);
         return outcome;
     }
@@ -245,7 +247,7 @@ RebuildOutcome RebuildTable(AreaTable& table, const RebuildRequest& request) {
         outcome.Fault = FatalFault(BackupFailed);
         return outcome;
     }
-    if (!WriteRebuildNote({request.Command, hold.Copy.Size, hold.Copy.Checksum})) {
+    if (!WriteRebuildNote(table.Marker, {request.Command, hold.Copy.Size, hold.Copy.Checksum})) {
         GiveUp(table);
         outcome.Fault = FatalFault(BackupFailed);
         return outcome;
@@ -257,7 +259,7 @@ RebuildOutcome RebuildTable(AreaTable& table, const RebuildRequest& request) {
         return outcome;
     // The marker goes before the guard: an end held until the guard is
     // taken away then finds the new table whole and no rebuild to undo.
-    FinishRebuild(hold);
+    FinishRebuild(table);
     ArmGuard(table, GuardStep::None);
     CloseAreaFile(table);
     hold.OldTable.clear();

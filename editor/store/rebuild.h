@@ -69,9 +69,10 @@ struct RebuildOutcome {
 // through table.HandGuard while a step of it is armed.
 RebuildOutcome RebuildTable(AreaTable& table, const RebuildRequest& request);
 
-// What the program's end path runs with a guard handed to it: the step
-// armed, once. A fault when the old table could not be put back.
-StoreFault RunRebuildGuard(RebuildGuard& guard);
+// What the program's end path runs with a table whose guard was handed to
+// it: the step armed, once. A fault when the old table could not be put
+// back.
+StoreFault RunRebuildGuard(AreaTable& table);
 
 // Whether a table of records records, grown by extra, still has a record
 // number for every record; a larger one is not rebuilt at all.

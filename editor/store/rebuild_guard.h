@@ -26,8 +26,11 @@ struct RebuildGuard {
     std::vector<uint8_t> OldTable;
 };
 
-// Where the program keeps its end path: handed the guard while a step is
-// armed, nullptr when it is taken back. None in a run of the store alone.
-using GuardHandOver = void (*)(RebuildGuard* guard);
+struct AreaTable;
+
+// Where the program keeps its end path: handed the table whose guard has a
+// step armed, nullptr when it is taken back. None in a run of the store
+// alone.
+using GuardHandOver = void (*)(AreaTable* table);
 
 }  // namespace tarv::editor

@@ -17,13 +17,6 @@ namespace {
 
 constexpr size_t NoteLimit = 512;
 
-int ownMarker = -1;
-// A marker left as it is (its backup does not match, it is not the
-// table's own, it cannot be changed here) is said once, not at every open;
-// once it is gone, or changed, the next one is met again.
-platform::FileFacts leftAlone;
-void (*mendReporter)(const MendOutcome&) = nullptr;
-
 const char* CommandWord(RebuildCommand command) {
     return command == RebuildCommand::Insert ? "insert" : "purge";
 }
@@ -241,7 +234,8 @@ std::string MendOutcome::Text() const {
 // A dead rebuild is undone only by one who may change its files: a marker
 // open for reading only (no right to write it, or a read-only file system)
 // is left as it is.
-MendOutcome MendUnfinishedRebuild() {
+MendOutcome MendUnfinishedRebuild(MarkerWatch& watch) {
+    platform::FileFacts& leftAlone = watch.LeftAlone;
     MendOutcome outcome;
     FoundMarker marker;
     if (LockExisting(marker) != platform::FileOk)
@@ -301,7 +295,7 @@ MendOutcome MendUnfinishedRebuild() {
     return outcome;
 }
 
-bool TakeRebuildMarker(MendOutcome& outcome) {
+bool TakeRebuildMarker(MarkerWatch& watch, MendOutcome& outcome) {
     outcome = {};
     for (int attempt = 0; attempt < 16; ++attempt) {
         int fd = -1;
@@ -314,7 +308,7 @@ bool TakeRebuildMarker(MendOutcome& outcome) {
                                                                          : RebuildHeld;
             });
             if (platform::StillNamed(fd) && !platform::MarkerLockedByOthers(fd)) {
-                ownMarker = fd;
+                watch.Own = fd;
                 return true;
             }
             platform::CloseFile(fd);
@@ -326,7 +320,7 @@ bool TakeRebuildMarker(MendOutcome& outcome) {
             outcome.Second = "nothing was changed.";
             return false;
         }
-        outcome = MendUnfinishedRebuild();
+        outcome = MendUnfinishedRebuild(watch);
         if (outcome.Fault ||
             (outcome.Found != MarkerState::Absent && outcome.Found != MarkerState::Unstarted))
             return false;
@@ -335,7 +329,8 @@ bool TakeRebuildMarker(MendOutcome& outcome) {
     return false;
 }
 
-bool WriteRebuildNote(const RebuildNote& note) {
+bool WriteRebuildNote(const MarkerWatch& watch, const RebuildNote& note) {
+    const int ownMarker = watch.Own;
     std::string text = FormatRebuildNote(note);
     size_t put = 0;
     return platform::TruncateFileTo(ownMarker, 0) == platform::FileOk &&
@@ -346,7 +341,8 @@ bool WriteRebuildNote(const RebuildNote& note) {
            platform::FlushDirectoryOf(MarkerPath().c_str()) == platform::FileOk;
 }
 
-void ReleaseRebuildMarker() {
+void ReleaseRebuildMarker(MarkerWatch& watch) {
+    int& ownMarker = watch.Own;
     if (ownMarker < 0)
         return;
     platform::RemoveFile(MarkerPath().c_str());
@@ -354,36 +350,28 @@ void ReleaseRebuildMarker() {
     platform::CloseFile(ownMarker);
 }
 
-bool OwnRebuildLive() {
-    return ownMarker >= 0;
-}
-
-void SetMendReporter(void (*report)(const MendOutcome&)) {
-    mendReporter = report;
-}
-
 // The one query of every open: a marker that is not there costs one failed
 // open.
-int CheckRebuildBeside() {
-    if (OwnRebuildLive())
+int CheckRebuildBeside(MarkerWatch& watch) {
+    if (watch.Own >= 0)
         return platform::FileOk;
     FoundMarker marker = OpenExisting();
     if (marker.Fd < 0) {
-        leftAlone = {};
+        watch.LeftAlone = {};
         return platform::FileOk;
     }
     bool live = LockedByOthers(marker);
-    bool said = platform::SameFileUnchanged(platform::FactsOf(marker.Fd), leftAlone);
+    bool said = platform::SameFileUnchanged(platform::FactsOf(marker.Fd), watch.LeftAlone);
     platform::CloseFile(marker.Fd);
     return live ? RebuildHeld : said ? platform::FileOk : MendNeeded;
 }
 
-StoreFault MendBeside() {
-    MendOutcome outcome = MendUnfinishedRebuild();
+StoreFault MendBeside(MarkerWatch& watch) {
+    MendOutcome outcome = MendUnfinishedRebuild(watch);
     if (outcome.Fault)
         return outcome.Fault;
-    if (!outcome.First.empty() && outcome.Found != MarkerState::Live && mendReporter != nullptr)
-        mendReporter(outcome);
+    if (!outcome.First.empty() && outcome.Found != MarkerState::Live && watch.Report != nullptr)
+        watch.Report(outcome);
     return {};
 }
 
