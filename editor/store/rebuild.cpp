@@ -175,10 +175,8 @@ StoreFault PutOldTableBack(AreaTable& table) {
                 platform::FlushToDisk(handle) == platform::FileOk;
     if (!back)
         return FatalFault(CopyBackFailed);
-    FinishRebuild(table);
-    // The old table is flushed back whole: a close that fails loses nothing.
-    platform::CloseFile(hold.Handle);
-    hold.OldTable.clear();
+    // The old table is on the disk whole again: as if nothing had changed.
+    GiveUp(table);
     return {};
 }
 
