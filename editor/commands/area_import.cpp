@@ -12,8 +12,6 @@ namespace tarv::editor {
 
 namespace {
 
-constexpr size_t Columns = FieldCount + 1;
-
 void DropReturn(std::string& line) {
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
@@ -70,8 +68,9 @@ bool IsAreaListHeader(std::string line) {
 bool ParseImportLine(std::string line, PathProbe probe, FieldChanges& fields, std::string& why) {
     DropReturn(line);
     std::vector<std::string> parts = SplitTabs(line);
-    if (parts.size() != Columns) {
-        why = std::to_string(parts.size()) + " columns, not " + std::to_string(Columns);
+    const size_t columns = Fields().size() + 1;
+    if (parts.size() != columns) {
+        why = std::to_string(parts.size()) + " columns, not " + std::to_string(columns);
         return false;
     }
     fields = FieldChanges();
@@ -91,7 +90,7 @@ bool ParseImportLine(std::string line, PathProbe probe, FieldChanges& fields, st
                   " nor " + flag->ClearWord;
             return false;
         }
-        fields.*flag->FlagChange = value;
+        fields.Flags[flag->Switch] = value;
     }
     std::string bytes;
     if (!BytesFromGlyphText(parts[4], true, bytes, why)) {
@@ -103,13 +102,16 @@ bool ParseImportLine(std::string line, PathProbe probe, FieldChanges& fields, st
         return false;
     }
     fields.Description = ShortString(bytes);
-    ShortString path;
-    if (!ReadPath("download path", parts[5], probe, path, why))
-        return false;
-    fields.Download = path;
-    if (!ReadPath("upload path", parts[6], probe, path, why, fields.Download))
-        return false;
-    fields.Upload = path;
+    // The upload path may lie under the download path made first.
+    for (const FieldSpec* field : SwitchOrder()) {
+        if (field->Kind != FieldKind::Path)
+            continue;
+        ShortString path;
+        if (!ReadPath(field->Name, parts[static_cast<size_t>(field->ColumnPlace) + 1], probe, path,
+                      why, fields.Download))
+            return false;
+        fields.*field->TextChange = path;
+    }
     return true;
 }
 

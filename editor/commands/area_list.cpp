@@ -37,7 +37,9 @@ int ListAreas(AreaTable& table) {
     std::vector<AreaRecord> records;
     int64_t size = 0;
     int failed = 0;
-    int result = ReadWholeTable(table.WholeReadMode, records, size, failed, table.Retry);
+    int result = ReadWholeTable(table, table.WholeReadMode, records, size, failed);
+    if (table.Fault)
+        return result;
     if (result != platform::FileOk) {
         console::WriteConsoleLine("tarv: no list written: area " + std::to_string(failed + 1) +
                                   " could not be read.");

@@ -219,12 +219,6 @@ void Fill(ScriptSwitches& switches, const Given& given) {
         fields.HasSecurity = true;
         fields.SecurityReadable = v.size() <= static_cast<size_t>(ShortString::Capacity) &&
                                   ReadNumber(ShortString(v), fields.Security);
-    } else if (name == "d") {
-        fields.Download = v;
-    } else if (name == "u") {
-        fields.Upload = v;
-    } else if (name == "f") {
-        fields.Description = v;
     } else if (name == "import") {
         switches.Import = v == "-" ? std::string("/dev/stdin") : v;
     } else if (name == "list") {
@@ -238,10 +232,10 @@ void Fill(ScriptSwitches& switches, const Given& given) {
     } else if (name == "v") {
         switches.Verbose = true;
     }
-    for (const FieldSpec& flag : Fields()) {
-        if (flag.Kind == FieldKind::Flag && name.size() == 1 && name[0] == flag.Switch)
-            fields.*flag.Given = v;
-    }
+    // A text's, path's or flag's switch is its field's.
+    const FieldSpec* field = name.size() == 1 ? FieldOfSwitch(name[0]) : nullptr;
+    if (field != nullptr && field->Kind != FieldKind::Level)
+        SetGivenValue(fields, *field, v);
 }
 
 // The command the switches name, its switches checked and filled in.

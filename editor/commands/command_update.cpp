@@ -44,7 +44,7 @@ UpdateOutcome Refused(const std::string& reason, const AreaTable& table) {
 // Index -1, an index past the end, or the count itself (an append) would damage the file: only an
 // existing area is touched. A level that is missing or unreadable is a typo, not a wish for level 0
 // (which would open the area to every caller): nothing is touched then either.
-UpdateOutcome UpdateFromCommandLine(const CommandLine& line, const AreaTable& table) {
+UpdateOutcome UpdateFromCommandLine(const CommandLine& line, AreaTable& table) {
     const std::string problem = UpdateUsageProblem(line, table.Count);
     if (!problem.empty())
         return Refused(problem, table);
@@ -58,7 +58,7 @@ UpdateOutcome UpdateFromCommandLine(const CommandLine& line, const AreaTable& ta
         SetSecurity(changed, stored);
         return std::optional<AreaRecord>(changed);
     });
-    if (outcome.Result == platform::FileOk)
+    if (outcome.Result == platform::FileOk || table.Fault)
         return {};
     if (outcome.Result == AreaKeptChanging)
         return {

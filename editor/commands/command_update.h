@@ -28,7 +28,7 @@ struct UpdateOutcome {
 // failing result code and a line saying so). The write lands only on the
 // record as it was read; one that changed meanwhile is read again and the
 // change tried on the record now there, for the retry time.
-UpdateOutcome UpdateFromCommandLine(const CommandLine& line, const AreaTable& table);
+UpdateOutcome UpdateFromCommandLine(const CommandLine& line, AreaTable& table);
 
 // The usage, ending with the range of /a for the areas of table.
 std::string UsageLine(const AreaTable& table);

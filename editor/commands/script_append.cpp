@@ -5,7 +5,6 @@
 
 #include "editor/commands/area_import.h"
 #include "editor/commands/failure_advice.h"
-#include "editor/commands/io_check.h"
 #include "editor/commands/response_file.h"
 #include "editor/commands/script_output.h"
 #include "editor/commands/script_records.h"
@@ -27,12 +26,12 @@ constexpr size_t ImportLineLimit = 4096;
 constexpr const char* AreaLimitText = "You Can Not Add More File Areas!";
 
 // The new areas' shared start: the filler of the last area there is.
-int NewAreaBase(const AreaTable& table, int count, AreaRecord& last, bool& haveLast) {
+int NewAreaBase(AreaTable& table, int count, AreaRecord& last, bool& haveLast) {
     haveLast = count > 0;
     if (!haveLast)
         return platform::FileOk;
     int result = ReadAreaRecord(table, static_cast<int16_t>(count - 1), last);
-    if (result != platform::FileOk)
+    if (result != platform::FileOk && !table.Fault)
         SayMessage("No area added: reading area " + std::to_string(count) +
                    " failed: " + ResultInWords(result) + ".");
     return result;
@@ -42,6 +41,8 @@ int NewAreaBase(const AreaTable& table, int count, AreaRecord& last, bool& haveL
 // failure so that the order of the areas is kept.
 int AppendNewAreas(AreaTable& table, const std::vector<FieldChanges>& areas, bool dryRun) {
     const int count = CountTableAreas(table);
+    if (table.Fault)
+        return platform::FileNotOpen;
     if (count + static_cast<int>(areas.size()) > MaxAreas) {
         SayMessage(AreaLimitText);
         return AreaLimitReached;
@@ -55,8 +56,10 @@ int AppendNewAreas(AreaTable& table, const std::vector<FieldChanges>& areas, boo
         // The real run's open for its first write, so that a table nobody
         // may write, or one held past the retries, ends the dry run as it
         // would end the real one.
-        IoCheck(platform::SeekFile(UseAreaFile(WriteDenyAll), 0), WriteAreaPlace);
-        DoneWithAreaFile();
+        if (!NoteResult(table.Fault, platform::SeekFile(UseAreaFile(table, WriteDenyAll), 0),
+                        WriteAreaPlace))
+            return platform::FileNotOpen;
+        DoneWithAreaFile(table);
         std::string text;
         std::vector<ShortString> folders;
         for (size_t i = 0; i < areas.size(); ++i) {
@@ -78,7 +81,9 @@ int AppendNewAreas(AreaTable& table, const std::vector<FieldChanges>& areas, boo
     }
     for (size_t i = 0; i < areas.size(); ++i) {
         int16_t index = 0;
-        result = AppendArea(NewAreaRecord(haveLast ? &last : nullptr, areas[i]), index);
+        result = AppendArea(table, NewAreaRecord(haveLast ? &last : nullptr, areas[i]), index);
+        if (table.Fault)
+            return result;
         if (result != platform::FileOk) {
             SayMessage("No more areas added: adding the " + std::to_string(i + 1) +
                        ". failed: " + ResultInWords(result) + ".");

@@ -21,10 +21,12 @@ int FindDirectoryOnDisk(std::string_view dosPath) {
 
 }  // namespace
 
-int CheckWholeTable(const AreaTable& table) {
+int CheckWholeTable(AreaTable& table) {
     TableFacts facts;
     int failedArea = 0;
     int result = ReadTableFacts(table, facts, failedArea);
+    if (table.Fault)
+        return result;
     if (result != platform::FileOk) {
         SayMessage("No check made: reading area " + std::to_string(failedArea) +
                    " failed: " + ResultInWords(result) + ".");

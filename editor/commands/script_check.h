@@ -8,6 +8,6 @@ namespace tarv::editor {
 // One line per problem on standard output, then the summary line. 0 when
 // there is none, TableProblemsFound when there are some, or the failing
 // result code of a read.
-int CheckWholeTable(const AreaTable& table);
+int CheckWholeTable(AreaTable& table);
 
 }  // namespace tarv::editor

@@ -1,11 +1,8 @@
 #include "editor/commands/script_records.h"
 
-#include <cstring>
-
 #include "editor/store/area_change.h"
 #include "editor/store/area_file.h"
 #include "editor/store/record_read.h"
-#include "editor/store/record_write.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
@@ -18,33 +15,20 @@ int CountTableAreas(AreaTable& table) {
     return table.Count;
 }
 
-int ReadAreaRecord(const AreaTable& table, int16_t index, AreaRecord& record) {
+int ReadAreaRecord(AreaTable& table, int16_t index, AreaRecord& record) {
     const AreaRead read = ReadArea(table, index);
     if (read.Result == platform::FileOk)
         record = read.Record;
     return read.Result;
 }
 
-int WriteAreaChanges(const AreaTable& table, int16_t index, const FieldChanges& changes,
-                     bool& written) {
-    const AreaChangeOutcome outcome =
-        ChangeArea(table, index, [&changes](const AreaRecord& asRead) -> std::optional<AreaRecord> {
-            AreaRecord changed = WithChanges(asRead, changes);
-            if (std::memcmp(changed.Bytes, asRead.Bytes, RecordSize) == 0)
-                return std::nullopt;
-            return changed;
-        });
-    written = outcome.Written;
-    return outcome.Result;
-}
-
 // One size for the whole records and the trailing bytes, from the open that
 // reads them, so that the two always describe the same file.
-int ReadTableFacts(const AreaTable& table, TableFacts& facts, int& failedArea) {
+int ReadTableFacts(AreaTable& table, TableFacts& facts, int& failedArea) {
     facts = TableFacts();
     int64_t size = 0;
     int failed = 0;
-    int result = ReadWholeTable(table.WholeReadMode, facts.Records, size, failed, table.Retry);
+    int result = ReadWholeTable(table, table.WholeReadMode, facts.Records, size, failed);
     facts.WholeRecords = size / RecordSize;
     facts.TrailingBytes = size % RecordSize;
     if (result != platform::FileOk)
@@ -52,8 +36,7 @@ int ReadTableFacts(const AreaTable& table, TableFacts& facts, int& failedArea) {
     return result;
 }
 
-std::vector<AreaChangeOutcome> WriteManyAreaChanges(const AreaTable& table,
-                                                    const std::vector<int>& areas,
+std::vector<AreaChangeOutcome> WriteManyAreaChanges(AreaTable& table, const std::vector<int>& areas,
                                                     const FieldChanges& changes) {
     std::vector<int16_t> indexes;
     for (int area : areas)

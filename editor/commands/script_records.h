@@ -17,25 +17,16 @@ namespace tarv::editor {
 int CountTableAreas(AreaTable& table);
 
 // Record index (0-based) read whole into record; 0 or the result code.
-int ReadAreaRecord(const AreaTable& table, int16_t index, AreaRecord& record);
-
-// The changes made on record index as it is on the disk, written by one
-// compare-before-write; a record another program changed meanwhile is read
-// again and the changes made on it, for the retry time. written says whether
-// anything had to be written. 0, AreaKeptChanging, or the failing result
-// code.
-int WriteAreaChanges(const AreaTable& table, int16_t index, const FieldChanges& changes,
-                     bool& written);
+int ReadAreaRecord(AreaTable& table, int16_t index, AreaRecord& record);
 
 // The changes made on each of areas (1-based) through the one open of the
 // action, neighbouring records read and written together; one outcome per
 // area, in order.
-std::vector<AreaChangeOutcome> WriteManyAreaChanges(const AreaTable& table,
-                                                    const std::vector<int>& areas,
+std::vector<AreaChangeOutcome> WriteManyAreaChanges(AreaTable& table, const std::vector<int>& areas,
                                                     const FieldChanges& changes);
 
 // The whole table as /check reads it; 0 or the failing result code (the
 // area number in failedArea).
-int ReadTableFacts(const AreaTable& table, TableFacts& facts, int& failedArea);
+int ReadTableFacts(AreaTable& table, TableFacts& facts, int& failedArea);
 
 }  // namespace tarv::editor

@@ -55,8 +55,8 @@ struct OneByOne {
 
 // Each area by itself, as the real run locks and reads it, so that its
 // lines say what happened to it.
-int ChangeOneByOne(const AreaTable& table, const std::vector<int>& areas,
-                   const FieldChanges& changes, OneByOne how, size_t folders) {
+int ChangeOneByOne(AreaTable& table, const std::vector<int>& areas, const FieldChanges& changes,
+                   OneByOne how, size_t folders) {
     std::string text;
     size_t changed = 0;
     int code = 0;
@@ -71,6 +71,8 @@ int ChangeOneByOne(const AreaTable& table, const std::vector<int>& areas,
                            lines = DescribeChanges(area, asRead, after);
                            return how.DryRun ? std::nullopt : std::optional<AreaRecord>(after);
                        });
+        if (table.Fault)
+            return outcome.Result;
         if (outcome.Result != platform::FileOk) {
             SayMessage(NotUpdated(area, outcome.Result, how.DryRun));
             if (code == 0)
@@ -90,11 +92,13 @@ int ChangeOneByOne(const AreaTable& table, const std::vector<int>& areas,
 
 // The areas whose field holds what selection asks, read through the
 // action's open; 0 or the failing read's code (said).
-int SelectByField(const AreaTable& table, const FieldSelection& selection, int count,
+int SelectByField(AreaTable& table, const FieldSelection& selection, int count,
                   std::vector<int>& areas) {
     for (int area = 1; area <= count; ++area) {
         AreaRecord record;
         const int result = ReadAreaRecord(table, static_cast<int16_t>(area - 1), record);
+        if (table.Fault)
+            return result;
         if (result != platform::FileOk) {
             SayMessage("No area changed: reading area " + std::to_string(area) +
                        " failed: " + ResultInWords(result) + ".");
@@ -143,8 +147,13 @@ int UpdateSelectedAreas(AreaTable& table, const ScriptSwitches& switches) {
     const bool byField = IsFieldSelection(*switches.Areas);
     if (byField && !ParseFieldSelection(*switches.Areas, selection, why))
         return RefuseWithUsage(table, {"/a: " + why});
-    if (!byField && !ParseAreaSelection(*switches.Areas, CountTableAreas(table), areas, why))
-        return RefuseWithUsage(table, {"/a: " + why});
+    if (!byField) {
+        const int count = CountTableAreas(table);
+        if (table.Fault)
+            return platform::FileNotOpen;
+        if (!ParseAreaSelection(*switches.Areas, count, areas, why))
+            return RefuseWithUsage(table, {"/a: " + why});
+    }
     if (!AnyFieldSwitch(switches.Fields))
         return RefuseWithUsage(table, {"/a names areas, but no field switch says what to change"});
     FieldChanges changes;
@@ -154,8 +163,11 @@ int UpdateSelectedAreas(AreaTable& table, const ScriptSwitches& switches) {
         return ScriptRefused;
     }
     if (byField) {
-        const int result = SelectByField(table, selection, CountTableAreas(table), areas);
-        if (result != platform::FileOk)
+        const int count = CountTableAreas(table);
+        if (table.Fault)
+            return platform::FileNotOpen;
+        const int result = SelectByField(table, selection, count, areas);
+        if (result != platform::FileOk || table.Fault)
             return result;
         if (areas.empty()) {
             SayMessage("no area matches /a:" + *switches.Areas + "; nothing changed");
@@ -183,6 +195,8 @@ int UpdateSelectedAreas(AreaTable& table, const ScriptSwitches& switches) {
     }
     int code = 0;
     const std::vector<AreaChangeOutcome> outcomes = WriteManyAreaChanges(table, areas, changes);
+    if (table.Fault)
+        return platform::FileNotOpen;
     for (size_t i = 0; i < areas.size(); ++i) {
         const int result = outcomes[i].Result;
         if (result != platform::FileOk) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/commands/build_version.h"
+#include "editor/fields/field_table.h"
 
 namespace tarv::editor {
 
@@ -23,16 +24,55 @@ constexpr const char* ScriptForms =
 constexpr const char* UsageTail =
     "       tarv /list              print the table as tab-separated text\n"
     "       tarv --help | --version\n";
-constexpr const char* ScriptNotes =
-    "AREAS: N, N..M, N,M,..., all, or X=VALUE: the areas whose field X (s d u f e p)\n"
-    "holds VALUE, a text's start with * ('/a:d=C:\\OLD\\*'). FIELD: /s:LEVEL /d:PATH\n"
-    "/u:PATH /f:TEXT /e:yes|no (access equal) /p:yes|no (preview). A value is its\n"
-    "whole argument. /n or --dry-run: show, change nothing. /v or --verbose: show\n"
-    "what was changed.\n";
+// The notes on the script switches, one paragraph around the fields'
+// letters and switches, filled to the width of the usage.
+constexpr int NotesWidth = 79;
+constexpr const char* AreasNote =
+    "AREAS: N, N..M, N,M,..., all, or X=VALUE: the areas whose field X";
+constexpr const char* ValueNote = "holds VALUE, a text's start with * ('/a:d=C:\\OLD\\*'). FIELD:";
+constexpr const char* SwitchNotes =
+    "A value is its whole argument. /n or --dry-run: show, change nothing. /v or --verbose: show "
+    "what was changed.";
 constexpr const char* MoreNote = "tarv --help tells each switch's values; man tarv tells all.\n";
 constexpr const char* QuotingNote =
     "LEVEL is a number, decimal or $ and hexadecimal; quote a negative one twice,\n"
     "for tarv and for the shell: tarv /a:3 '/s:\"-5\"'\n";
+
+// Words joined by blanks, a line broken before a word that would pass the
+// width.
+std::string Filled(const std::string& text) {
+    std::string out;
+    std::string line;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(at, end - at);
+        at = end + 1;
+        if (word.empty())
+            continue;
+        if (!line.empty() && line.size() + 1 + word.size() > static_cast<size_t>(NotesWidth)) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return line.empty() ? out : out + line + "\n";
+}
+
+// The field letters of /a:X=VALUE and the field switches, from the field
+// table.
+std::string ScriptNotes() {
+    std::string letters;
+    std::string switches;
+    for (const FieldSpec* field : SwitchOrder()) {
+        letters += (letters.empty() ? "" : " ") + std::string(1, field->Switch);
+        switches += std::string(" /") + field->Switch + ":" + field->UsageValue;
+    }
+    return Filled(std::string(AreasNote) + " (" + letters + ") " + ValueNote + switches + ". " +
+                  SwitchNotes);
+}
 
 std::string RangeLine(long areaCount, bool haveTable) {
     if (!haveTable)
@@ -51,7 +91,7 @@ std::string UsageText(long areaCount, bool haveTable, bool withScripts) {
     text += ScriptForms;
     text += UsageTail;
     if (withScripts) {
-        text += ScriptNotes;
+        text += ScriptNotes();
         text += QuotingNote;
     } else {
         text += MoreNote;

@@ -96,41 +96,42 @@ bool CheckFieldRequest(const FieldRequest& request, PathProbe probe, FieldChange
         else
             changes.Security = static_cast<int16_t>(request.Security);
     }
-    const struct {
-        const char* Name;
-        const std::optional<std::string>& Value;
-        std::optional<ShortString>& Into;
-    } paths[] = {{"/d", request.Download, changes.Download},
-                 {"/u", request.Upload, changes.Upload}};
-    for (const auto& path : paths) {
-        ShortString stored;
-        // The prompt drops blanks as they are typed; a value given whole
-        // that holds one is refused rather than stored as another path.
-        if (path.Value && path.Value->find(' ') != std::string::npos)
-            refusals.push_back(std::string(path.Name) + ": a path holds no blank: \"" +
-                               *path.Value + "\"");
-        else if (path.Value && CheckScriptPath(*path.Value, probe, stored, why, changes.Download))
-            path.Into = stored;
-        else if (path.Value)
-            refusals.push_back(std::string(path.Name) + ": " + why);
-    }
-    if (request.Description) {
-        ShortString stored;
-        if (CheckScriptDescription(*request.Description, stored, why))
-            changes.Description = stored;
-        else
-            refusals.push_back("/f: " + why);
-    }
-    for (const FieldSpec& flag : Fields()) {
-        if (flag.Kind != FieldKind::Flag || !(request.*flag.Given))
+    // A path may lie under the download path this request makes first.
+    for (const FieldSpec* field : SwitchOrder()) {
+        const std::optional<std::string> value = GivenValue(request, *field);
+        if (field->Kind == FieldKind::Level || !value)
             continue;
-        const std::string& given = *(request.*flag.Given);
-        uint8_t value = 0;
-        if (ReadFlagWord(flag, given, value))
-            changes.*flag.FlagChange = value;
-        else
-            refusals.push_back(std::string("/") + flag.Switch + ": yes or no, not \"" + given +
-                               "\"");
+        const std::string& given = *value;
+        const std::string name = std::string("/") + field->Switch;
+        ShortString stored;
+        uint8_t flag = 0;
+        switch (field->Kind) {
+            case FieldKind::Path:
+                // The prompt drops blanks as they are typed; a value given
+                // whole that holds one is refused rather than stored as
+                // another path.
+                if (given.find(' ') != std::string::npos)
+                    refusals.push_back(name + ": a path holds no blank: \"" + given + "\"");
+                else if (CheckScriptPath(given, probe, stored, why, changes.Download))
+                    changes.*field->TextChange = stored;
+                else
+                    refusals.push_back(name + ": " + why);
+                break;
+            case FieldKind::Text:
+                if (CheckScriptDescription(given, stored, why))
+                    changes.*field->TextChange = stored;
+                else
+                    refusals.push_back(name + ": " + why);
+                break;
+            case FieldKind::Flag:
+                if (ReadFlagWord(*field, given, flag))
+                    changes.Flags[field->Switch] = flag;
+                else
+                    refusals.push_back(name + ": yes or no, not \"" + given + "\"");
+                break;
+            case FieldKind::Level:
+                break;
+        }
     }
     return refusals.empty();
 }
@@ -144,15 +145,11 @@ AreaRecord WithChanges(const AreaRecord& record, const FieldChanges& changes) {
     AreaRecord out = record;
     if (changes.Security)
         SetSecurity(out, *changes.Security);
-    if (changes.Download)
-        SetDownloadPath(out, *changes.Download);
-    if (changes.Upload)
-        SetUploadPath(out, *changes.Upload);
-    if (changes.Description)
-        SetDescription(out, *changes.Description);
-    for (const FieldSpec& flag : Fields()) {
-        if (flag.Kind == FieldKind::Flag && changes.*flag.FlagChange)
-            out.Bytes[flag.Offset] = *(changes.*flag.FlagChange);
+    for (const FieldSpec& field : Fields()) {
+        if (const std::optional<uint8_t> flag = FlagChangeOf(changes, field))
+            out.Bytes[field.Offset] = *flag;
+        if (field.TextChange != nullptr && changes.*field.TextChange)
+            SetTextAt(out, field.Offset, field.Width, *(changes.*field.TextChange));
     }
     return out;
 }

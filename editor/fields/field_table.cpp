@@ -10,25 +10,24 @@ namespace tarv::editor {
 
 namespace {
 
-constexpr std::array<FieldSpec, FieldCount> Table = {{
+constexpr FieldSpec Table[] = {
     {"security", "security level", SecurityOffset, 2, FieldKind::Level, "Area Security..... : ", 12,
-     'S', 's', "Security", 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+     'S', 's', "Security", 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "LEVEL"},
     {"description", "description", DescriptionOffset, DescriptionCapacity, FieldKind::Text,
      "Area Description.. : ", 11, 'F', 'f', "Description", 3, nullptr, nullptr, nullptr, nullptr,
-     &FieldRequest::Description, nullptr},
+     &FieldRequest::Description, &FieldChanges::Description, "TEXT"},
     {"download path", "download path", DownloadPathOffset, PathCapacity, FieldKind::Path,
      "Download Path..... : ", 9, 'D', 'd', "Download path", 4, nullptr, nullptr, nullptr, nullptr,
-     &FieldRequest::Download, nullptr},
+     &FieldRequest::Download, &FieldChanges::Download, "PATH"},
     {"upload path", "upload path", UploadPathOffset, PathCapacity, FieldKind::Path,
      "Upload Path....... : ", 10, 'U', 'u', "Upload path", 5, nullptr, nullptr, nullptr, nullptr,
-     &FieldRequest::Upload, nullptr},
+     &FieldRequest::Upload, &FieldChanges::Upload, "PATH"},
     {"access", "access rule", AccessEqualOffset, 1, FieldKind::Flag, "Area Access....... : ", 13,
      '&', 'e', "Access", 1, "equal", "equal-or-greater", "Equal To User Security",
-     "Equal To Or Greater Than User Security", &FieldRequest::AccessEqual,
-     &FieldChanges::AccessEqual},
+     "Equal To Or Greater Than User Security", nullptr, nullptr, "yes|no (access equal)"},
     {"preview", "preview", PreviewAreaOffset, 1, FieldKind::Flag, "Preview Area...... : ", 14, 'T',
-     'p', "Preview", 2, "yes", "no", "Yes", "No", &FieldRequest::Preview, &FieldChanges::Preview},
-}};
+     'p', "Preview", 2, "yes", "no", "Yes", "No", nullptr, nullptr, "yes|no (preview)"},
+};
 
 std::string Lower(std::string text) {
     for (char& ch : text) {
@@ -40,15 +39,45 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
-const std::array<FieldSpec, FieldCount>& Fields() {
+std::span<const FieldSpec> Fields() {
     return Table;
 }
 
-std::array<const FieldSpec*, FieldCount> ListColumns() {
-    std::array<const FieldSpec*, FieldCount> columns{};
+std::vector<const FieldSpec*> ListColumns() {
+    std::vector<const FieldSpec*> columns(std::size(Table), nullptr);
     for (const FieldSpec& field : Table)
-        columns[static_cast<size_t>(field.ColumnPlace)] = &field;
+        columns.at(static_cast<size_t>(field.ColumnPlace)) = &field;
     return columns;
+}
+
+std::vector<const FieldSpec*> SwitchOrder() {
+    std::vector<const FieldSpec*> order;
+    for (FieldKind kind : {FieldKind::Level, FieldKind::Path, FieldKind::Text, FieldKind::Flag}) {
+        for (const FieldSpec& field : Table) {
+            if (field.Kind == kind)
+                order.push_back(&field);
+        }
+    }
+    return order;
+}
+
+std::optional<std::string> GivenValue(const FieldRequest& request, const FieldSpec& field) {
+    if (field.Kind != FieldKind::Flag)
+        return field.Given != nullptr ? request.*field.Given : std::nullopt;
+    const auto found = request.Flags.find(field.Switch);
+    return found != request.Flags.end() ? std::optional<std::string>(found->second) : std::nullopt;
+}
+
+void SetGivenValue(FieldRequest& request, const FieldSpec& field, const std::string& value) {
+    if (field.Kind == FieldKind::Flag)
+        request.Flags[field.Switch] = value;
+    else if (field.Given != nullptr)
+        request.*field.Given = value;
+}
+
+std::optional<uint8_t> FlagChangeOf(const FieldChanges& changes, const FieldSpec& field) {
+    const auto found = changes.Flags.find(field.Switch);
+    return found != changes.Flags.end() ? std::optional<uint8_t>(found->second) : std::nullopt;
 }
 
 const FieldSpec* FieldOfSwitch(char letter) {
@@ -101,19 +130,11 @@ std::string FieldText(const FieldSpec& field, const AreaRecord& record) {
 }
 
 bool AnyFlagGiven(const FieldRequest& request) {
-    for (const FieldSpec& field : Table) {
-        if (field.Kind == FieldKind::Flag && request.*field.Given)
-            return true;
-    }
-    return false;
+    return !request.Flags.empty();
 }
 
 bool AnyFlagChange(const FieldChanges& changes) {
-    for (const FieldSpec& field : Table) {
-        if (field.Kind == FieldKind::Flag && changes.*field.FlagChange)
-            return true;
-    }
-    return false;
+    return !changes.Flags.empty();
 }
 
 bool LevelInRange(int value, LevelRange range) {

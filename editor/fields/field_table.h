@@ -5,10 +5,12 @@
 // bytes (editor/store/area_record.h) stay the store's.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "editor/store/area_record.h"
 
@@ -19,14 +21,17 @@ struct FieldRequest {
     bool HasSecurity = false;
     bool SecurityReadable = false;  // /s held a number by ParamNumber's grammar
     int32_t Security = 0;
-    std::optional<std::string> Download, Upload, Description, AccessEqual, Preview;
+    std::optional<std::string> Download, Upload, Description;
+    // Each flag's word, by the flag's switch letter.
+    std::map<char, std::string> Flags;
 };
 
 // The checked changes, as the record stores them.
 struct FieldChanges {
     std::optional<int16_t> Security;
     std::optional<ShortString> Download, Upload, Description;
-    std::optional<uint8_t> AccessEqual, Preview;
+    // Each flag's value, by the flag's switch letter.
+    std::map<char, uint8_t> Flags;
 };
 
 enum class FieldKind : uint8_t { Level, Text, Path, Flag };
@@ -69,17 +74,21 @@ struct FieldSpec {
     const char* ClearWord;
     const char* SetLabel;
     const char* ClearLabel;
-    // A flag's value as a switch gave it, and as it is to be stored.
+    // A text's or path's value as a switch gave it, and as it is to be
+    // stored (a flag's are kept by its switch letter).
     std::optional<std::string> FieldRequest::*Given;
-    std::optional<uint8_t> FieldChanges::*FlagChange;
+    std::optional<ShortString> FieldChanges::*TextChange;
+    // Its value in the usage: "/s:LEVEL", "/e:yes|no (access equal)".
+    const char* UsageValue;
 };
 
-inline constexpr int FieldCount = 6;
-
 // The fields in the order of the dry-run lines.
-const std::array<FieldSpec, FieldCount>& Fields();
+std::span<const FieldSpec> Fields();
 // The same fields in the order of /list's columns.
-std::array<const FieldSpec*, FieldCount> ListColumns();
+std::vector<const FieldSpec*> ListColumns();
+// The same in the order the switches are checked and the usage lists them:
+// levels, paths, texts, flags, each kind in the table's order.
+std::vector<const FieldSpec*> SwitchOrder();
 // The field of a switch letter, a browse row or a name; nullptr for none.
 const FieldSpec* FieldOfSwitch(char letter);
 const FieldSpec* FieldOnRow(uint8_t row);
@@ -93,6 +102,13 @@ ShortString TextOf(const FieldSpec& field, const AreaRecord& record);
 // The value as /list and the dry runs write it: the number, the flag's
 // word (only a byte of 1 is set, as the screen reads it), the text in UTF-8.
 std::string FieldText(const FieldSpec& field, const AreaRecord& record);
+
+// The value a switch gave a text, path or flag field, if it gave one, and
+// the same set.
+std::optional<std::string> GivenValue(const FieldRequest& request, const FieldSpec& field);
+void SetGivenValue(FieldRequest& request, const FieldSpec& field, const std::string& value);
+// A flag's value as changes store it, if they change it.
+std::optional<uint8_t> FlagChangeOf(const FieldChanges& changes, const FieldSpec& field);
 
 // Whether a switch gave any flag, and whether changes set any.
 bool AnyFlagGiven(const FieldRequest& request);

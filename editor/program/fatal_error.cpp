@@ -12,8 +12,6 @@ const char* FatalMessage(FatalCode code) {
     switch (code) {
         case FatalCode::WriteFailed:
             return "An error occurred writing to TARVREA.DAT!";
-        case FatalCode::ReadBackupFailed:
-            return "An error occurred reading TARVREA.$$$!";
         case FatalCode::CopyBackFailed:
             return "An error occurred copying data files!";
         case FatalCode::BackupFailed:

@@ -1,7 +1,7 @@
 // The numbered fatal file errors.
 #pragma once
 
-#include "editor/store/store_host.h"
+#include "editor/store/store_fault.h"
 
 namespace tarv::editor {
 

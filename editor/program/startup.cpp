@@ -23,6 +23,7 @@
 #include "editor/commands/update_usage.h"
 #include "editor/commands/usage_text.h"
 #include "editor/program/fatal_error.h"
+#include "editor/program/store_end.h"
 #include "editor/screens/banner.h"
 #include "editor/screens/browse.h"
 #include "editor/screens/clock_display.h"
@@ -116,13 +117,14 @@ CommandLine StartModules(int argc, char** argv) {
 
 // A rebuild that died is mended before anything else; a live one is waited
 // out like a held file, then the program ends.
-void MendAtStart(void (*report)(const MendOutcome&)) {
-    MendOutcome outcome = MendUnfinishedRebuild();
+void MendAtStart(AreaTable& table, void (*report)(const MendOutcome&)) {
+    MendOutcome outcome = MendUnfinishedRebuild(table.Marker);
+    EndOnStoreFault(outcome.Fault);
     if (outcome.Found == MarkerState::Live)
         EndWithPlainLine(outcome.Text(), platform::FileNotOpen);
     if (!outcome.First.empty())
         report(outcome);
-    SetMendReporter(report);
+    table.Marker.Report = report;
 }
 
 void SayMendLine(const MendOutcome& outcome) {
@@ -140,8 +142,9 @@ void CountTheAreaFile(AreaTable& table, void (*report)(const MendOutcome&), Shar
     // A plain file named TARVREA.DAT, in any case, in the current directory.
     if (!BindAreaFile())
         FatalFileError(FatalCode::AreaFileMissing);
-    MendAtStart(report);
+    MendAtStart(table, report);
     CountAreasForAction(table, mode);
+    EndOnStoreFault(table.Fault);
 }
 
 // True when one of the arguments is exactly long or brief.
@@ -192,11 +195,12 @@ void WriteConsoleLines(std::string_view text) {
     CountTheAreaFile(table, SayMendLine, CountModeFor(line, table));
     MendOutcome found;
     if (LeftForTheSysop(ExamineRebuildMarker(&found))) {
-        CloseAreaFile();
+        CloseAreaFile(table);
         console::EndProgram(UnfinishedRebuildLeft);
     }
     int code = command();
-    CloseAreaFile();
+    EndOnStoreFault(table.Fault);
+    CloseAreaFile(table);
     console::EndProgram(code);
 }
 
@@ -219,6 +223,7 @@ void RunProgram(int argc, char** argv) {
     }
     const CommandLine line = StartModules(argc, argv);
     AreaTable table;
+    GuardOnEnd(table);
     if (ListRequested(line))
         RunWithoutScreen(table, line, [&] { return ListAreas(table); });
     if (ScriptRequested(line)) {
@@ -237,7 +242,8 @@ void RunProgram(int argc, char** argv) {
     } else {
         BrowseAreas(table);
     }
-    CloseAreaFile();
+    EndOnStoreFault(table.Fault);
+    CloseAreaFile(table);
     ShowExitScreen();
     if (!outcome.Message.empty() && outcome.OnStandardError)
         SayPlainLines(outcome.Message);

@@ -19,9 +19,15 @@ void AddArea(Browse& browse) {
         return;
     }
     CountAreas(table, table.ReadMode);
+    if (table.Fault)
+        return;
     browse.Index = static_cast<int16_t>(table.Count);
     AreaRecord from = browse.Record;
+    // Past the last whole record there is nothing to read as a rule: the
+    // read's failure is expected, and only the bytes it brought count.
     TakeReadBytes(from, ReadArea(table, browse.Index));
+    if (table.Fault)
+        return;
     browse.Filled = false;
     if (!NewAreaDialogue(browse, from, table.Count + 1, table.Count + 1))
         return;
@@ -30,10 +36,18 @@ void AddArea(Browse& browse) {
     // table grown past the last record number, a lock held past the
     // retries) is not said in a pop-up: the count and the reread below show
     // the table as it is, without the area.
-    AppendArea(browse.Record, written);
+    AppendArea(table, browse.Record, written);
+    if (table.Fault)
+        return;
     CountAreas(table, table.ReadMode);
+    if (table.Fault)
+        return;
     browse.Index = written;
+    // A reread that fails shows the area as far as it came, as every pass
+    // of the browse loop does.
     ReadBrowseArea(browse);
+    if (table.Fault)
+        return;
     ShowArea(browse);
 }
 

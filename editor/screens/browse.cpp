@@ -44,24 +44,31 @@ void TakeTypedAheadMoves(Browse& browse) {
     while (console::TakeTypedAheadKey(IsMoveKey, key)) {
         WrapCurrentArea(browse);
         FindBrowseCommand(key)->Run(browse);
+        if (browse.Table.Fault)
+            return;
     }
 }
 
 }  // namespace
 
 // Every pass rereads the current record, so changes made by others show
-// (a write that has just read the record back has done that reread).
+// (a write that has just read the record back has done that reread). A
+// fault a command met leaves the loop at once, for the program to end on.
 void BrowseAreas(AreaTable& table) {
     Browse browse{table};
     for (;;) {
         WrapCurrentArea(browse);
         RereadBrowseArea(browse);
+        if (table.Fault)
+            return;
         ShowArea(browse);
         const BrowseCommand& command = FetchBrowseCommand();
         if (command.LeavesLoop)
             return;
         if (command.Run != nullptr)
             command.Run(browse);
+        if (table.Fault)
+            return;
         if (IsMoveKey(command.Key))
             TakeTypedAheadMoves(browse);
     }

@@ -16,10 +16,12 @@ namespace {
 
 using platform::ShortString;
 
-// The change goes to the disk only onto the record as it was read.
-void WriteTheChange(Browse& browse) {
+// The change goes to the disk only onto the record as it was read. False
+// when the write met a fault: the command then does nothing more.
+bool WriteTheChange(Browse& browse) {
     if (WriteCurrentArea(browse) == AreaChanged)
         ShowAreaChanged();
+    return !browse.Table.Fault;
 }
 
 // Asks for a path; one that passes the check is stored and written.
@@ -69,7 +71,8 @@ void EditDescription(Browse& browse) {
     console::AskText(1, PromptRow, 40, "New Area Description? ", style, entry);
     if (!entry.empty()) {
         SetDescription(browse.Record, entry);
-        WriteTheChange(browse);
+        if (!WriteTheChange(browse))
+            return;
     }
     ClearPromptRow();
 }
@@ -85,7 +88,8 @@ void EditSecurity(Browse& browse) {
     console::AskNumber(1, PromptRow, 3, "New Security Level for Area? ", style, value, 0, 999);
     if (value != 0) {
         SetSecurity(browse.Record, value);
-        WriteTheChange(browse);
+        if (!WriteTheChange(browse))
+            return;
     }
     ClearPromptRow();
 }

@@ -25,12 +25,14 @@ AreaRecord ReadTemplate(Browse& browse, int16_t at, RebuildRequest& request) {
         if (index < 0 || index >= table.Count)
             continue;
         AreaRead read = ReadArea(table, index);
+        if (table.Fault)
+            return from;
         if (index < at)
             TakeReadBytes(from, read);
         if (read.Result == platform::FileOk)
             request.Expected.push_back({index, read.Record});
     }
-    CloseAreaFile();
+    CloseAreaFile(table);
     return from;
 }
 
@@ -42,7 +44,7 @@ AreaRecord ReadTemplate(Browse& browse, int16_t at, RebuildRequest& request) {
 // places or does nothing.
 void InsertArea(Browse& browse) {
     AreaTable& table = browse.Table;
-    if (RebuildRefusedAtKey())
+    if (RebuildRefusedAtKey(table))
         return;
     if (table.Count >= MaxAreas) {
         ShowAreaLimit();
@@ -67,28 +69,38 @@ void InsertArea(Browse& browse) {
     request.Command = RebuildCommand::Insert;
     request.Index = at;
     CountAreas(table, table.ReadMode);
+    if (table.Fault)
+        return;
     const AreaRecord from = ReadTemplate(browse, at, request);
+    if (table.Fault)
+        return;
     browse.Index = 0;
     // An empty table asks nothing and is rebuilt as it is.
     request.HasNewArea = at < table.Count;
     if (request.HasNewArea) {
         if (!NewAreaDialogue(browse, from, value, table.Count + 1)) {
             CountAreas(table, table.ReadMode);
-            CloseAreaFile();
+            if (!table.Fault)
+                CloseAreaFile(table);
             return;
         }
         request.NewArea = browse.Record;
     }
-    const RebuildOutcome outcome = RebuildTable(request);
-    if (outcome.Records < 0) {
-        ShowRebuildRefusal(outcome);
+    if (!RebuildOrSayWhy(table, request)) {
+        if (table.Fault)
+            return;
         CountAreas(table, table.ReadMode);
-        CloseAreaFile();
+        if (!table.Fault)
+            CloseAreaFile(table);
         return;
     }
     CountAreas(table, table.ReadMode);
+    if (table.Fault)
+        return;
     browse.Index = at;
     ReadBrowseArea(browse);
+    if (table.Fault)
+        return;
     ShowArea(browse);
 }
 

@@ -48,7 +48,7 @@ bool ConfirmDelete() {
 // has it at its place.
 void PurgeArea(Browse& browse) {
     AreaTable& table = browse.Table;
-    if (RebuildRefusedAtKey())
+    if (RebuildRefusedAtKey(table))
         return;
     int16_t value = AskAreaNumber("Area to Delete? ", PromptColours(console::White, console::Red,
                                                                     console::Red, console::White));
@@ -56,6 +56,8 @@ void PurgeArea(Browse& browse) {
         return;
     browse.Index = static_cast<int16_t>(value - 1);
     bool seen = ReadBrowseArea(browse) == platform::FileOk;
+    if (table.Fault)
+        return;
     const AreaRecord confirmed = browse.AsRead;
     ShowArea(browse);
     if (!ConfirmDelete())
@@ -66,11 +68,8 @@ void PurgeArea(Browse& browse) {
     request.Index = browse.Index;
     if (seen)
         request.Expected.push_back({browse.Index, confirmed});
-    const RebuildOutcome outcome = RebuildTable(request);
-    if (outcome.Records < 0) {
-        ShowRebuildRefusal(outcome);
+    if (!RebuildOrSayWhy(table, request))
         return;
-    }
     browse.Index = 0;
     CountAreas(table, table.ReadMode);
 }

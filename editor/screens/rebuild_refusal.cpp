@@ -22,10 +22,13 @@ bool RefuseForUnmatchedRebuild() {
 
 }  // namespace
 
-bool RebuildRefusedAtKey() {
+bool RebuildRefusedAtKey(AreaTable& table) {
     if (RefuseForUnmatchedRebuild())
         return true;
-    if (CountAllAreas() > MostRecords) {
+    const int64_t records = CountAllAreas(table);
+    if (table.Fault)
+        return true;
+    if (records > MostRecords) {
         ShowTooManyAreas();
         return true;
     }
@@ -38,6 +41,16 @@ void ShowAreaChanged() {
 
 void ShowTooManyAreas() {
     ShowNotice("More than 32767 areas: insert and purge cannot renumber them!");
+}
+
+bool RebuildOrSayWhy(AreaTable& table, const RebuildRequest& request) {
+    const RebuildOutcome outcome = RebuildTable(table, request);
+    if (outcome.Fault) {
+        NoteFault(table.Fault, outcome.Fault);
+        return false;
+    }
+    ShowRebuildRefusal(outcome);
+    return outcome.Records >= 0;
 }
 
 void ShowRebuildRefusal(const RebuildOutcome& outcome) {

@@ -7,7 +7,6 @@
 #include "editor/store/area_file.h"
 #include "editor/store/io_places.h"
 #include "editor/store/retry.h"
-#include "editor/store/store_host.h"
 #include "platform/files.h"
 #include "platform/result_codes.h"
 
@@ -145,12 +144,16 @@ class RunChanger {
 }  // namespace
 
 // An index outside the records the open found is no record to change.
-std::vector<AreaChangeOutcome> ChangeAreas(const AreaTable& table,
-                                           const std::vector<int16_t>& indexes,
+std::vector<AreaChangeOutcome> ChangeAreas(AreaTable& table, const std::vector<int16_t>& indexes,
                                            const AreaChangeFunction& change) {
-    int handle = UseAreaFile(table.WriteMode);
-    HostCheck(platform::SeekFile(handle, 0), WriteAreaPlace);
-    const int64_t records = AreaSizeAtOpen() / RecordSize;
+    int handle = UseAreaFile(table, table.WriteMode);
+    if (table.Fault || !NoteResult(table.Fault, platform::SeekFile(handle, 0), WriteAreaPlace))
+        return std::vector<AreaChangeOutcome>(
+            indexes.size(), AreaChangeOutcome{platform::FileNotOpen, true, false});
+    const int64_t records = AreaSizeAtOpen(table) / RecordSize;
+    if (table.Fault)
+        return std::vector<AreaChangeOutcome>(
+            indexes.size(), AreaChangeOutcome{platform::FileNotOpen, true, false});
     std::map<int16_t, AreaChangeOutcome> outcomes;
     RunChanger changer(table, handle, change, outcomes);
     for (const Run& run : RunsOf(indexes)) {
@@ -161,7 +164,7 @@ std::vector<AreaChangeOutcome> ChangeAreas(const AreaTable& table,
             within.Count = records - within.First;
         changer.Change(within);
     }
-    DoneWithAreaFile();
+    DoneWithAreaFile(table);
     std::vector<AreaChangeOutcome> answer;
     for (int16_t index : indexes) {
         auto found = outcomes.find(index);
@@ -172,8 +175,7 @@ std::vector<AreaChangeOutcome> ChangeAreas(const AreaTable& table,
     return answer;
 }
 
-AreaChangeOutcome ChangeArea(const AreaTable& table, int16_t index,
-                             const AreaChangeFunction& change) {
+AreaChangeOutcome ChangeArea(AreaTable& table, int16_t index, const AreaChangeFunction& change) {
     return ChangeAreas(table, {index}, change).front();
 }
 

@@ -20,7 +20,8 @@ inline constexpr int AreaKeptChanging = 9;
 
 // How a change ended. Result is 0, AreaKeptChanging (the record changed
 // under every try for the table's retry time; nothing written) or the
-// failing result code, of the read when Reading.
+// failing result code, of the read when Reading. A fault met on the way is
+// left in table.Fault.
 struct AreaChangeOutcome {
     int Result = 0;
     bool Reading = false;
@@ -31,14 +32,12 @@ struct AreaChangeOutcome {
 // there is nothing to write.
 using AreaChangeFunction = std::function<std::optional<AreaRecord>(const AreaRecord&)>;
 
-AreaChangeOutcome ChangeArea(const AreaTable& table, int16_t index,
-                             const AreaChangeFunction& change);
+AreaChangeOutcome ChangeArea(AreaTable& table, int16_t index, const AreaChangeFunction& change);
 
 // The same change on each of indexes, through the one open the action has:
 // the records of each run of neighbouring indexes locked, read and written
 // back in one call each. One outcome per index, in the order given.
-std::vector<AreaChangeOutcome> ChangeAreas(const AreaTable& table,
-                                           const std::vector<int16_t>& indexes,
+std::vector<AreaChangeOutcome> ChangeAreas(AreaTable& table, const std::vector<int16_t>& indexes,
                                            const AreaChangeFunction& change);
 
 }  // namespace tarv::editor

@@ -1,5 +1,5 @@
-// The area file and its scratch copy: names, sharing modes, opens with
-// retries, closes and the record count.
+// The area file: sharing modes, opens with retries, closes and the record
+// count.
 #include "editor/store/area_file.h"
 
 #include <string>
@@ -7,90 +7,57 @@
 #include "editor/store/io_places.h"
 #include "editor/store/rebuild_marker.h"
 #include "editor/store/retry.h"
-#include "editor/store/store_host.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
 
 namespace {
 
-int areaHandle = -1;
-// The mode the area file is open under, and whether an action holds it
-// open across its record operations.
-ShareMode areaMode = ReadWriteCompat;
-bool areaHeld = false;
-int scratchHandle = -1;
-uint32_t rebuildsMet = 0;
-bool scratchRefused = false;
-
 // Sharing is always available here, so each mode takes its sharing column.
 constexpr uint8_t OpenModes[] = {0x20, 0x11, 0x02, 0x40, 0x41, 0x12};
 
+using OpenStep = int (*)(const char* path, uint8_t mode, int& handle);
+
 // One open of the table, which another program's rebuild keeps out like a
 // held file; a dead rebuild found there is mended with the table closed.
-int AdmitTable(int result, int& handle);
-
-int OpenTableOnce(int& handle, uint8_t openMode) {
-    return AdmitTable(platform::OpenFile(AreaFilePath().c_str(), openMode, handle), handle);
-}
-
-// The same keeping the flock probe for as long as the open lasts: the
-// opens of one action, which never open the table a second time meanwhile.
-int OpenHeldTableOnce(int& handle, uint8_t openMode) {
-    return AdmitTable(platform::OpenHeldFile(AreaFilePath().c_str(), openMode, handle), handle);
-}
-
-int AdmitTable(int result, int& handle) {
+int OpenTableOnce(AreaTable& table, OpenStep open, uint8_t openMode) {
+    TableOpen& at = table.Open;
+    int result = open(AreaFilePath().c_str(), openMode, at.Handle);
     if (result != platform::FileOk)
         return result;
-    int beside = CheckRebuildBeside();
+    int beside = CheckRebuildBeside(table.Marker);
     if (beside == platform::FileOk)
         return result;
-    ++rebuildsMet;
-    platform::CloseFile(handle);
+    ++at.RebuildsMet;
+    platform::CloseFile(at.Handle);
     if (beside == MendNeeded)
-        MendBeside();
-    return RebuildHeld;
+        NoteFault(table.Fault, MendBeside(table.Marker));
+    return table.Fault ? platform::FileNotOpen : RebuildHeld;
 }
 
-// While a rebuild lasts, a scratch file that is not the backup it made is
-// not opened.
-int OpenScratchOnce(int& handle, uint8_t openMode) {
-    int result = platform::OpenOwnFile(ScratchFilePath().c_str(), openMode, handle);
-    scratchRefused = result == platform::FileOk && !IsRebuildBackup(handle);
-    if (scratchRefused) {
-        platform::CloseFile(handle);
-        return platform::FileNotFound;
-    }
-    return result;
-}
-
-// Opens into handle under mode, waiting for up to 10 seconds while another
-// program holds the file; an open that gives up leaves it closed.
-// One that gave up for another program's rebuild ends the program: nothing
-// is ever read from or written into a table being rebuilt.
-void OpenWithRetries(int (*once)(int&, uint8_t), int& handle, ShareMode mode) {
-    if (handle >= 0)
-        platform::CloseFile(handle);
+// Opens under mode, waiting for up to 10 seconds while another program
+// holds the file; an open that gives up leaves it closed. One that gave up
+// for another program's rebuild is the fault that ends the program, as is
+// a mend on the way that could not copy.
+void OpenWithRetries(AreaTable& table, OpenStep open, ShareMode mode) {
+    if (table.Open.Handle >= 0)
+        platform::CloseFile(table.Open.Handle);
+    if (table.Fault)
+        return;
     const uint8_t openMode = OpenModeFor(mode);
-    int result = RetryWhileHeld(OpenRetryMs, [&] { return once(handle, openMode); });
+    int result = RetryWhileHeld(OpenRetryMs, [&] {
+        return table.Fault ? platform::FileNotOpen : OpenTableOnce(table, open, openMode);
+    });
     if (result == RebuildHeld)
-        HostEndWithLine(RebuildBusyLine, platform::FileNotOpen);
+        NoteFault(table.Fault, StoreFault{FaultKind::RebuildBusy, 0, platform::FileNotOpen});
 }
 
-}  // namespace
-
-uint8_t OpenModeFor(ShareMode mode) {
-    return OpenModes[mode < sizeof OpenModes ? mode : WriteDenyNone];
+// The opens of one action keep the flock probe for as long as the open
+// lasts: they never open the table a second time meanwhile.
+void OpenHeldAreaFile(AreaTable& table, ShareMode mode) {
+    table.Open.Mode = mode;
+    OpenWithRetries(table, platform::OpenHeldFile, mode);
 }
-
-void OpenAreaFile(ShareMode mode) {
-    areaHeld = false;
-    areaMode = mode;
-    OpenWithRetries(OpenTableOnce, areaHandle, mode);
-}
-
-namespace {
 
 // Whether an open under mode serves an access that needs want: the same
 // mode, a write that denies all (its descriptor reads too), or a read that
@@ -99,96 +66,100 @@ bool Serves(ShareMode mode, ShareMode want) {
     return mode == want || mode == WriteDenyAll || (mode == ReadDenyWrite && want == ReadDenyNone);
 }
 
-void OpenHeldAreaFile(ShareMode mode) {
-    areaMode = mode;
-    OpenWithRetries(OpenHeldTableOnce, areaHandle, mode);
+// Whole records in size bytes, as far as a 16-bit record number reaches.
+uint16_t RecordsIn(int64_t size) {
+    const int64_t records = size / RecordSize;
+    return static_cast<uint16_t>(records > MostRecords ? MostRecords : records);
 }
 
 }  // namespace
 
-int UseAreaFile(ShareMode mode) {
-    if (areaHandle < 0 || !Serves(areaMode, mode)) {
-        areaHeld = false;
-        OpenHeldAreaFile(mode);
+uint8_t OpenModeFor(ShareMode mode) {
+    return OpenModes[mode < sizeof OpenModes ? mode : WriteDenyNone];
+}
+
+void OpenAreaFile(AreaTable& table, ShareMode mode) {
+    table.Open.Held = false;
+    table.Open.Mode = mode;
+    OpenWithRetries(table, platform::OpenFile, mode);
+}
+
+int UseAreaFile(AreaTable& table, ShareMode mode) {
+    if (table.Open.Handle < 0 || !Serves(table.Open.Mode, mode)) {
+        table.Open.Held = false;
+        OpenHeldAreaFile(table, mode);
     }
-    return areaHandle;
+    return table.Open.Handle;
 }
 
-void DoneWithAreaFile() {
-    if (!areaHeld)
-        CloseAreaFile();
+void DoneWithAreaFile(AreaTable& table) {
+    if (!table.Open.Held)
+        CloseAreaFile(table);
 }
 
-int HoldAreaFile(ShareMode mode) {
-    UseAreaFile(mode);
-    areaHeld = areaHandle >= 0;
-    return areaHandle;
+int HoldAreaFile(AreaTable& table, ShareMode mode) {
+    UseAreaFile(table, mode);
+    table.Open.Held = table.Open.Handle >= 0;
+    return table.Open.Handle;
 }
 
-void ReleaseAreaFile() {
-    areaHeld = false;
-    CloseAreaFile();
+void ReleaseAreaFile(AreaTable& table) {
+    table.Open.Held = false;
+    CloseAreaFile(table);
 }
 
-int64_t AreaSizeAtOpen() {
+int64_t AreaSizeAtOpen(AreaTable& table) {
     int64_t size = 0;
-    HostCheck(platform::SizeAtOpen(areaHandle, size), CountPlace);
+    NoteResult(table.Fault, platform::SizeAtOpen(table.Open.Handle, size), CountPlace);
     return size;
 }
 
 bool CountAreasKeptOpen(AreaTable& table) {
-    if (areaHandle < 0 || (areaMode != WriteDenyAll && areaMode != ReadDenyWrite))
+    const ShareMode mode = table.Open.Mode;
+    if (table.Open.Handle < 0 || (mode != WriteDenyAll && mode != ReadDenyWrite))
         return false;
-    const int64_t records = AreaSizeAtOpen() / RecordSize;
-    table.Count = static_cast<uint16_t>(records > MostRecords ? MostRecords : records);
+    table.Count = RecordsIn(AreaSizeAtOpen(table));
     return true;
 }
 
 // An open for writing that gives up is the write's failure, and says so in
 // its place code (what the line after it advises follows from that).
 void CountAreasForAction(AreaTable& table, ShareMode mode) {
-    areaHeld = false;
-    OpenHeldAreaFile(mode);
+    table.Open.Held = false;
+    OpenHeldAreaFile(table, mode);
+    if (table.Fault)
+        return;
     const bool writes = (OpenModeFor(mode) & 0x07) != 0;
     int64_t size = 0;
-    HostCheck(platform::SizeAtOpen(areaHandle, size), writes ? WriteAreaPlace : CountPlace);
-    const int64_t records = size / RecordSize;
-    table.Count = static_cast<uint16_t>(records > MostRecords ? MostRecords : records);
+    NoteResult(table.Fault, platform::SizeAtOpen(table.Open.Handle, size),
+               writes ? WriteAreaPlace : CountPlace);
+    table.Count = RecordsIn(size);
 }
 
-void OpenScratchFile(ShareMode mode) {
-    OpenWithRetries(OpenScratchOnce, scratchHandle, mode);
-}
-
-void CloseAreaFile() {
-    areaHeld = false;
-    platform::CloseFile(areaHandle);
-}
-
-void CloseScratchFile() {
-    platform::CloseFile(scratchHandle);
+void CloseAreaFile(AreaTable& table) {
+    table.Open.Held = false;
+    platform::CloseFile(table.Open.Handle);
 }
 
 // Whole records only; the file stays open. The count stops where a 16-bit
 // index could no longer reach a record.
 void CountAreas(AreaTable& table, ShareMode mode) {
-    OpenAreaFile(mode);
+    OpenAreaFile(table, mode);
+    if (table.Fault)
+        return;
     int64_t size = 0;
-    HostCheck(platform::FileSize(areaHandle, size), CountPlace);
-    int64_t records = size / RecordSize;
-    table.Count = static_cast<uint16_t>(records > MostRecords ? MostRecords : records);
+    NoteResult(table.Fault, platform::FileSize(table.Open.Handle, size), CountPlace);
+    table.Count = RecordsIn(size);
 }
 
-int64_t AreaFileSize() {
-    OpenAreaFile(ReadDenyNone);
+int64_t CountAllAreas(AreaTable& table) {
+    OpenAreaFile(table, ReadDenyNone);
+    if (table.Fault)
+        return 0;
     int64_t size = 0;
-    HostCheck(platform::FileSize(areaHandle, size), CountPlace);
-    CloseAreaFile();
-    return size;
-}
-
-int64_t CountAllAreas() {
-    return AreaFileSize() / RecordSize;
+    NoteResult(table.Fault, platform::FileSize(table.Open.Handle, size), CountPlace);
+    CloseAreaFile(table);
+    return size / RecordSize;
 }
 
 void LockFileRegion(int handle, uint8_t code, int32_t offset, int32_t length) {
@@ -196,30 +167,6 @@ void LockFileRegion(int handle, uint8_t code, int32_t offset, int32_t length) {
         return;
     platform::LockBytes(handle, static_cast<int64_t>(static_cast<uint32_t>(offset)), length,
                         code == LockRegion);
-}
-
-bool ScratchRefused() {
-    return scratchRefused;
-}
-
-uint32_t RebuildsMet() {
-    return rebuildsMet;
-}
-
-bool AreaFileOpen() {
-    return areaHandle >= 0;
-}
-
-bool ScratchFileOpen() {
-    return scratchHandle >= 0;
-}
-
-int AreaFileHandle() {
-    return areaHandle;
-}
-
-int ScratchFileHandle() {
-    return scratchHandle;
 }
 
 }  // namespace tarv::editor

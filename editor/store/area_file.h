@@ -1,5 +1,7 @@
-// TARVREA.DAT and its scratch copy: the only operations through which the
-// editor opens, counts and closes them.
+// TARVREA.DAT: the only operations through which the editor opens, counts
+// and closes it. The open is the table's own (table.Open); a fault an open
+// or count has no answer for is left in table.Fault, and the operation
+// then does nothing more.
 #pragma once
 
 #include <cstdint>
@@ -18,16 +20,11 @@ inline constexpr uint8_t UnlockRegion = 1;
 // The open mode each sharing mode opens with.
 uint8_t OpenModeFor(ShareMode mode);
 
-// The open mode of every open outside the record operations: read and write
-// in compatibility mode.
-inline uint8_t CompatOpenMode() {
-    return OpenModeFor(ReadWriteCompat);
-}
-
-void OpenAreaFile(ShareMode mode);
-void OpenScratchFile(ShareMode mode);
-void CloseAreaFile();
-void CloseScratchFile();
+// Opens the table under mode, waiting out another program's hold; one that
+// gives up leaves it closed (for another program's rebuild, with the fault
+// that says so).
+void OpenAreaFile(AreaTable& table, ShareMode mode);
+void CloseAreaFile(AreaTable& table);
 // table.Count := whole records of the area file, at most MostRecords;
 // leaves the file open.
 void CountAreas(AreaTable& table, ShareMode mode);
@@ -40,10 +37,10 @@ void CountAreas(AreaTable& table, ShareMode mode);
 // across many of them (HoldAreaFile .. ReleaseAreaFile). These opens keep
 // their flock probe until they close.
 void CountAreasForAction(AreaTable& table, ShareMode mode);
-int UseAreaFile(ShareMode mode);
-void DoneWithAreaFile();
-int HoldAreaFile(ShareMode mode);
-void ReleaseAreaFile();
+int UseAreaFile(AreaTable& table, ShareMode mode);
+void DoneWithAreaFile(AreaTable& table);
+int HoldAreaFile(AreaTable& table, ShareMode mode);
+void ReleaseAreaFile(AreaTable& table);
 
 // Where the table is open under a mode that keeps writers out, the count
 // that open found still holds: table.Count is set from it and true comes
@@ -51,32 +48,18 @@ void ReleaseAreaFile();
 bool CountAreasKeptOpen(AreaTable& table);
 
 // The size of the open area file as its open found it (no call of its own).
-int64_t AreaSizeAtOpen();
-
-// The area file's size in bytes (opened and closed again).
-int64_t AreaFileSize();
+int64_t AreaSizeAtOpen(AreaTable& table);
 
 // Whole records of the area file, however many (opened and closed again).
-int64_t CountAllAreas();
+int64_t CountAllAreas(AreaTable& table);
 
 // Locks (LockRegion) or unlocks (UnlockRegion) length bytes from offset of
 // an open file; a failure is not reported.
 void LockFileRegion(int handle, uint8_t code, int32_t offset, int32_t length);
 
-// Whether the latest open of the scratch file found a file there that is
-// not the backup the rebuild under way made (and left it closed).
-bool ScratchRefused();
-
-// How many times an open of the area file met another program's rebuild
-// (or a dead one, mended) so far.
-uint32_t RebuildsMet();
-
-// Whether the area file, or the scratch file, is open now.
-bool AreaFileOpen();
-bool ScratchFileOpen();
-// The descriptor of the open area or scratch file (-1 when closed), for the
-// whole-file operations of insert and purge.
-int AreaFileHandle();
-int ScratchFileHandle();
+// Whether the area file is open now.
+inline bool AreaFileOpen(const AreaTable& table) {
+    return table.Open.Handle >= 0;
+}
 
 }  // namespace tarv::editor

@@ -1,11 +1,17 @@
 // The area table as every record operation receives it: its name, how many
-// areas it holds, the sharing modes its reads and writes open with, and how
-// long another program's hold is waited out.
+// areas it holds, the sharing modes its reads and writes open with, how
+// long another program's hold is waited out, its one open, what is known of
+// the rebuild marker beside it, the first fault met, and the rebuild's
+// guard. The caller holds it; the store keeps no state of its own.
 #pragma once
 
 #include <cstdint>
 
 #include "editor/store/area_names.h"
+#include "editor/store/rebuild_guard.h"
+#include "editor/store/rebuild_marker.h"
+#include "editor/store/retry_policy.h"
+#include "editor/store/store_fault.h"
 
 namespace tarv::editor {
 
@@ -25,13 +31,15 @@ inline constexpr int MaxAreas = 1000;
 // The most records a 16-bit signed record number reaches.
 inline constexpr int64_t MostRecords = 32767;
 
-// Another program's hold is waited for, for GiveUpSeconds; where there is
-// nothing to block on, no pause between two tries lasts longer than
-// OpenWaitMs (opens) or TransferWaitMs (record reads and writes).
-struct RetryPolicy {
-    int OpenWaitMs = 750;
-    int TransferWaitMs = 625;
-    int16_t GiveUpSeconds = 10;
+// The one open of the table an action has: its descriptor (-1 when
+// closed), the mode it is open under, whether the action holds it open
+// across its record operations, and how many times an open met another
+// program's rebuild (or a dead one, mended) so far.
+struct TableOpen {
+    int Handle = -1;
+    ShareMode Mode = ReadWriteCompat;
+    bool Held = false;
+    uint32_t RebuildsMet = 0;
 };
 
 struct AreaTable {
@@ -45,6 +53,13 @@ struct AreaTable {
     // reads, so that it reads one table.
     ShareMode WholeReadMode = ReadDenyNone;
     RetryPolicy Retry = {};
+    TableOpen Open;
+    MarkerWatch Marker;
+    // The first fault an operation met: the caller ends the program on it
+    // before it does anything else.
+    StoreFault Fault;
+    RebuildGuard Guard;
+    GuardHandOver HandGuard = nullptr;
 };
 
 }  // namespace tarv::editor

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "editor/store/area_file.h"
 #include "editor/store/area_names.h"
 #include "editor/store/checksum.h"
 #include "platform/files.h"

@@ -7,7 +7,6 @@
 #include "editor/store/checksum.h"
 #include "editor/store/io_places.h"
 #include "editor/store/retry.h"
-#include "editor/store/store_host.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
@@ -34,17 +33,19 @@ bool WrittenThroughLink(const std::string& target) {
 
 // Reads and writes wait out another program's hold like every access; a
 // full disk shows as a short count, not as a failure.
-bool CopyBetween(int in, int out, uint32_t* crc) {
+bool CopyBetween(int in, int out, uint32_t* crc, StoreFault& fault) {
     size_t got = 0;
     size_t put = 0;
     int64_t at = 0;
     do {
-        HostCheck(RetryWhileHeld(TransferRetryMs,
-                                 [&] {
-                                     platform::SeekFile(in, at);
-                                     return platform::ReadBytes(in, block, BlockSize, got);
-                                 }),
-                  CopyReadPlace);
+        if (!NoteResult(fault,
+                        RetryWhileHeld(TransferRetryMs,
+                                       [&] {
+                                           platform::SeekFile(in, at);
+                                           return platform::ReadBytes(in, block, BlockSize, got);
+                                       }),
+                        CopyReadPlace))
+            return false;
         put = 0;
         if (got > 0) {
             int result = RetryWhileHeld(TransferRetryMs, [&] {
@@ -53,7 +54,8 @@ bool CopyBetween(int in, int out, uint32_t* crc) {
             });
             if (result == platform::DiskWriteError)
                 result = platform::FileOk;
-            HostCheck(result, CopyWritePlace);
+            if (!NoteResult(fault, result, CopyWritePlace))
+                return false;
             if (crc != nullptr)
                 *crc = Crc32(*crc, block, put);
         }
@@ -64,7 +66,8 @@ bool CopyBetween(int in, int out, uint32_t* crc) {
 
 // The source opens as every open outside the record operations does: read
 // and write in compatibility mode.
-uint8_t CopyFile(const platform::ShortString& source, const platform::ShortString& target) {
+uint8_t CopyFile(const platform::ShortString& source, const platform::ShortString& target,
+                 StoreFault& fault) {
     if (source == target)
         return CopySameName;
     std::string from = source.str();
@@ -72,12 +75,12 @@ uint8_t CopyFile(const platform::ShortString& source, const platform::ShortStrin
     RetryWhileHeld(OpenRetryMs, [&] { return platform::OpenFile(from.c_str(), CopyOpenMode, in); });
     if (in < 0)
         return CopyNoSource;
-    uint8_t result = CopyHandleOver(in, target);
-    if (result == CopyNoTarget) {
+    uint8_t result = CopyHandleOver(in, target, fault);
+    if (result == CopyNoTarget || fault) {
         platform::CloseFile(in);
         return result;
     }
-    HostCheck(platform::CloseFile(in), CopyCloseSourcePlace);
+    NoteResult(fault, platform::CloseFile(in), CopyCloseSourcePlace);
     return result;
 }
 
@@ -85,15 +88,20 @@ uint8_t CopyFile(const platform::ShortString& source, const platform::ShortStrin
 // scratch copy is the only whole table once the table is emptied, and the
 // copy back is the table itself. A copy that cannot be put there counts as
 // one that did not fit.
-uint8_t CopyHandleOver(int in, const platform::ShortString& target) {
+uint8_t CopyHandleOver(int in, const platform::ShortString& target, StoreFault& fault) {
     std::string to = target.str();
     int out = -1;
     RetryWhileHeld(OpenRetryMs,
                    [&] { return platform::CreateFile(to.c_str(), out, WrittenThroughLink(to)); });
     if (out < 0)
         return CopyNoTarget;
-    bool whole = CopyBetween(in, out, nullptr);
-    HostCheck(platform::CloseFile(out), CopyCloseTargetPlace);
+    bool whole = CopyBetween(in, out, nullptr, fault);
+    if (fault) {
+        platform::CloseFile(out);
+        return CopyTargetFull;
+    }
+    if (!NoteResult(fault, platform::CloseFile(out), CopyCloseTargetPlace))
+        return CopyTargetFull;
     whole = whole && platform::FlushDirectoryOf(to.c_str()) == platform::FileOk;
     return whole ? CopyDone : CopyTargetFull;
 }

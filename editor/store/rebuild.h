@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/store/area_record.h"
+#include "editor/store/area_table.h"
 #include "editor/store/rebuild_marker.h"
 
 namespace tarv::editor {
@@ -49,6 +50,10 @@ struct RebuildOutcome {
     int64_t Records = -1;
     RebuildRefusal Refusal = RebuildRefusal::None;
     MendOutcome Found;
+    // What the program ends on: a backup that could not be made, a table
+    // that could not be rewritten (the guard then still armed to put the old
+    // one back), a read or count that failed past its retries.
+    StoreFault Fault;
 };
 
 // Takes the marker, holds the table, reads it whole, checks the expected
@@ -56,11 +61,18 @@ struct RebuildOutcome {
 // writes the new table in one write and one flush, then removes the marker
 // and lets the table go. Answers the records of the new table, or why
 // nothing changed: another rebuild or one left unfinished, an expected
-// record changed, a table too large to renumber or one at the area limit. A backup that cannot
-// be made ends the program with "Unable to create backup file!", a table
-// that cannot be rewritten with "An error occurred writing to TARVREA.DAT!"
-// once the old one is back.
-RebuildOutcome RebuildTable(const RebuildRequest& request);
+// record changed, a table too large to renumber or one at the area limit.
+// A backup that cannot be made is the fault of "Unable to create backup
+// file!", a table that cannot be rewritten that of "An error occurred
+// writing to TARVREA.DAT!", with table.Guard left armed so that the end
+// puts the old table back. The guard is handed to the program's end path
+// through table.HandGuard while a step of it is armed.
+RebuildOutcome RebuildTable(AreaTable& table, const RebuildRequest& request);
+
+// What the program's end path runs with a table whose guard was handed to
+// it: the step armed, once. A fault when the old table could not be put
+// back.
+StoreFault RunRebuildGuard(AreaTable& table);
 
 // Whether a table of records records, grown by extra, still has a record
 // number for every record; a larger one is not rebuilt at all.

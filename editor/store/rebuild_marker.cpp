@@ -17,14 +17,6 @@ namespace {
 
 constexpr size_t NoteLimit = 512;
 
-int ownMarker = -1;
-platform::FileIdentity backupMade;
-// A marker left as it is (its backup does not match, it is not the
-// table's own, it cannot be changed here) is said once, not at every open;
-// once it is gone, or changed, the next one is met again.
-platform::FileFacts leftAlone;
-void (*mendReporter)(const MendOutcome&) = nullptr;
-
 const char* CommandWord(RebuildCommand command) {
     return command == RebuildCommand::Insert ? "insert" : "purge";
 }
@@ -160,8 +152,8 @@ int LockExisting(FoundMarker& marker) {
 }
 
 // Puts the table back from the matching backup and removes the marker.
-bool PutBack(int backup, int marker) {
-    bool done = CopyHandleOver(backup, AreaFilePath()) == CopyDone;
+bool PutBack(int backup, int marker, StoreFault& fault) {
+    bool done = CopyHandleOver(backup, AreaFilePath(), fault) == CopyDone;
     platform::CloseFile(backup);
     if (done) {
         platform::RemoveFile(MarkerPath().c_str());
@@ -242,7 +234,8 @@ std::string MendOutcome::Text() const {
 // A dead rebuild is undone only by one who may change its files: a marker
 // open for reading only (no right to write it, or a read-only file system)
 // is left as it is.
-MendOutcome MendUnfinishedRebuild() {
+MendOutcome MendUnfinishedRebuild(MarkerWatch& watch) {
+    platform::FileFacts& leftAlone = watch.LeftAlone;
     MendOutcome outcome;
     FoundMarker marker;
     if (LockExisting(marker) != platform::FileOk)
@@ -282,7 +275,9 @@ MendOutcome MendUnfinishedRebuild() {
             }
             {
                 const platform::FileFacts before = platform::FactsOf(fd);
-                outcome.Mended = PutBack(backup, fd);
+                outcome.Mended = PutBack(backup, fd, outcome.Fault);
+                if (outcome.Fault)
+                    return outcome;
                 if (!outcome.Mended)
                     leftAlone = before;
             }
@@ -300,7 +295,7 @@ MendOutcome MendUnfinishedRebuild() {
     return outcome;
 }
 
-bool TakeRebuildMarker(MendOutcome& outcome) {
+bool TakeRebuildMarker(MarkerWatch& watch, MendOutcome& outcome) {
     outcome = {};
     for (int attempt = 0; attempt < 16; ++attempt) {
         int fd = -1;
@@ -313,7 +308,7 @@ bool TakeRebuildMarker(MendOutcome& outcome) {
                                                                          : RebuildHeld;
             });
             if (platform::StillNamed(fd) && !platform::MarkerLockedByOthers(fd)) {
-                ownMarker = fd;
+                watch.Own = fd;
                 return true;
             }
             platform::CloseFile(fd);
@@ -325,15 +320,17 @@ bool TakeRebuildMarker(MendOutcome& outcome) {
             outcome.Second = "nothing was changed.";
             return false;
         }
-        outcome = MendUnfinishedRebuild();
-        if (outcome.Found != MarkerState::Absent && outcome.Found != MarkerState::Unstarted)
+        outcome = MendUnfinishedRebuild(watch);
+        if (outcome.Fault ||
+            (outcome.Found != MarkerState::Absent && outcome.Found != MarkerState::Unstarted))
             return false;
     }
     outcome = BusyOutcome();
     return false;
 }
 
-bool WriteRebuildNote(const RebuildNote& note) {
+bool WriteRebuildNote(const MarkerWatch& watch, const RebuildNote& note) {
+    const int ownMarker = watch.Own;
     std::string text = FormatRebuildNote(note);
     size_t put = 0;
     return platform::TruncateFileTo(ownMarker, 0) == platform::FileOk &&
@@ -344,51 +341,38 @@ bool WriteRebuildNote(const RebuildNote& note) {
            platform::FlushDirectoryOf(MarkerPath().c_str()) == platform::FileOk;
 }
 
-void ReleaseRebuildMarker() {
+void ReleaseRebuildMarker(MarkerWatch& watch) {
+    int& ownMarker = watch.Own;
     if (ownMarker < 0)
         return;
     platform::RemoveFile(MarkerPath().c_str());
     platform::FlushDirectoryOf(MarkerPath().c_str());
     platform::CloseFile(ownMarker);
-    backupMade = {};
-}
-
-bool OwnRebuildLive() {
-    return ownMarker >= 0;
-}
-
-void SetRebuildBackup(const platform::FileIdentity& backup) {
-    backupMade = backup;
-}
-
-bool IsRebuildBackup(int fd) {
-    return !backupMade.Known || platform::IdentityOf(fd) == backupMade;
-}
-
-void SetMendReporter(void (*report)(const MendOutcome&)) {
-    mendReporter = report;
 }
 
 // The one query of every open: a marker that is not there costs one failed
 // open.
-int CheckRebuildBeside() {
-    if (OwnRebuildLive())
+int CheckRebuildBeside(MarkerWatch& watch) {
+    if (watch.Own >= 0)
         return platform::FileOk;
     FoundMarker marker = OpenExisting();
     if (marker.Fd < 0) {
-        leftAlone = {};
+        watch.LeftAlone = {};
         return platform::FileOk;
     }
     bool live = LockedByOthers(marker);
-    bool said = platform::SameFileUnchanged(platform::FactsOf(marker.Fd), leftAlone);
+    bool said = platform::SameFileUnchanged(platform::FactsOf(marker.Fd), watch.LeftAlone);
     platform::CloseFile(marker.Fd);
     return live ? RebuildHeld : said ? platform::FileOk : MendNeeded;
 }
 
-void MendBeside() {
-    MendOutcome outcome = MendUnfinishedRebuild();
-    if (!outcome.First.empty() && outcome.Found != MarkerState::Live && mendReporter != nullptr)
-        mendReporter(outcome);
+StoreFault MendBeside(MarkerWatch& watch) {
+    MendOutcome outcome = MendUnfinishedRebuild(watch);
+    if (outcome.Fault)
+        return outcome.Fault;
+    if (!outcome.First.empty() && outcome.Found != MarkerState::Live && watch.Report != nullptr)
+        watch.Report(outcome);
+    return {};
 }
 
 }  // namespace tarv::editor

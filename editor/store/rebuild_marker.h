@@ -11,7 +11,9 @@
 #include <string_view>
 
 #include "editor/store/area_names.h"
+#include "editor/store/store_fault.h"
 #include "platform/durable_files.h"
+#include "platform/file_facts.h"
 
 namespace tarv::editor {
 
@@ -54,8 +56,21 @@ struct MendOutcome {
     // nothing to say.
     std::string First;
     std::string Second;
+    // A copy back that failed past its retries: the program ends on it.
+    StoreFault Fault;
     // Both as one line.
     std::string Text() const;
+};
+
+// What this program knows of the marker beside the table, kept with the
+// table: the marker its own rebuild holds (-1 when none), one it left as it
+// is (its backup does not match, it is not the table's own, it cannot be
+// changed here: said once, not at every open; once it is gone, or changed,
+// the next one is met again), and whom an open tells of a mend it made.
+struct MarkerWatch {
+    int Own = -1;
+    platform::FileFacts LeftAlone;
+    void (*Report)(const MendOutcome&) = nullptr;
 };
 
 // Looks, changing nothing; found, when given, says what is there.
@@ -69,35 +84,28 @@ MarkerState ExamineRebuildMarker(MendOutcome* found = nullptr);
 // its file system, owned by its owner or root, writable by nobody the table
 // does not let write), and a marker that cannot be changed here (read-only)
 // are left as they are and said once.
-MendOutcome MendUnfinishedRebuild();
+MendOutcome MendUnfinishedRebuild(MarkerWatch& watch);
 
 // Takes the marker for a rebuild of this program's own: made fresh and
 // locked. Anything found there first is answered in outcome (a live rebuild
 // of another, a mend, a backup that does not match) and the marker is then
 // not taken.
-bool TakeRebuildMarker(MendOutcome& outcome);
+bool TakeRebuildMarker(MarkerWatch& watch, MendOutcome& outcome);
 // Writes the note into the marker taken, and puts it on the disk; false
 // when that fails.
-bool WriteRebuildNote(const RebuildNote& note);
+bool WriteRebuildNote(const MarkerWatch& watch, const RebuildNote& note);
 // Removes the marker taken and lets its lock go.
-void ReleaseRebuildMarker();
-// Whether this program holds the marker now.
-bool OwnRebuildLive();
-
-// The backup made for the rebuild held: each open of the scratch file is
-// checked against it while the rebuild lasts.
-void SetRebuildBackup(const platform::FileIdentity& backup);
-bool IsRebuildBackup(int fd);
+void ReleaseRebuildMarker(MarkerWatch& watch);
 
 // For the opens of the table by a program that is not rebuilding it, once
 // the table is open: 0, RebuildHeld while another program's live rebuild
 // holds the marker, or MendNeeded for a dead one not yet looked at. The
 // caller closes the table before MendBeside, which mends and says what it
-// found through the reporter set.
+// found through watch.Report, and answers the fault of a copy back that
+// failed.
 inline constexpr int MendNeeded = 1104;
-int CheckRebuildBeside();
-void MendBeside();
-void SetMendReporter(void (*report)(const MendOutcome&));
+int CheckRebuildBeside(MarkerWatch& watch);
+StoreFault MendBeside(MarkerWatch& watch);
 
 inline constexpr const char* RebuildBusyLine =
     "TARVREA.DAT is being rebuilt by another program; nothing was done, try again later.";

@@ -5,7 +5,6 @@
 #include "editor/store/area_file.h"
 #include "editor/store/io_places.h"
 #include "editor/store/retry.h"
-#include "editor/store/store_host.h"
 #include "platform/files.h"
 
 namespace tarv::editor {
@@ -34,66 +33,42 @@ int ReadRecord(int handle, int64_t offset, AreaRead& read) {
     return result == 0 && got < RecordSize ? platform::DiskReadError : result;
 }
 
-// Reads record index of the file open, waiting out another program's hold
-// on the file or the record.
-int ReadFrom(int handle, int16_t index, uint16_t place, const RetryPolicy& retry, AreaRead& read) {
+// Reads record index of the table's open, waiting out another program's
+// hold on the file or the record.
+int ReadFrom(AreaTable& table, int16_t index, AreaRead& read) {
+    const int handle = table.Open.Handle;
     int64_t offset = RecordOffset(index);
-    HostCheck(platform::SeekFile(handle, offset), place);
+    if (!NoteResult(table.Fault, platform::SeekFile(handle, offset), ReadAreaPlace))
+        return platform::FileNotOpen;
     return RetryWhileHeld(
-        retry.TransferWaitMs,
+        table.Retry.TransferWaitMs,
         [&] {
             platform::SeekFile(handle, offset);
             return ReadRecord(handle, offset, read);
         },
-        retry.GiveUpSeconds);
-}
-
-// The operations of one of the two record files.
-struct RecordFile {
-    void (*Open)(ShareMode);
-    void (*Close)();
-    int (*Handle)();
-    uint16_t Place;
-};
-
-// A read of the table goes through the open the action has, when it has one.
-void UseAreaFileFor(ShareMode mode) {
-    UseAreaFile(mode);
-}
-
-constexpr RecordFile Area{UseAreaFileFor, DoneWithAreaFile, AreaFileHandle, ReadAreaPlace};
-constexpr RecordFile Scratch{OpenScratchFile, CloseScratchFile, ScratchFileHandle,
-                             ReadScratchPlace};
-
-// A negative index names no record: nothing is read (a handle the count
-// left open is closed, as by any record operation).
-AreaRead ReadRecordOf(const RecordFile& file, int16_t index, ShareMode mode,
-                      const RetryPolicy& retry) {
-    AreaRead read;
-    if (index < 0) {
-        file.Close();
-        read.Result = platform::DiskReadError;
-        return read;
-    }
-    file.Open(mode);
-    // A scratch copy that is not the one made is a failed read, not a halt.
-    if (file.Handle() < 0 && file.Place == ReadScratchPlace && ScratchRefused()) {
-        read.Result = platform::FileNotOpen;
-        return read;
-    }
-    read.Result = ReadFrom(file.Handle(), index, file.Place, retry, read);
-    file.Close();
-    return read;
+        table.Retry.GiveUpSeconds);
 }
 
 }  // namespace
 
-AreaRead ReadArea(const AreaTable& table, int16_t index) {
-    return ReadRecordOf(Area, index, table.ReadMode, table.Retry);
-}
-
-AreaRead ReadScratchArea(int16_t index) {
-    return ReadRecordOf(Scratch, index, ReadDenyNone, RetryPolicy{});
+// A read of the table goes through the open the action has, when it has
+// one. A negative index names no record: nothing is read (a handle the
+// count left open is closed, as by any record operation).
+AreaRead ReadArea(AreaTable& table, int16_t index) {
+    AreaRead read;
+    if (index < 0) {
+        CloseAreaFile(table);
+        read.Result = platform::DiskReadError;
+        return read;
+    }
+    UseAreaFile(table, table.ReadMode);
+    if (table.Fault) {
+        read.Result = platform::FileNotOpen;
+        return read;
+    }
+    read.Result = ReadFrom(table, index, read);
+    DoneWithAreaFile(table);
+    return read;
 }
 
 namespace {
@@ -117,13 +92,18 @@ int FirstLockedRecord(int handle, int64_t count) {
 // The shared lock over every record keeps each one whole as it is read, as
 // the lock of a single read does; where the file system has no locks the
 // read goes ahead without.
-int ReadWholeTable(ShareMode mode, std::vector<AreaRecord>& records, int64_t& size,
-                   int& failedIndex, const RetryPolicy& retry) {
+int ReadWholeTable(AreaTable& table, ShareMode mode, std::vector<AreaRecord>& records,
+                   int64_t& size, int& failedIndex) {
+    const RetryPolicy& retry = table.Retry;
     records.clear();
     failedIndex = 0;
-    int handle = UseAreaFile(mode);
-    HostCheck(platform::SeekFile(handle, 0), ReadAreaPlace);
-    size = AreaSizeAtOpen();
+    size = 0;
+    int handle = UseAreaFile(table, mode);
+    if (table.Fault || !NoteResult(table.Fault, platform::SeekFile(handle, 0), ReadAreaPlace))
+        return platform::FileNotOpen;
+    size = AreaSizeAtOpen(table);
+    if (table.Fault)
+        return platform::FileNotOpen;
     int64_t count = size / RecordSize;
     if (count > MostRecords)
         count = MostRecords;
@@ -136,7 +116,7 @@ int ReadWholeTable(ShareMode mode, std::vector<AreaRecord>& records, int64_t& si
     }
     if (result == platform::LockViolation) {
         failedIndex = FirstLockedRecord(handle, count);
-        DoneWithAreaFile();
+        DoneWithAreaFile(table);
         return result;
     }
     const bool locked = result == platform::FileOk;
@@ -155,7 +135,7 @@ int ReadWholeTable(ShareMode mode, std::vector<AreaRecord>& records, int64_t& si
             records.resize(static_cast<size_t>(failedIndex));
         }
     }
-    DoneWithAreaFile();
+    DoneWithAreaFile(table);
     return result;
 }
 

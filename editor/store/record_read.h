@@ -1,5 +1,5 @@
-// Reading single records of the area file and its scratch copy, each read
-// opening and closing the file itself.
+// Reading records of the area file, through the action's open or one of
+// the read's own. A fault met on the way is left in table.Fault.
 #pragma once
 
 #include <cstddef>
@@ -22,15 +22,15 @@ struct AreaRead {
 
 // Record index of the table, waiting out another program's hold on the file
 // or the record. A negative index names no record: nothing is read.
-AreaRead ReadArea(const AreaTable& table, int16_t index);
-AreaRead ReadScratchArea(int16_t index);
+AreaRead ReadArea(AreaTable& table, int16_t index);
 
 // The whole table as one read sees it: through the action's open under
-// mode, its records under one shared lock, in large blocks. size is the file's size as that open
-// found it; records gets the whole records up to the most a record number reaches. 0, or the
-// failing result code with the index of the record it failed on.
-int ReadWholeTable(ShareMode mode, std::vector<AreaRecord>& records, int64_t& size,
-                   int& failedIndex, const RetryPolicy& retry = {});
+// mode, its records under one shared lock, in large blocks, waiting out
+// holds as table.Retry says. size is the file's size as that open found it;
+// records gets the whole records up to the most a record number reaches. 0,
+// or the failing result code with the index of the record it failed on.
+int ReadWholeTable(AreaTable& table, ShareMode mode, std::vector<AreaRecord>& records,
+                   int64_t& size, int& failedIndex);
 
 // The bytes the read brought put over the front of into, as a read into a
 // buffer leaves it; the rest of into is kept.

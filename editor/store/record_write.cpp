@@ -8,7 +8,6 @@
 #include "editor/store/area_file.h"
 #include "editor/store/io_places.h"
 #include "editor/store/retry.h"
-#include "editor/store/store_host.h"
 #include "platform/durable_files.h"
 #include "platform/files.h"
 
@@ -77,12 +76,13 @@ int64_t WholeRecords(int handle) {
 }
 
 // Opens the file exclusively for a write at offset: an open that gave up
-// ends the program (a file that grants no write, or one held past the
-// retries).
-int OpenForWrite(int64_t offset, ShareMode mode = WriteDenyAll) {
-    OpenAreaFile(mode);
-    int handle = AreaFileHandle();
-    HostCheck(platform::SeekFile(handle, offset), WriteAreaPlace);
+// (a file that grants no write, or one held past the retries) is the
+// fault of the write; -1 then.
+int OpenForWrite(AreaTable& table, int64_t offset, ShareMode mode = WriteDenyAll) {
+    OpenAreaFile(table, mode);
+    int handle = table.Open.Handle;
+    if (table.Fault || !NoteResult(table.Fault, platform::SeekFile(handle, offset), WriteAreaPlace))
+        return -1;
     return handle;
 }
 
@@ -90,53 +90,58 @@ int OpenForWrite(int64_t offset, ShareMode mode = WriteDenyAll) {
 
 // A record past the end of the file was read as nothing, so it cannot still
 // be as read.
-int WriteArea(const AreaTable& table, int16_t index, const AreaRecord& asRead,
-              const AreaRecord& changed, AreaRead* reread) {
+int WriteArea(AreaTable& table, int16_t index, const AreaRecord& asRead, const AreaRecord& changed,
+              AreaRead* reread) {
     if (index < 0)
         return platform::FileNotOpen;
     int64_t offset = RecordOffset(index);
-    int handle = UseAreaFile(table.WriteMode);
-    HostCheck(platform::SeekFile(handle, offset), WriteAreaPlace);
+    int handle = UseAreaFile(table, table.WriteMode);
+    if (table.Fault || !NoteResult(table.Fault, platform::SeekFile(handle, offset), WriteAreaPlace))
+        return platform::FileNotOpen;
     int result = RetryWhileHeld(
         table.Retry.TransferWaitMs,
         [&] { return LockedWrite(handle, offset, &asRead, changed, reread); },
         table.Retry.GiveUpSeconds);
-    DoneWithAreaFile();
+    DoneWithAreaFile(table);
     return result;
 }
 
 // The size the open's own check saw came before its claim, when another
 // append could still land; the one asked under the claim cannot move.
-int AppendArea(const AreaRecord& record, int16_t& index) {
-    int handle = OpenForWrite(0);
+int AppendArea(AreaTable& table, const AreaRecord& record, int16_t& index) {
+    int handle = OpenForWrite(table, 0);
+    if (handle < 0)
+        return platform::FileNotOpen;
     int64_t size = -1;
     int64_t records = platform::FileSize(handle, size) == platform::FileOk ? size / RecordSize : -1;
     if (records < 0 || records >= MostRecords) {
-        CloseAreaFile();
+        CloseAreaFile(table);
         return platform::DiskWriteError;
     }
     index = static_cast<int16_t>(records);
     int64_t offset = RecordOffset(index);
     int result = RetryWhileHeld(TransferRetryMs,
                                 [&] { return LockedWrite(handle, offset, nullptr, record); });
-    CloseAreaFile();
+    CloseAreaFile(table);
     return result;
 }
 
 // The file itself is asked, not the table's count.
-int WriteAreaUnchecked(int16_t index, const AreaRecord& record) {
+int WriteAreaUnchecked(AreaTable& table, int16_t index, const AreaRecord& record) {
     if (index < 0)
         return platform::FileNotOpen;
     int64_t offset = RecordOffset(index);
-    int handle = OpenForWrite(offset);
+    int handle = OpenForWrite(table, offset);
+    if (handle < 0)
+        return platform::FileNotOpen;
     int64_t records = WholeRecords(handle);
     if (records < 0 || index > records) {
-        CloseAreaFile();
+        CloseAreaFile(table);
         return platform::DiskWriteError;
     }
     int result = RetryWhileHeld(TransferRetryMs,
                                 [&] { return LockedWrite(handle, offset, nullptr, record); });
-    CloseAreaFile();
+    CloseAreaFile(table);
     return result;
 }
 

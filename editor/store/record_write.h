@@ -1,7 +1,8 @@
 // Writing single records of the area file. Every write of a change holds
 // the record as it was read beside the changed one and lands only where the
 // record on the disk is still that copy, so that no write lands on a record
-// it did not see.
+// it did not see. A fault met on the way is left in table.Fault (the write
+// then answers FileNotOpen and writes nothing).
 #pragma once
 
 #include <cstdint>
@@ -23,19 +24,19 @@ inline constexpr int AreaChanged = 9;
 // given, gets the record as the disk holds it afterwards (the written one,
 // or the one found changed), read through the same open and lock: the
 // reread of the screen that follows. Its Got is 0 when nothing was reread.
-int WriteArea(const AreaTable& table, int16_t index, const AreaRecord& asRead,
-              const AreaRecord& changed, AreaRead* reread = nullptr);
+int WriteArea(AreaTable& table, int16_t index, const AreaRecord& asRead, const AreaRecord& changed,
+              AreaRead* reread = nullptr);
 
 // record as a new record after the last whole one the file holds at the
 // moment of the write (a partial record there is written over); index says
 // which record it became. The size is read under the exclusive claim, so
 // appends side by side each land once, at their own number.
-int AppendArea(const AreaRecord& record, int16_t& index);
+int AppendArea(AreaTable& table, const AreaRecord& record, int16_t& index);
 
 // record as record index without comparing: a record the file holds now, or
 // the one just past its last whole record (anything else would write before
 // the file or leave a gap of undefined records); else DiskWriteError.
-int WriteAreaUnchecked(int16_t index, const AreaRecord& record);
+int WriteAreaUnchecked(AreaTable& table, int16_t index, const AreaRecord& record);
 
 // What the pop-up of a write that found the area changed says.
 inline constexpr const char* AreaChangedText = "Area changed by another program - nothing written";

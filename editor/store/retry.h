@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "editor/store/area_table.h"
 #include "editor/store/retry_clock.h"
+#include "editor/store/retry_policy.h"
 #include "editor/store/retry_wait.h"
 #include "platform/files.h"
 

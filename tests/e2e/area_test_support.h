@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "editor/store/area_record.h"
 #include "tests/e2e/harness.h"
 
 namespace tarv_e2e {
 
-// The bytes of one area record, for every test that lays out a table.
-inline constexpr int RecordSize = 256;
+// The bytes of one area record, for every test that lays out a table: the
+// store's own, so that no test keeps a size of its own.
+using tarv::editor::RecordSize;
 
 // One area record as the host stores it: 256 bytes, fields back to back.
 struct Area {

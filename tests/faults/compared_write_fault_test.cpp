@@ -57,7 +57,7 @@ class ComparedWriteFaultTest : public ::testing::Test {
         WriteWholeFile(AreaFileName, Table(4));
         BindAreaFile();
         CountAreas(table, ReadDenyNone);
-        CloseAreaFile();
+        CloseAreaFile(table);
         commandLine.Tail = " /a:2 /s:321";
     }
     void TearDown() override { faults::DisarmAll(); }

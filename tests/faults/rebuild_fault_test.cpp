@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/program/store_end.h"
 #include "editor/screens/insert_area.h"
 #include "editor/screens/purge_area.h"
 #include "editor/store/area_file.h"
@@ -46,12 +47,16 @@ using browsetest::CountAreas;
 using browsetest::CurrentArea;
 using browsetest::ReadArea;
 
+// The command, then what the program does with a fault it hands back: the
+// end, with the guard the rebuild left armed run on the way out.
 void PurgeArea() {
     editor::PurgeArea(browse);
+    EndOnStoreFault(browse.Table.Fault);
 }
 
 void InsertArea() {
     editor::InsertArea(browse);
+    EndOnStoreFault(browse.Table.Fault);
 }
 
 class RebuildFaultTest : public ::testing::Test {
@@ -61,6 +66,8 @@ class RebuildFaultTest : public ::testing::Test {
         fake::SetHaveTerminal(true);
         ::setenv("TARV_DRIVE_C", std::filesystem::current_path().c_str(), 1);
         std::filesystem::create_directory("DL");
+        GuardOnEnd(browsetest::table);
+        browsetest::table.Fault = {};
     }
     void TearDown() override {
         faults::DisarmAll();

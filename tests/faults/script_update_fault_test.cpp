@@ -68,7 +68,7 @@ TEST_F(ScriptUpdateFaultTest, EveryAreaIsWrittenThroughTheCountsOpen) {
     switches.Fields.Security = 321;
     EXPECT_EQ(UpdateSelectedAreas(areaTable, switches), 0);
     faults::DisarmAll();
-    CloseAreaFile();
+    CloseAreaFile(areaTable);
 
     std::vector<uint8_t> after = ReadWholeFile(AreaFileName);
     ASSERT_EQ(after.size(), table.size());

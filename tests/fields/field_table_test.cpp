@@ -22,7 +22,9 @@ TEST(FieldTable, EveryFieldIsFoundByItsSwitchRowAndName) {
         EXPECT_TRUE(places.insert(field.Offset).second) << field.Name;
         EXPECT_TRUE(columns.insert(field.ColumnPlace).second) << field.Name;
         EXPECT_LE(field.Offset + field.Width, FillerOffset) << field.Name;
-        EXPECT_EQ(field.Kind == FieldKind::Flag, field.FlagChange != nullptr) << field.Name;
+        const bool text = field.Kind == FieldKind::Text || field.Kind == FieldKind::Path;
+        EXPECT_EQ(text, field.Given != nullptr) << field.Name;
+        EXPECT_EQ(text, field.TextChange != nullptr) << field.Name;
     }
     EXPECT_EQ(FieldOfSwitch('x'), nullptr);
     EXPECT_EQ(FieldOnRow(8), nullptr);

@@ -36,7 +36,6 @@ class AreaChangeTest : public ::testing::Test {
         fake::Reset();
         BindAreaFile();
     }
-    void TearDown() override { CloseAreaFile(); }
     filetest::TempDir dir;
 };
 
@@ -69,7 +68,7 @@ TEST_F(AreaChangeTest, EachIndexIsChangedOnceAndToldItsOutcomeInOrder) {
         expected[at + 1] = static_cast<uint8_t>(level >> 8);
     }
     EXPECT_EQ(ReadWholeFile(AreaFileName), expected);
-    EXPECT_FALSE(AreaFileOpen()) << "closed after the action";
+    EXPECT_FALSE(AreaFileOpen(table)) << "closed after the action";
 }
 
 // Nothing to change means nothing written, and a record whose change gives
@@ -94,12 +93,12 @@ TEST_F(AreaChangeTest, TheWholeTableIsReadInBlocksUnderOneOpen) {
         WriteWholeFile(AreaFileName, Table(records, 100));
         AreaTable table;
         CountAreasForAction(table, table.WholeReadMode);
-        const int handle = AreaFileHandle();
+        const int handle = table.Open.Handle;
         ASSERT_GE(handle, 0);
         std::vector<AreaRecord> read;
         int64_t size = 0;
         int failed = -1;
-        EXPECT_EQ(ReadWholeTable(table.WholeReadMode, read, size, failed), platform::FileOk);
+        EXPECT_EQ(ReadWholeTable(table, table.WholeReadMode, read, size, failed), platform::FileOk);
         EXPECT_EQ(size, static_cast<int64_t>(records) * RecordSize + 100) << records;
         ASSERT_EQ(read.size(), static_cast<size_t>(records));
         const std::vector<uint8_t> bytes = Table(records);
@@ -109,7 +108,7 @@ TEST_F(AreaChangeTest, TheWholeTableIsReadInBlocksUnderOneOpen) {
                                            bytes.begin() + (r + 1) * RecordSize))
                 << records << " records, record " << r;
         }
-        EXPECT_FALSE(AreaFileOpen());
+        EXPECT_FALSE(AreaFileOpen(table));
     }
 }
 

@@ -35,6 +35,7 @@ class CopyFileTest : public ::testing::Test {
 };
 
 TEST_F(CopyFileTest, ResultsForEachOutcome) {
+    StoreFault fault;
     WriteWholeFile("SOURCE.DAT", Pattern(3000));
     std::filesystem::create_directory("folder");
     struct Case {
@@ -50,7 +51,7 @@ TEST_F(CopyFileTest, ResultsForEachOutcome) {
         {"SOURCE.DAT", "COPY.DAT", CopyDone},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CopyFile(c.Source, c.Target), c.Result) << c.Source << " -> " << c.Target;
+        EXPECT_EQ(CopyFile(c.Source, c.Target, fault), c.Result) << c.Source << " -> " << c.Target;
     }
     // Nothing waits: none of these is another program's hold.
     EXPECT_EQ(fake::TotalSleptMs(), 0);
@@ -58,27 +59,29 @@ TEST_F(CopyFileTest, ResultsForEachOutcome) {
     // A folder in the target's place refuses access, which is how a sharing
     // conflict shows too: waited on (with nothing to block on, in short
     // pauses), then given up after ten seconds.
-    EXPECT_EQ(CopyFile("SOURCE.DAT", "folder"), CopyNoTarget);
+    EXPECT_EQ(CopyFile("SOURCE.DAT", "folder", fault), CopyNoTarget);
     EXPECT_EQ(fake::TotalSleptMs(), 10000);
 }
 
 // A length that is no multiple of the block, and an existing longer target,
 // end byte for byte equal to the source.
 TEST_F(CopyFileTest, CopiesEveryByteOverALongerTarget) {
+    StoreFault fault;
     for (size_t size : {size_t(0), size_t(1), size_t(2048), size_t(5000)}) {
         WriteWholeFile("SOURCE.DAT", Pattern(size));
         WriteWholeFile("COPY.DAT", std::vector<uint8_t>(9000, 0xEE));
-        ASSERT_EQ(CopyFile("SOURCE.DAT", "COPY.DAT"), CopyDone) << size;
+        ASSERT_EQ(CopyFile("SOURCE.DAT", "COPY.DAT", fault), CopyDone) << size;
         EXPECT_EQ(ReadWholeFile("COPY.DAT"), Pattern(size)) << size;
     }
 }
 
 // The scratch copy is never written through a link.
 TEST_F(CopyFileTest, TargetLinkIsRefusedUnlessItIsTheAreaTable) {
+    StoreFault fault;
     WriteWholeFile("SOURCE.DAT", Pattern(600));
     WriteWholeFile("elsewhere", Pattern(10));
     std::filesystem::create_symlink("elsewhere", "TARVREA.$$$");
-    EXPECT_EQ(CopyFile("SOURCE.DAT", "TARVREA.$$$"), CopyNoTarget);
+    EXPECT_EQ(CopyFile("SOURCE.DAT", "TARVREA.$$$", fault), CopyNoTarget);
     EXPECT_EQ(ReadWholeFile("elsewhere"), Pattern(10));
 }
 

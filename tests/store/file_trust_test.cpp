@@ -182,9 +182,10 @@ TEST(FileTrust, AMarkerOrBackupNotTheTablesOwnIsLeftAsItIs) {
         BindAreaFile();
         BindScratchFile();
         const bool mended = c.Expected == MarkerState::DeadMatching;
-        EXPECT_EQ(CheckRebuildBeside(), MendNeeded) << c.Name;
+        MarkerWatch watch;
+        EXPECT_EQ(CheckRebuildBeside(watch), MendNeeded) << c.Name;
         EXPECT_EQ(ExamineRebuildMarker(), c.Expected) << c.Name;
-        MendOutcome outcome = MendUnfinishedRebuild();
+        MendOutcome outcome = MendUnfinishedRebuild(watch);
         EXPECT_EQ(outcome.Found, c.Expected) << c.Name;
         EXPECT_EQ(outcome.Mended, mended) << c.Name;
         EXPECT_EQ(mended ? outcome.Text() : outcome.First, c.Said) << c.Name;
@@ -198,16 +199,16 @@ TEST(FileTrust, AMarkerOrBackupNotTheTablesOwnIsLeftAsItIs) {
         EXPECT_EQ(ReadWholeFile(AreaFileName), mended ? whole : shortTable) << c.Name;
         EXPECT_EQ(NameThere(RebuildMarkerName), !mended) << c.Name;
         // Said once: the opens of the table now pass it by.
-        EXPECT_EQ(CheckRebuildBeside(), platform::FileOk) << c.Name;
+        EXPECT_EQ(CheckRebuildBeside(watch), platform::FileOk) << c.Name;
         // Insert and purge are refused with the same words.
         if (!mended) {
             MendOutcome taken;
-            EXPECT_FALSE(TakeRebuildMarker(taken)) << c.Name;
+            EXPECT_FALSE(TakeRebuildMarker(watch, taken)) << c.Name;
             EXPECT_EQ(taken.First, c.Said) << c.Name;
         }
         // Once the sysop has removed it, the next marker is met again.
         ::unlink(RebuildMarkerName);
-        EXPECT_EQ(CheckRebuildBeside(), platform::FileOk) << c.Name;
+        EXPECT_EQ(CheckRebuildBeside(watch), platform::FileOk) << c.Name;
     }
 }
 
@@ -221,8 +222,9 @@ TEST(FileTrust, AFifoUnderTheNamesHangsNobody) {
     BindAreaFile();
     int writer = ::open(RebuildMarkerName, O_RDWR | O_NONBLOCK);
     ASSERT_GE(writer, 0);
+    MarkerWatch watch;
     EXPECT_EQ(ExamineRebuildMarker(), MarkerState::Untrusted);
-    EXPECT_EQ(MendUnfinishedRebuild().Found, MarkerState::Untrusted);
+    EXPECT_EQ(MendUnfinishedRebuild(watch).Found, MarkerState::Untrusted);
     ::close(writer);
     int fd = -1;
     EXPECT_NE(platform::OpenToInspect(RebuildMarkerName, fd), -1);

@@ -110,7 +110,8 @@ TEST(RebuildMarker, StatesAndTheirMends) {
             ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &f), 0) << c.Name;
         }
         EXPECT_EQ(ExamineRebuildMarker(), c.Expected) << c.Name;
-        MendOutcome outcome = MendUnfinishedRebuild();
+        MarkerWatch watch;
+        MendOutcome outcome = MendUnfinishedRebuild(watch);
         EXPECT_EQ(outcome.Found, c.Expected) << c.Name;
         EXPECT_EQ(outcome.Mended, c.Expected == MarkerState::DeadMatching) << c.Name;
         EXPECT_EQ(ReadWholeFile(AreaFileName), c.TableAfter) << c.Name;

@@ -21,6 +21,7 @@
 
 #include "editor/commands/io_check.h"
 #include "editor/store/area_record.h"
+#include "editor/store/io_places.h"
 #include "editor/store/record_read.h"
 #include "editor/store/record_write.h"
 #include "platform/files.h"
@@ -51,6 +52,21 @@ using browsetest::AreaCount;
 using browsetest::browse;
 using browsetest::CountAreas;
 using browsetest::ReadArea;
+using browsetest::table;
+
+// The table's one open, as the tests below reach it.
+void OpenAreaFile(ShareMode mode) {
+    editor::OpenAreaFile(table, mode);
+}
+void CloseAreaFile() {
+    editor::CloseAreaFile(table);
+}
+bool AreaFileOpen() {
+    return editor::AreaFileOpen(table);
+}
+int AreaFileHandle() {
+    return table.Open.Handle;
+}
 
 bool AreaBufferFilled() {
     return browse.Filled;
@@ -58,13 +74,12 @@ bool AreaBufferFilled() {
 
 // The plain write of the buffer, without comparing.
 int WriteArea(int16_t index) {
-    return WriteAreaUnchecked(index, AreaBuffer);
+    return WriteAreaUnchecked(table, index, AreaBuffer);
 }
 
-int ReadScratchArea(int16_t index) {
-    AreaRead read = editor::ReadScratchArea(index);
-    TakeReadBytes(AreaBuffer, read);
-    return read.Result;
+// Whether the fault the table met is the runtime error result.
+bool FaultIsRuntimeError(int result) {
+    return table.Fault.Kind == FaultKind::RuntimeError && table.Fault.Result == result;
 }
 
 void FillBuffer(uint8_t fill) {
@@ -92,13 +107,10 @@ class AreaFileTest : public ::testing::Test {
         fake::Reset();
         fake::SetOutputIsTerminal(false);
         CloseAreaFile();
-        CloseScratchFile();
+        table.Fault = {};
         AreaCount = 0;
     }
-    void TearDown() override {
-        CloseAreaFile();
-        CloseScratchFile();
-    }
+    void TearDown() override { CloseAreaFile(); }
 
     // Writes the area file and binds it.
     void MakeAreaFile(const std::vector<uint8_t>& bytes) {
@@ -496,12 +508,6 @@ TEST_F(AreaFileTest, ScratchFileIsBoundToAnExistingMatchOrItsOwnName) {
     WriteWholeFile("Tarvrea.$$$", Table(3));
     BindScratchFile();
     EXPECT_EQ(ScratchFilePath(), "Tarvrea.$$$");
-    ReadScratchArea(2);
-    EXPECT_TRUE(BufferHolds(0x12));
-    EXPECT_FALSE(ScratchFileOpen());
-    FillBuffer(0xEE);
-    ReadScratchArea(3);
-    EXPECT_TRUE(BufferHolds(0xEE));
 }
 
 TEST_F(AreaFileTest, RuntimeErrorLineHasItsFixedForm) {
@@ -514,26 +520,38 @@ TEST_F(AreaFileDeathTest, IoCheckEndsWithTheCode) {
     EXPECT_EXIT(IoCheck(162, 0x0101), ::testing::ExitedWithCode(162), "");
 }
 
-TEST_F(AreaFileDeathTest, CountAfterAnOpenThatGaveUpEndsWith103) {
+// The store ends nothing itself: what the program ends on comes back as the
+// table's fault, with the code the end gives and the place it names.
+TEST_F(AreaFileTest, CountAfterAnOpenThatGaveUpIsFault103) {
     MakeAreaFile(Table(2));
     ChildHolder host(HoldDenyAll);
     ASSERT_TRUE(host.Held());
-    EXPECT_EXIT(CountAreas(ReadDenyNone), ::testing::ExitedWithCode(103), "");
+    CountAreas(ReadDenyNone);
+    EXPECT_TRUE(FaultIsRuntimeError(103));
+    EXPECT_EQ(table.Fault.Place, CountPlace);
 }
 
-TEST_F(AreaFileDeathTest, ReadOfAMissingFileEndsWith103) {
+TEST_F(AreaFileTest, ReadOfAMissingFileIsFault103) {
     BindAreaFile();
-    EXPECT_EXIT(ReadArea(0), ::testing::ExitedWithCode(103), "");
+    FillBuffer(0xEE);
+    EXPECT_NE(ReadArea(0), platform::FileOk);
+    EXPECT_TRUE(FaultIsRuntimeError(103));
+    EXPECT_EQ(table.Fault.Place, ReadAreaPlace);
+    EXPECT_TRUE(BufferHolds(0xEE));
 }
 
-// Browsing works; the first change waits its 10.5 seconds and ends the run.
-TEST_F(AreaFileDeathTest, ReadOnlyAreaFileEndsTheFirstChange) {
+// Browsing works; the first change waits its 10.5 seconds and is the fault
+// the run ends on, with nothing written.
+TEST_F(AreaFileTest, ReadOnlyAreaFileFaultsTheFirstChange) {
     MakeAreaFile(Table(2));
     ASSERT_EQ(::chmod(AreaFileName, 0444), 0);
     CountAreas(ReadDenyNone);
     ReadArea(1);
     EXPECT_TRUE(BufferHolds(0x11));
-    EXPECT_EXIT(WriteArea(1), ::testing::ExitedWithCode(103), "");
+    EXPECT_FALSE(table.Fault);
+    EXPECT_NE(WriteArea(1), platform::FileOk);
+    EXPECT_TRUE(FaultIsRuntimeError(103));
+    EXPECT_EQ(table.Fault.Place, WriteAreaPlace);
     EXPECT_EQ(ReadWholeFile(AreaFileName), Table(2));
 }
 

@@ -58,9 +58,10 @@ class CommandUpdateTest : public ::testing::Test {
     void SetUp() override {
         fake::Reset();
         fake::SetOutputIsTerminal(false);
-        CloseAreaFile();
+        CloseAreaFile(table);
+        table.Fault = {};
     }
-    void TearDown() override { CloseAreaFile(); }
+    void TearDown() override { CloseAreaFile(table); }
 
     // Writes the area file and counts it, as start-up does.
     void MakeAreaFile(const std::vector<uint8_t>& bytes) {

@@ -86,8 +86,8 @@ TEST(FieldSwitches, EveryRefusalIsListed) {
     request.Download = "q:\\x";
     request.Upload = "";
     request.Description = std::string(41, 'x');
-    request.AccessEqual = "maybe";
-    request.Preview = "1";
+    request.Flags['e'] = "maybe";
+    request.Flags['p'] = "1";
     FieldChanges changes;
     std::vector<std::string> refusals;
     EXPECT_FALSE(CheckFieldRequest(request, OnDriveC, changes, refusals));
@@ -143,8 +143,8 @@ TEST(FieldSwitches, ChangesLandTogetherAndTheRestStays) {
     request.SecurityReadable = true;
     request.Security = 70;
     request.Download = "c:\\new";
-    request.AccessEqual = "YES";
-    request.Preview = "no";
+    request.Flags['e'] = "YES";
+    request.Flags['p'] = "no";
     FieldChanges changes;
     std::vector<std::string> refusals;
     ASSERT_TRUE(CheckFieldRequest(request, OnDriveC, changes, refusals));
@@ -261,13 +261,13 @@ TEST(FieldRules, SwitchesAndImportTakeTheSameFlagWordsInAnyCase) {
                  {"maybe", -1, -1}};
     for (const Case& c : cases) {
         FieldRequest request;
-        request.AccessEqual = c.word;
-        request.Preview = c.word;
+        request.Flags['e'] = c.word;
+        request.Flags['p'] = c.word;
         FieldChanges changes;
         std::vector<std::string> refusals;
         CheckFieldRequest(request, OnDriveC, changes, refusals);
-        EXPECT_EQ(changes.AccessEqual ? *changes.AccessEqual : -1, c.access) << c.word;
-        EXPECT_EQ(changes.Preview ? *changes.Preview : -1, c.preview) << c.word;
+        EXPECT_EQ(changes.Flags.count('e') ? changes.Flags.at('e') : -1, c.access) << c.word;
+        EXPECT_EQ(changes.Flags.count('p') ? changes.Flags.at('p') : -1, c.preview) << c.word;
         const std::string line =
             std::string("1\t10\t") + c.word + "\t" + c.word + "\tGames\tC:\\G\\\tC:\\U\\";
         FieldChanges fields;
@@ -275,8 +275,8 @@ TEST(FieldRules, SwitchesAndImportTakeTheSameFlagWordsInAnyCase) {
         EXPECT_EQ(ParseImportLine(line, OnDriveC, fields, why), c.access >= 0 && c.preview >= 0)
             << line << ": " << why;
         if (c.access >= 0 && c.preview >= 0) {
-            EXPECT_EQ(*fields.AccessEqual, c.access) << line;
-            EXPECT_EQ(*fields.Preview, c.preview) << line;
+            EXPECT_EQ(fields.Flags.at('e'), c.access) << line;
+            EXPECT_EQ(fields.Flags.at('p'), c.preview) << line;
         }
     }
 }
