@@ -195,8 +195,11 @@ std::string SwitchProblem(const Given& given, const CommandLine& line) {
     const std::string name = "/" + rule.Name;
     if (rule.TakesValue && !given.HasValue)
         return "tarv: " + name + " takes its value after a colon: " + name + ":" + rule.ValueName;
-    if (!rule.TakesValue && given.HasValue)
-        return "tarv: " + name + " takes no value: " + Shown(given.Text);
+    // The dry run's one value: its lines as JSON.
+    const bool jsonDryRun = given.Name == "n" && Lower(given.Value) == "json";
+    if (!rule.TakesValue && given.HasValue && !jsonDryRun)
+        return "tarv: " + name + " takes no value" + (given.Name == "n" ? " other than json" : "") +
+               ": " + Shown(given.Text);
     if (given.Name == "cmdline") {
         if (given.FromFile)
             return "tarv: " + Shown(given.Text) +
@@ -235,6 +238,7 @@ void Fill(ScriptSwitches& switches, const Given& given) {
         switches.Add = true;
     } else if (name == "n") {
         switches.DryRun = true;
+        switches.DryRunJson = given.HasValue;
     } else if (name == "v") {
         switches.Verbose = true;
     }

@@ -10,6 +10,7 @@
 #include "editor/commands/script_output.h"
 #include "editor/commands/script_records.h"
 #include "editor/commands/script_update.h"
+#include "editor/fields/dry_run_json.h"
 #include "editor/fields/path_would_pass.h"
 #include "editor/store/area_file.h"
 #include "editor/store/io_places.h"
@@ -40,7 +41,8 @@ int NewAreaBase(const AreaTable& table, int count, AreaRecord& last, bool& haveL
 
 // Dry run: the lines; else each appended in turn, stopping at the first
 // failure so that the order of the areas is kept.
-int AppendNewAreas(AreaTable& table, const std::vector<FieldChanges>& areas, bool dryRun) {
+int AppendNewAreas(AreaTable& table, const std::vector<FieldChanges>& areas, bool dryRun,
+                   bool json) {
     const int count = CountTableAreas(table);
     if (count + static_cast<int>(areas.size()) > MaxAreas) {
         SayMessage(AreaLimitText);
@@ -58,12 +60,17 @@ int AppendNewAreas(AreaTable& table, const std::vector<FieldChanges>& areas, boo
         IoCheck(platform::SeekFile(UseAreaFile(WriteDenyAll), 0), WriteAreaPlace);
         DoneWithAreaFile();
         std::string text;
+        std::vector<std::string> objects;
         std::vector<ShortString> folders;
         for (size_t i = 0; i < areas.size(); ++i) {
-            text += DescribeNewArea(count + static_cast<int>(i) + 1,
-                                    NewAreaRecord(haveLast ? &last : nullptr, areas[i]));
+            const int area = count + static_cast<int>(i) + 1;
+            const AreaRecord record = NewAreaRecord(haveLast ? &last : nullptr, areas[i]);
+            text += DescribeNewArea(area, record);
+            objects.push_back(JsonNewArea(area, record));
             folders = FoldersToMake(areas[i], folders);
         }
+        if (json)
+            text = JsonLines(objects);
         for (const ShortString& folder : folders)
             SayMessage("would make the folder " + folder.str() + "\\");
         const int printed = PrintResults(text);
@@ -135,7 +142,7 @@ int AddAreaFromSwitches(AreaTable& table, const ScriptSwitches& switches) {
         SayMessages(refusals);
         return ScriptRefused;
     }
-    return AppendNewAreas(table, {changes}, switches.DryRun);
+    return AppendNewAreas(table, {changes}, switches.DryRun, switches.DryRunJson);
 }
 
 namespace {
@@ -184,7 +191,7 @@ int ImportAreas(AreaTable& table, const ScriptSwitches& switches, const ImportIn
         return RefuseWithUsage(table, {"/import names no file"});
     if (input.Refusal != 0)
         return input.Refusal;
-    return AppendNewAreas(table, input.Areas, switches.DryRun);
+    return AppendNewAreas(table, input.Areas, switches.DryRun, switches.DryRunJson);
 }
 
 }  // namespace tarv::editor

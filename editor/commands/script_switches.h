@@ -13,6 +13,8 @@ struct ScriptSwitches {
     FieldRequest Fields;
     bool Add = false;
     bool DryRun = false;
+    // /n:json: the dry run's lines as one JSON array.
+    bool DryRunJson = false;
     bool Verbose = false;  // /v: a real run says what it did as the dry run would
     bool Check = false;
     std::optional<std::string> Import;  // the file name; "/dev/stdin" for "-"

@@ -12,22 +12,23 @@ namespace {
 
 constexpr std::array<FieldSpec, FieldCount> Table = {{
     {"security", "security level", SecurityOffset, 2, FieldKind::Level, "Area Security..... : ", 12,
-     'S', 's', "Security", 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+     'S', 's', "Security", 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "security"},
     {"description", "description", DescriptionOffset, DescriptionCapacity, FieldKind::Text,
      "Area Description.. : ", 11, 'F', 'f', "Description", 3, nullptr, nullptr, nullptr, nullptr,
-     &FieldRequest::Description, nullptr},
+     &FieldRequest::Description, nullptr, "description"},
     {"download path", "download path", DownloadPathOffset, PathCapacity, FieldKind::Path,
      "Download Path..... : ", 9, 'D', 'd', "Download path", 4, nullptr, nullptr, nullptr, nullptr,
-     &FieldRequest::Download, nullptr},
+     &FieldRequest::Download, nullptr, "download"},
     {"upload path", "upload path", UploadPathOffset, PathCapacity, FieldKind::Path,
      "Upload Path....... : ", 10, 'U', 'u', "Upload path", 5, nullptr, nullptr, nullptr, nullptr,
-     &FieldRequest::Upload, nullptr},
+     &FieldRequest::Upload, nullptr, "upload"},
     {"access", "access rule", AccessEqualOffset, 1, FieldKind::Flag, "Area Access....... : ", 13,
      '&', 'e', "Access", 1, "equal", "equal-or-greater", "Equal To User Security",
      "Equal To Or Greater Than User Security", &FieldRequest::AccessEqual,
-     &FieldChanges::AccessEqual},
+     &FieldChanges::AccessEqual, "access"},
     {"preview", "preview", PreviewAreaOffset, 1, FieldKind::Flag, "Preview Area...... : ", 14, 'T',
-     'p', "Preview", 2, "yes", "no", "Yes", "No", &FieldRequest::Preview, &FieldChanges::Preview},
+     'p', "Preview", 2, "yes", "no", "Yes", "No", &FieldRequest::Preview, &FieldChanges::Preview,
+     "preview"},
 }};
 
 std::string Lower(std::string text) {

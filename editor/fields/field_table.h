@@ -72,6 +72,8 @@ struct FieldSpec {
     // A flag's value as a switch gave it, and as it is to be stored.
     std::optional<std::string> FieldRequest::*Given;
     std::optional<uint8_t> FieldChanges::*FlagChange;
+    // Its key in the JSON of /list:json, /import and the dry run's /n:json.
+    const char* JsonName;
 };
 
 inline constexpr int FieldCount = 6;

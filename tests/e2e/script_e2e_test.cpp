@@ -560,7 +560,7 @@ TEST(ScriptArguments, NotUnderstoodIsRefused) {
         {{"/a:1..5", "/s:20", "/test"}, "unknown switch /test"},
         {{"/a:1..5", "/s:20", "/q"}, "unknown switch /q"},
         {{"/a:3", "/s:20", "/q"}, "unknown switch /q"},
-        {{"/a:1..5", "/s:20", "/n:no"}, "/n takes no value: /n:no"},
+        {{"/a:1..5", "/s:20", "/n:no"}, "/n takes no value other than json: /n:no"},
         {{"/a:1..5", "/s:20", "stray"}, "stray is no switch: switches start with / or -"},
         {{"/a:1..5", "/s:20", "/s:30"}, "/s is given twice: /s:20 and /s:30"},
         {{"/a:3", "/s:20", "-S=30"}, "/s is given twice; give it once"},
