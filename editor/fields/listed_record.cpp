@@ -25,10 +25,6 @@ void PlaceBytes(AreaRecord& record, int offset, int room, const std::string& byt
     std::memcpy(record.Bytes + offset, bytes.data(), size);
 }
 
-uint8_t ListedRecord::*FlagMember(const FieldSpec& field) {
-    return field.Offset == AccessEqualOffset ? &ListedRecord::Access : &ListedRecord::Preview;
-}
-
 }  // namespace
 
 const ListedTextParts* TextPartsOf(const FieldSpec& field) {
@@ -44,6 +40,12 @@ const ListedTextParts* TextPartsOf(const FieldSpec& field) {
         default:
             return nullptr;
     }
+}
+
+uint8_t ListedRecord::*FlagPartOf(const FieldSpec& field) {
+    if (field.Kind != FieldKind::Flag)
+        return nullptr;
+    return field.Offset == AccessEqualOffset ? &ListedRecord::Access : &ListedRecord::Preview;
 }
 
 std::string ListedTextKey(const FieldSpec& field) {
@@ -69,7 +71,7 @@ ListedRecord ListRecord(const AreaRecord& record) {
         if (field.Kind == FieldKind::Level) {
             listed.Security = LevelOf(field, record);
         } else if (field.Kind == FieldKind::Flag) {
-            listed.*FlagMember(field) = FlagOf(field, record);
+            listed.*FlagPartOf(field) = FlagOf(field, record);
         } else if (const ListedTextParts* parts = TextPartsOf(field)) {
             const uint8_t length = record.Bytes[field.Offset];
             const ShortString text = TextOf(field, record);
@@ -93,7 +95,7 @@ AreaRecord RecordFromListed(const ListedRecord& listed) {
             record.Bytes[field.Offset] = static_cast<uint8_t>(bits & 0xFF);
             record.Bytes[field.Offset + 1] = static_cast<uint8_t>(bits >> 8);
         } else if (field.Kind == FieldKind::Flag) {
-            record.Bytes[field.Offset] = listed.*FlagMember(field);
+            record.Bytes[field.Offset] = listed.*FlagPartOf(field);
         } else if (const ListedTextParts* parts = TextPartsOf(field)) {
             ShortString text = listed.*parts->Text;
             text.Cut(field.Width);

@@ -41,6 +41,10 @@ struct ListedTextParts {
 // field of another kind.
 const ListedTextParts* TextPartsOf(const FieldSpec& field);
 
+// The byte of a flag field of the field table; nullptr for a field of
+// another kind.
+uint8_t ListedRecord::*FlagPartOf(const FieldSpec& field);
+
 // The field's short name in the items of the hidden bytes: "description",
 // "download", "upload".
 std::string ListedTextKey(const FieldSpec& field);
