@@ -50,7 +50,7 @@ const std::vector<SwitchRule>& Rules() {
         std::vector<SwitchRule> all = {
             {"a", true, "AREAS"}, {"import", true, "FILE"}, {"cmdline", true, "FILE"},
             {"list", false, ""},  {"check", false, ""},     {"add", false, ""},
-            {"n", false, ""},     {"v", false, ""},
+            {"n", false, ""},     {"v", false, ""},         {"replace", false, ""},
         };
         for (const FieldSpec& field : Fields())
             all.push_back({std::string(1, field.Switch), true, ValueName(field)});
@@ -68,7 +68,7 @@ constexpr struct {
 // The switches each command takes besides its own.
 const std::vector<std::string>& Takes(CommandKind kind) {
     static const std::vector<std::string> none = {"cmdline"};
-    static const std::vector<std::string> import = {"cmdline", "n"};
+    static const std::vector<std::string> import = {"cmdline", "n", "replace"};
     static const std::vector<std::string> add = [] {
         std::vector<std::string> names = {"cmdline", "n"};
         for (const FieldSpec& field : Fields())
@@ -241,6 +241,8 @@ void Fill(ScriptSwitches& switches, const Given& given) {
         switches.DryRunJson = given.HasValue;
     } else if (name == "v") {
         switches.Verbose = true;
+    } else if (name == "replace") {
+        switches.Replace = true;
     }
     for (const FieldSpec& flag : Fields()) {
         if (flag.Kind == FieldKind::Flag && name.size() == 1 && name[0] == flag.Switch)

@@ -18,6 +18,7 @@ struct ScriptSwitches {
     bool Verbose = false;  // /v: a real run says what it did as the dry run would
     bool Check = false;
     std::optional<std::string> Import;  // the file name; "/dev/stdin" for "-"
+    bool Replace = false;               // /import makes the table what the file lists
     bool List = false;
 };
 
