@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "console/console_output.h"
+#include "editor/commands/area_list_json.h"
 #include "editor/commands/failure_advice.h"
 #include "editor/commands/listed_rest.h"
 #include "editor/fields/glyph_text.h"
@@ -59,7 +60,7 @@ std::string ListFingerprint(const std::string& name, size_t areas, uint32_t chec
 // only once every area has been read, all of one table, under one open and
 // one shared lock over every record, which keep writers (and another
 // program's rebuild) out while it reads.
-int ListAreas(AreaTable& table) {
+int ListAreas(AreaTable& table, bool json) {
     std::vector<AreaRecord> records;
     int64_t size = 0;
     int failed = 0;
@@ -70,6 +71,8 @@ int ListAreas(AreaTable& table) {
         console::WriteNoteLine(RecordFailureAdvice(result, failed + 1, false));
         return result;
     }
+    if (json)
+        return WriteAreaListJson(table.Name, records, size);
     std::string list = ListFingerprint(table.Name, records.size(), TableChecksum(records));
     const int64_t whole = static_cast<int64_t>(records.size()) * RecordSize;
     // What the list cannot give back is said where a restore's reader sees it.

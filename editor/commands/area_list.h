@@ -42,6 +42,7 @@ std::string ListFingerprint(const std::string& name, size_t areas, uint32_t chec
 // Reads every area and writes the list to standard output, all at once
 // when every read has succeeded; writes nothing to the area file. The exit
 // code: 0, or the failing result code with one line saying so.
-int ListAreas(AreaTable& table);
+// With json, the list as /list:json writes it (area_list_json.h).
+int ListAreas(AreaTable& table, bool json = false);
 
 }  // namespace tarv::editor

@@ -195,11 +195,11 @@ std::string SwitchProblem(const Given& given, const CommandLine& line) {
     const std::string name = "/" + rule.Name;
     if (rule.TakesValue && !given.HasValue)
         return "tarv: " + name + " takes its value after a colon: " + name + ":" + rule.ValueName;
-    // The dry run's one value: its lines as JSON.
-    const bool jsonDryRun = given.Name == "n" && Lower(given.Value) == "json";
-    if (!rule.TakesValue && given.HasValue && !jsonDryRun)
-        return "tarv: " + name + " takes no value" + (given.Name == "n" ? " other than json" : "") +
-               ": " + Shown(given.Text);
+    // The one value of the dry run and of the list: JSON in place of text.
+    const bool jsonForm = given.Name == "n" || given.Name == "list";
+    if (!rule.TakesValue && given.HasValue && !(jsonForm && Lower(given.Value) == "json"))
+        return "tarv: " + name + " takes no value" + (jsonForm ? " other than json" : "") + ": " +
+               Shown(given.Text);
     if (given.Name == "cmdline") {
         if (given.FromFile)
             return "tarv: " + Shown(given.Text) +
@@ -232,6 +232,7 @@ void Fill(ScriptSwitches& switches, const Given& given) {
         switches.Import = v == "-" ? std::string("/dev/stdin") : v;
     } else if (name == "list") {
         switches.List = true;
+        switches.ListJson = given.HasValue;
     } else if (name == "check") {
         switches.Check = true;
     } else if (name == "add") {

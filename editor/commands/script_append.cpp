@@ -5,7 +5,9 @@
 
 #include "editor/commands/area_import.h"
 #include "editor/commands/failure_advice.h"
+#include "editor/commands/import_json.h"
 #include "editor/commands/import_lines.h"
+#include "editor/commands/import_text.h"
 #include "editor/commands/io_check.h"
 #include "editor/commands/script_output.h"
 #include "editor/commands/script_records.h"
@@ -132,16 +134,24 @@ ImportInput ReadImportInput(const ScriptSwitches& switches) {
     input.Taken = true;
     const std::string& name = *switches.Import;
     input.Label = name == "/dev/stdin" ? "standard input" : name;
-    ImportLines lines;
-    std::vector<std::string> refusals;
-    if (!ReadImportLines(name, input.Label, lines, refusals)) {
-        SayMessages(refusals);
+    std::vector<std::string> text;
+    if (!ReadImportText(name, input.Label, text)) {
         input.Refusal = ScriptRefused;
         return input;
     }
-    input.Fingerprint = lines.Fingerprint;
-    input.FingerprintLine = lines.FingerprintLine;
     const ImportUse use = switches.Replace ? ImportUse::Restore : ImportUse::Append;
+    std::vector<std::string> refusals;
+    ImportLines lines;
+    if (IsJsonImport(text)) {
+        ReadJsonImport(text, use, input, refusals);
+    } else {
+        if (!SortImportLines(text, lines, refusals))
+            lines.Areas.clear();
+        for (std::string& refusal : refusals)
+            refusal = input.Label + " " + refusal;
+    }
+    input.Fingerprint = lines.Fingerprint ? lines.Fingerprint : input.Fingerprint;
+    input.FingerprintLine = lines.Fingerprint ? lines.FingerprintLine : input.FingerprintLine;
     for (const ImportLine& line : lines.Areas) {
         ImportedArea area;
         std::string why;

@@ -20,6 +20,8 @@ struct ScriptSwitches {
     std::optional<std::string> Import;  // the file name; "/dev/stdin" for "-"
     bool Replace = false;               // /import makes the table what the file lists
     bool List = false;
+    // /list:json: the table as JSON.
+    bool ListJson = false;
 };
 
 // True when request names any field switch.

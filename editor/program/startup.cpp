@@ -220,7 +220,8 @@ void RunProgram(int argc, char** argv) {
     const CommandLine line = StartModules(argc, argv);
     AreaTable table;
     if (ListRequested(line))
-        RunWithoutScreen(table, line, [&] { return ListAreas(table); });
+        RunWithoutScreen(table, line,
+                         [&] { return ListAreas(table, ReadScriptSwitches(line).ListJson); });
     if (ScriptRequested(line)) {
         // An import's input is read whole before the table is opened.
         const ImportInput input = ReadScriptInput(line);

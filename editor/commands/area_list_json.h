@@ -1,0 +1,32 @@
+// The table as JSON (/list:json): one object with the table's fingerprint
+// and its records, one record a line, every byte of each in it, so that jq
+// reads it and /import takes it back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editor/store/area_record.h"
+
+namespace tarv::editor {
+
+// {"area":1,"security":10,"access":"equal","preview":"yes","description":...,
+// "download":...,"upload":...}: a flag as its word for 0 and 1 and any other
+// byte as a number, the texts as /list's glyphs, and the hidden bytes only
+// when there are any: "filler", "description_tail" and the other tails in
+// hex, "description_length" and the others as numbers.
+std::string AreaJsonRecord(int number, const AreaRecord& record);
+
+// The whole document: {"table":NAME,"areas":N,"checksum":"0a1b2c3d",
+// "records":[...]}, with "note" beside them when the file holds bytes the
+// records do not (size is the file's). Ends in a line feed.
+std::string AreaListJson(const std::string& name, const std::vector<AreaRecord>& records,
+                         int64_t size);
+
+// The document on standard output; 0, or the failing result code with one
+// line saying so.
+int WriteAreaListJson(const std::string& name, const std::vector<AreaRecord>& records,
+                      int64_t size);
+
+}  // namespace tarv::editor
