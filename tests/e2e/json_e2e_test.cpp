@@ -174,4 +174,271 @@ TEST(JsonDryRun, TheOneValueOfTheDryRunSwitch) {
     }
 }
 
+// Record k holds byte k + j at each place j, so that across the 256 areas
+// every field, the level, the flags, the length bytes and the filler
+// included, holds every byte value.
+std::vector<std::string> EveryByte() {
+    std::vector<std::string> records;
+    for (int k = 0; k < 256; ++k) {
+        std::string record(tarv_e2e::RecordSize, '\0');
+        for (int j = 0; j < tarv_e2e::RecordSize; ++j)
+            record[static_cast<size_t>(j)] = static_cast<char>((k + j) & 0xFF);
+        records.push_back(record);
+    }
+    return records;
+}
+
+// /list:json's records alone, its fingerprint taken off as its layout
+// allows: the first line opens the object and its array, the last closes
+// both.
+std::string RecordsOnly(const std::string& listed) {
+    const size_t first = listed.find('\n');
+    const size_t last = listed.rfind("]}\n");
+    if (first == std::string::npos || last == std::string::npos || last < first)
+        return "";
+    return "[" + listed.substr(first, last - first) + "]\n";
+}
+
+// Every byte of a table through JSON and back onto another table, twice:
+// the same bytes each time, and the second list the first.
+TEST(JsonList, EveryByteComesBackThroughJsonTwice) {
+    const std::vector<std::string> records = EveryByte();
+    Board source(records);
+    const PlainRun listed = source.Run({"/list:json"});
+    ASSERT_EQ(listed.Code, 0) << listed.Err;
+    EXPECT_EQ(listed.Err, "");
+    const bool python = HavePython();
+    if (python) {
+        // json reads it, and its numbers are the table's.
+        source.dir.Write("list.json", listed.Out);
+        source.dir.Write("levels.py",
+                         "import json,sys\n"
+                         "d=json.load(open(sys.argv[1],encoding='utf-8'))\n"
+                         "print(d['table'], d['areas'], len(d['records']))\n"
+                         "for r in d['records']: print(r['area'], r['security'], r['access'])\n");
+        std::string expected = "TARVREA.DAT 256 256\n";
+        for (int k = 0; k < 256; ++k) {
+            const auto low = static_cast<uint8_t>(records[k][0]);
+            const auto high = static_cast<uint8_t>(records[k][1]);
+            const int level = static_cast<int16_t>(low | (high << 8));
+            const int access = static_cast<uint8_t>(records[k][tarv_e2e::AccessEqualAt]);
+            expected += std::to_string(k + 1) + " " + std::to_string(level) + " " +
+                        (access == 0   ? "equal-or-greater"
+                         : access == 1 ? "equal"
+                                       : std::to_string(access)) +
+                        "\n";
+        }
+        EXPECT_EQ(Capture("python3 '" + source.dir.File("levels.py") + "' '" +
+                          source.dir.File("list.json") + "'"),
+                  expected);
+    }
+    std::string json = listed.Out;
+    for (int round = 1; round <= 2; ++round) {
+        Board target(Pattern(3));
+        ASSERT_TRUE(target.dir.Write("areas.json", RecordsOnly(json)));
+        const PlainRun restored = target.Run({"/import:areas.json", "/replace"});
+        ASSERT_EQ(restored.Code, 0) << round << restored.Err;
+        EXPECT_EQ(restored.Out, "") << round;
+        EXPECT_TRUE(target.Table() == JoinRecords(records)) << round;
+        const PlainRun again = target.Run({"/list:json"});
+        ASSERT_EQ(again.Code, 0) << again.Err;
+        EXPECT_EQ(again.Out, listed.Out) << round;
+        json = again.Out;
+    }
+    // From standard input, the whole document, onto the table it was
+    // listed from after a change: the fingerprint refuses it.
+    Board changed(records);
+    changed.dir.Write("TARVREA.DAT", JoinRecords(Pattern(2)));
+    PlainRun refused = changed.Run({"/import:-", "/replace"}, listed.Out);
+    EXPECT_EQ(refused.Code, 13) << refused.Err;
+    EXPECT_EQ(changed.Table(), JoinRecords(Pattern(2)));
+    // Onto the very table it lists, it changes nothing and is taken.
+    PlainRun same = source.Run({"/import:-", "/replace"}, listed.Out);
+    EXPECT_EQ(same.Code, 0) << same.Err;
+    EXPECT_TRUE(source.Table() == JoinRecords(records));
+    if (!python)
+        GTEST_SKIP() << "no python3: the JSON was not read by Python";
+}
+
+TEST(JsonList, OneRecordALineAndTheExampleOfTheManual) {
+    std::vector<std::string> records = Pattern(3);
+    for (int k = 0; k < 3; ++k)
+        records[k] = std::string(tarv_e2e::RecordSize, '\0');
+    const int levels[] = {50, 150, 101};
+    const char* paths[] = {"C:\\A\\", "C:\\B\\", "C:\\\"Q\\"};
+    for (int k = 0; k < 3; ++k) {
+        records[k][0] = static_cast<char>(levels[k]);
+        PutString(records[k], tarv_e2e::DescriptionAt, "Area \xAB");
+        PutString(records[k], tarv_e2e::DownloadPathAt, paths[k]);
+        PutString(records[k], tarv_e2e::UploadPathAt, "C:\\UP\\");
+        records[k][tarv_e2e::AccessEqualAt] = static_cast<char>(k == 1);
+        records[k][tarv_e2e::PreviewAreaAt] = static_cast<char>(k == 0 ? 1 : k == 1 ? 0 : 7);
+    }
+    records[2][tarv_e2e::RecordSize - 1] = '\x2A';
+    Board board(records);
+    const PlainRun run = board.Run({"/list:json"});
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 5u) << run.Out;
+    EXPECT_EQ(lines[0].rfind("{\"table\":\"TARVREA.DAT\",\"areas\":3,\"checksum\":\"", 0), 0u);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 13), "\",\"records\":[");
+    EXPECT_EQ(lines[1],
+              "{\"area\":1,\"security\":50,\"access\":\"equal-or-greater\",\"preview\":\"yes\","
+              "\"description\":\"Area \xC2\xBD\",\"download\":\"C:\\\\A\\\\\",\"upload\":"
+              "\"C:\\\\UP\\\\\"},");
+    EXPECT_EQ(lines[3],
+              "{\"area\":3,\"security\":101,\"access\":\"equal-or-greater\",\"preview\":7,"
+              "\"description\":\"Area \xC2\xBD\",\"download\":\"C:\\\\\\\"Q\\\\\",\"upload\":"
+              "\"C:\\\\UP\\\\\",\"filler\":\"" +
+                  std::string(2 * (tarv_e2e::RecordSize - 168), '0') + "2a\"}");
+    EXPECT_EQ(lines[4], "]}");
+    if (Capture("command -v jq >/dev/null 2>&1 && echo yes") != "yes\n")
+        GTEST_SKIP() << "no jq: the manual's example was not run";
+    board.dir.Write("list.json", run.Out);
+    EXPECT_EQ(Capture("jq -r '.records[] | select(.security > 100) | .area' '" +
+                      board.dir.File("list.json") + "'"),
+              "2\n3\n");
+}
+
+// New areas from JSON take the rules of new areas from a list: the same
+// areas in both forms make the same table, and each refusal names its
+// line and its member.
+TEST(JsonImport, NewAreasAsFromTheirList) {
+    const std::string list =
+        "Area\tSecurity\tAccess\tPreview\tDescription\tDownload path\tUpload path\tRest\n"
+        "1\t10\tequal\tyes\tOne \xE2\x96\x91\tc:/one\tC:\\ONE\\IN\t\n"
+        "2\t999\tequal-or-greater\tno\tTwo\tC:\\TWO\tC:\\TWO\tfiller=0102\n";
+    const std::string json =
+        "\xEF\xBB\xBF [\n"
+        "  {\"area\": 7, \"security\": 10, \"access\": \"EQUAL\", \"preview\": true,\n"
+        "   \"description\": \"One \\u2591\", \"download\": \"c:/one\", \"upload\": "
+        "\"C:\\\\ONE\\\\IN\"},\n"
+        "  {\"upload\": \"C:\\\\TWO\", \"download\": \"C:\\\\TWO\", \"description\": \"Two\",\n"
+        "   \"preview\": \"no\", \"access\": \"equal-or-greater\", \"security\": 999, \"filler\": "
+        "\"0102\"}\n"
+        "]\n";
+    Board fromList(Pattern(2));
+    Board fromJson(Pattern(2));
+    fromList.dir.Write("areas.txt", list);
+    fromJson.dir.Write("areas.json", json);
+    const PlainRun byList = fromList.Run({"/import:areas.txt"});
+    const PlainRun byJson = fromJson.Run({"/import:areas.json"});
+    ASSERT_EQ(byList.Code, 0) << byList.Err;
+    ASSERT_EQ(byJson.Code, 0) << byJson.Err;
+    EXPECT_EQ(byJson.Out + byJson.Err, "");
+    EXPECT_EQ(fromJson.Table().size(), 4u * tarv_e2e::RecordSize);
+    EXPECT_TRUE(fromJson.Table() == fromList.Table());
+    EXPECT_TRUE(fs::is_directory(fromJson.dir.File("c/ONE/IN")));
+
+    struct Case {
+        std::string json;
+        std::string err;
+    } cases[] = {
+        {"[\n{\"security\":10,\"access\":\"equal\",\"preview\":\"yes\",\"description\":\"A\","
+         "\"download\":\"C:\\\\A\",\"upload\":\"C:\\\\A\"},\n"
+         "{\"security\":0,\"access\":\"equal\",\"preview\":\"yes\",\"description\":\"B\","
+         "\"download\":\"C:\\\\B\",\"upload\":\"C:\\\\B\"},\n"
+         "{\"security\":30,\n\"access\":\"sometimes\",\"preview\":\"no\",\"description\":\"C\","
+         "\"download\":\"C:\\\\C\",\"upload\":\"C:\\\\C\"},\n"
+         "{\"security\":\"40\",\"access\":\"equal\",\"preview\":\"no\",\"description\":\"D\","
+         "\"download\":\"C:\\\\D\",\"upload\":\"C:\\\\D\"},\n"
+         "{\"security\":50,\"access\":\"equal\",\"preview\":\"no\",\"description\":\"E\","
+         "\"download\":\"C:\\\\E\",\"upload\":\"C:\\\\E\",\"colour\":\"red\"},\n"
+         "{\"security\":60,\"access\":\"equal\",\"preview\":\"no\",\"description\":\"a\\tb\","
+         "\"download\":\"C:\\\\F\",\"upload\":\"C:\\\\F\"},\n"
+         "{\"security\":70,\"access\":\"equal\",\"preview\":\"no\",\"description\":\"G\","
+         "\"download\":\"G:\\\\G\",\"upload\":\"C:\\\\G\"},\n"
+         "{\"security\":80,\"access\":\"equal\",\"preview\":\"no\",\"description\":\"H\","
+         "\"upload\":\"C:\\\\H\"},\n"
+         "{\"security\":90,\"access\":\"equal\",\"preview\":\"no\",\"description\":\"I\","
+         "\"download\":\"C:\\\\I\",\"upload\":\"C:\\\\I\",\"filler\":\"0 1\"},\n"
+         "{\"security\":95,\"access\":\"equal\",\"preview\":\"no\",\"description\":\"J\","
+         "\"download\":\"C:\\\\J\",\"upload\":\"C:\\\\J\",\"download_length\":200},\n"
+         "7\n]\n",
+         "tarv: areas.json line 3: security: \"0\" is no level from 1 to 999\n"
+         "tarv: areas.json line 5: access: \"sometimes\" is neither equal nor equal-or-greater\n"
+         "tarv: areas.json line 6: security: a number, not a string\n"
+         "tarv: areas.json line 7: no member \"colour\" in an area (area, security, access, "
+         "preview, description, download, upload, filler, description_tail, download_tail, "
+         "upload_tail, description_length, download_length, upload_length)\n"
+         "tarv: areas.json line 8: description: the control character U+0009 has no glyph\n"
+         "tarv: areas.json line 9: download: Invalid Path Specified! (G:\\G\\ needs a drive "
+         "letter and a colon first, a mapped drive, and every level but the last existing)\n"
+         "tarv: areas.json line 10: download: missing\n"
+         "tarv: areas.json line 11: filler: \"0 1\" holds a character that is no hex digit\n"
+         "tarv: areas.json line 12: download_length: a length byte is restored only by "
+         "/replace; a new area's is its text's\n"
+         "tarv: areas.json line 13: an area is an object, not a number\n"},
+        {"[\n  {\"security\": 10,,}\n]",
+         "tarv: areas.json line 2, column 19: a key in double "
+         "quotes expected, not ','\n"},
+        {"{\"records\": [], \"table\": \"TARVREA.DAT\"}",
+         "tarv: areas.json line 1: the table's fingerprint is table, areas and checksum "
+         "together\n"},
+        {"{\"areas\": 3}",
+         "tarv: areas.json line 1: the table's fingerprint is table, areas and "
+         "checksum together\n"},
+        {"{\"records\": {}}",
+         "tarv: areas.json line 1: records: an array of areas, not an object\n"},
+        {"{\"rows\": []}",
+         "tarv: areas.json line 1: no member \"rows\" in the table (table, "
+         "areas, checksum, note, records)\n"},
+        {"[{\"a\":1,\"a\":2}]",
+         "tarv: areas.json line 1, column 9: the key \"a\" is given twice\n"},
+    };
+    for (const Case& c : cases) {
+        Board board(Pattern(2));
+        board.dir.Write("areas.json", c.json);
+        const PlainRun run = board.Run({"/import:areas.json"});
+        EXPECT_EQ(run.Code, 2) << c.json;
+        EXPECT_EQ(run.Err, c.err) << c.json;
+        EXPECT_EQ(run.Out, "") << c.json;
+        EXPECT_EQ(board.Table(), JoinRecords(Pattern(2))) << c.json;
+        EXPECT_FALSE(fs::exists(board.dir.File("c/A"))) << c.json;
+    }
+}
+
+// A restore from JSON reads the values as they are stored and wants the
+// areas counted as the list counts them.
+TEST(JsonImport, RestoreRefusalsNameTheirLine) {
+    const std::string json =
+        "[\n"
+        "{\"area\":1,\"security\":-5,\"access\":2,\"preview\":255,\"description\":\"\","
+        "\"download\":\"no path\",\"upload\":\"\",\"download_length\":200},\n"
+        "{\"area\":3,\"security\":1,\"access\":0,\"preview\":0,\"description\":\"\","
+        "\"download\":\"\",\"upload\":\"\"},\n"
+        "{\"security\":1,\"access\":0,\"preview\":0,\"description\":\"\",\"download\":\"\","
+        "\"upload\":\"\"},\n"
+        "{\"area\":2,\"security\":32768,\"access\":256,\"preview\":0,\"description\":\"\","
+        "\"download\":\"\",\"upload\":\"\"}\n"
+        "]\n";
+    Board board(Pattern(2));
+    board.dir.Write("areas.json", json);
+    PlainRun run = board.Run({"/import:areas.json", "/replace"});
+    EXPECT_EQ(run.Code, 2);
+    EXPECT_EQ(
+        run.Err,
+        "tarv: areas.json line 3: area: \"3\" where 2 is due: a restore takes the areas as "
+        "the list counts them, 1, 2, 3 and on, and does not guess at a line left out or "
+        "moved\n"
+        "tarv: areas.json line 4: area: missing: a restore takes the areas as the list counts "
+        "them\n"
+        "tarv: areas.json line 5: security: \"32768\" is no level from -32768 to 32767\n");
+    EXPECT_EQ(board.Table(), JoinRecords(Pattern(2)));
+    // The first alone is a record no person's rules would pass: taken as it is.
+    board.dir.Write("areas.json", json.substr(0, json.find("},\n") + 1) + "]");
+    run = board.Run({"/import:areas.json", "/replace"});
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    const std::string table = board.Table();
+    ASSERT_EQ(table.size(), static_cast<size_t>(tarv_e2e::RecordSize));
+    std::string expected(tarv_e2e::RecordSize, '\0');
+    expected[0] = static_cast<char>(0xFB);
+    expected[1] = static_cast<char>(0xFF);
+    PutString(expected, tarv_e2e::DownloadPathAt, "no path");
+    expected[tarv_e2e::DownloadPathAt] = static_cast<char>(200);
+    expected[tarv_e2e::AccessEqualAt] = 2;
+    expected[tarv_e2e::PreviewAreaAt] = static_cast<char>(255);
+    EXPECT_TRUE(table == expected);
+}
+
 }  // namespace
