@@ -18,6 +18,21 @@ namespace tarv::editor {
 // hex, "description_length" and the others as numbers.
 std::string AreaJsonRecord(int number, const AreaRecord& record);
 
+// A member of an area's object: its key and its value as JSON text.
+struct AreaJsonMember {
+    std::string Key;
+    std::string Json;
+};
+
+// The members of AreaJsonRecord but the area.
+std::vector<AreaJsonMember> AreaJsonMembers(const AreaRecord& record);
+
+// A restore's dry run as JSON: for an area that changes, one object per
+// member that differs ({"area":3,"field":"filler","from":"0a","to":null},
+// null for a member a record does not have); a new area as its record
+// under "new_area", an area that goes under "gone_area". One array.
+std::string ReplaceJson(const std::vector<AreaRecord>& old, const std::vector<AreaRecord>& made);
+
 // The whole document: {"table":NAME,"areas":N,"checksum":"0a1b2c3d",
 // "records":[...]}, with "note" beside them when the file holds bytes the
 // records do not (size is the file's). Ends in a line feed.

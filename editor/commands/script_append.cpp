@@ -176,7 +176,7 @@ int ImportAreas(AreaTable& table, const ScriptSwitches& switches, const ImportIn
     if (input.Refusal != 0)
         return input.Refusal;
     if (switches.Replace)
-        return ReplaceAreas(table, input, switches.DryRun);
+        return ReplaceAreas(table, input, switches.DryRun, switches.DryRunJson);
     return AppendNewAreas(table, input.Areas, switches.DryRun, switches.DryRunJson);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/commands/area_list.h"
+#include "editor/commands/area_list_json.h"
 #include "editor/commands/failure_advice.h"
 #include "editor/commands/io_check.h"
 #include "editor/commands/listed_rest.h"
@@ -65,7 +66,8 @@ bool SameRecord(const AreaRecord& a, const AreaRecord& b) {
 }
 
 // The dry run's lines, and its summary on standard error.
-int DescribeReplace(const std::vector<AreaRecord>& old, const std::vector<AreaRecord>& made) {
+int DescribeReplace(const std::vector<AreaRecord>& old, const std::vector<AreaRecord>& made,
+                    bool json) {
     std::string text;
     size_t changed = 0;
     for (size_t i = 0; i < old.size() && i < made.size(); ++i) {
@@ -78,7 +80,7 @@ int DescribeReplace(const std::vector<AreaRecord>& old, const std::vector<AreaRe
         text += "new area " + std::to_string(i + 1) + ": " + WholeArea(ListRecord(made[i])) + "\n";
     for (size_t i = made.size(); i < old.size(); ++i)
         text += "area " + std::to_string(i + 1) + " goes: " + WholeArea(ListRecord(old[i])) + "\n";
-    const int printed = PrintResults(text);
+    const int printed = PrintResults(json ? ReplaceJson(old, made) : text);
     const size_t added = made.size() > old.size() ? made.size() - old.size() : 0;
     const size_t gone = old.size() > made.size() ? old.size() - made.size() : 0;
     SayMessage(Count(changed, "area", "areas") + " would change, " + Count(added, "area", "areas") +
@@ -122,7 +124,7 @@ bool SameTable(const std::vector<AreaRecord>& old, int64_t size,
 
 }  // namespace
 
-int ReplaceAreas(AreaTable& table, const ImportInput& input, bool dryRun) {
+int ReplaceAreas(AreaTable& table, const ImportInput& input, bool dryRun, bool json) {
     if (input.Areas.size() > static_cast<size_t>(MostRecords)) {
         SayMessage(input.Label + ": " + std::to_string(input.Areas.size()) +
                    " areas, more than the " + std::to_string(MostRecords) +
@@ -158,7 +160,7 @@ int ReplaceAreas(AreaTable& table, const ImportInput& input, bool dryRun) {
         made.push_back(RecordFromListed(area.Listed));
     if (SameTable(old, size, made)) {
         if (dryRun)
-            return DescribeReplace(old, made);
+            return DescribeReplace(old, made, json);
         return platform::FileOk;
     }
     if (dryRun) {
@@ -167,7 +169,7 @@ int ReplaceAreas(AreaTable& table, const ImportInput& input, bool dryRun) {
         // end the real one.
         IoCheck(platform::SeekFile(UseAreaFile(WriteDenyAll), 0), WriteAreaPlace);
         DoneWithAreaFile();
-        return DescribeReplace(old, made);
+        return DescribeReplace(old, made, json);
     }
     RebuildRequest request;
     request.Command = RebuildCommand::Replace;

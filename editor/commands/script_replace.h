@@ -17,7 +17,7 @@ inline constexpr int ListedTableChanged = 13;
 // rebuild writes the listed records in their order, refused when the table
 // is no longer as read. A dry run writes the line of each area that would
 // change, be added or go, then a summary, and ends as the real run would.
-// The exit code.
-int ReplaceAreas(AreaTable& table, const ImportInput& input, bool dryRun);
+// The exit code. With json the dry run's lines are JSON (ReplaceJson).
+int ReplaceAreas(AreaTable& table, const ImportInput& input, bool dryRun, bool json = false);
 
 }  // namespace tarv::editor

@@ -441,4 +441,62 @@ TEST(JsonImport, RestoreRefusalsNameTheirLine) {
     EXPECT_TRUE(table == expected);
 }
 
+// A restore's dry run as JSON: each member that would differ, the areas
+// that would be added and those that would go; nothing written.
+TEST(JsonDryRun, ARestoreSaysEachMemberThatWouldChange) {
+    std::vector<std::string> records(2, std::string(tarv_e2e::RecordSize, '\0'));
+    for (int k = 0; k < 2; ++k) {
+        records[k][0] = static_cast<char>(5 + k);
+        PutString(records[k], tarv_e2e::DescriptionAt, k == 0 ? "A" : "B");
+        PutString(records[k], tarv_e2e::DownloadPathAt, "C:\\A\\");
+        PutString(records[k], tarv_e2e::UploadPathAt, "C:\\U\\");
+        records[k][tarv_e2e::PreviewAreaAt] = 1;
+    }
+    records[0][tarv_e2e::RecordSize - 1] = 1;
+    const std::string second =
+        "{\"area\":2,\"security\":6,\"access\":\"equal-or-greater\",\"preview\":\"yes\","
+        "\"description\":\"B\",\"download\":\"C:\\\\A\\\\\",\"upload\":\"C:\\\\U\\\\\"}";
+    const std::string grown =
+        "[{\"area\":1,\"security\":7,\"access\":\"equal-or-greater\",\"preview\":\"yes\","
+        "\"description\":\"A\",\"download\":\"C:\\\\A\\\\\",\"upload\":\"C:\\\\U\\\\\"},\n" +
+        second +
+        ",\n{\"area\":3,\"security\":1,\"access\":0,\"preview\":0,\"description\":\"N\","
+        "\"download\":\"\",\"upload\":\"\"}]\n";
+    struct Case {
+        std::string json;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {grown,
+         "[\n{\"area\":1,\"field\":\"security\",\"from\":5,\"to\":7},\n"
+         "{\"area\":1,\"field\":\"filler\",\"from\":\"" +
+             std::string(2 * (tarv_e2e::RecordSize - 168), '0') +
+             "01\",\"to\":null},\n"
+             "{\"new_area\":3,\"security\":1,\"access\":\"equal-or-greater\",\"preview\":\"no\","
+             "\"description\":\"N\",\"download\":\"\",\"upload\":\"\"}\n]\n",
+         "tarv: 1 area would change, 1 area would be added, 0 areas would go\n"},
+        {"[" + second.substr(0, 8) + "1" + second.substr(9) + "]",
+         "[\n{\"area\":1,\"field\":\"security\",\"from\":5,\"to\":6},\n"
+         "{\"area\":1,\"field\":\"description\",\"from\":\"A\",\"to\":\"B\"},\n"
+         "{\"area\":1,\"field\":\"filler\",\"from\":\"" +
+             std::string(2 * (tarv_e2e::RecordSize - 168), '0') +
+             "01\",\"to\":null},\n"
+             "{\"gone_area\":2,\"security\":6,\"access\":\"equal-or-greater\",\"preview\":"
+             "\"yes\",\"description\":\"B\",\"download\":\"C:\\\\A\\\\\",\"upload\":"
+             "\"C:\\\\U\\\\\"}\n]\n",
+         "tarv: 1 area would change, 0 areas would be added, 1 area would go\n"},
+    };
+    for (const Case& c : cases) {
+        Board board(records);
+        board.dir.Write("areas.json", c.json);
+        const PlainRun text = board.Run({"/import:areas.json", "/replace", "/n"});
+        const PlainRun run = board.Run({"/import:areas.json", "/replace", "/n:json"});
+        EXPECT_EQ(run.Code, 0) << run.Err;
+        EXPECT_EQ(run.Out, c.out) << c.json;
+        EXPECT_EQ(run.Err, c.err) << c.json;
+        EXPECT_EQ(text.Err, c.err) << c.json;
+        EXPECT_EQ(board.Table(), JoinRecords(records)) << c.json;
+    }
+}
+
 }  // namespace
