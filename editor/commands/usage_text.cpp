@@ -21,14 +21,14 @@ constexpr const char* ScriptForms =
     "       tarv /import:FILE [/n]  add the areas of a /list file (- for stdin)\n"
     "       tarv /check             report problems in the table\n";
 constexpr const char* UsageTail =
-    "       tarv /list              print the table as tab-separated text\n"
+    "       tarv /list[:json]       print the table as tab-separated text or JSON\n"
     "       tarv --help | --version\n";
 constexpr const char* ScriptNotes =
     "AREAS: N, N..M, N,M,..., all, or X=VALUE: the areas whose field X (s d u f e p)\n"
     "holds VALUE, a text's start with * ('/a:d=C:\\OLD\\*'). FIELD: /s:LEVEL /d:PATH\n"
     "/u:PATH /f:TEXT /e:yes|no (access equal) /p:yes|no (preview). A value is its\n"
-    "whole argument. /n or --dry-run: show, change nothing. /v or --verbose: show\n"
-    "what was changed.\n";
+    "whole argument. /n or --dry-run: show, change nothing (/n:json: as JSON). /v or\n"
+    "--verbose: show what was changed.\n";
 constexpr const char* MoreNote = "tarv --help tells each switch's values; man tarv tells all.\n";
 constexpr const char* QuotingNote =
     "LEVEL is a number, decimal or $ and hexadecimal; quote a negative one twice,\n"

@@ -56,7 +56,7 @@ std::string Usage(const std::string& range) {
            "       tarv /add /d:PATH /u:PATH /f:TEXT /s:LEVEL [/n]   add an area\n"
            "       tarv /import:FILE [/n]  add the areas of a /list file (- for stdin)\n"
            "       tarv /check             report problems in the table\n"
-           "       tarv /list              print the table as tab-separated text\n"
+           "       tarv /list[:json]       print the table as tab-separated text or JSON\n"
            "       tarv --help | --version\n"
            "tarv --help tells each switch's values; man tarv tells all.\n" +
            range + "\n";
@@ -71,13 +71,13 @@ std::string HelpUsage(const std::string& range) {
            "       tarv /add /d:PATH /u:PATH /f:TEXT /s:LEVEL [/n]   add an area\n"
            "       tarv /import:FILE [/n]  add the areas of a /list file (- for stdin)\n"
            "       tarv /check             report problems in the table\n"
-           "       tarv /list              print the table as tab-separated text\n"
+           "       tarv /list[:json]       print the table as tab-separated text or JSON\n"
            "       tarv --help | --version\n"
            "AREAS: N, N..M, N,M,..., all, or X=VALUE: the areas whose field X (s d u f e p)\n"
            "holds VALUE, a text's start with * ('/a:d=C:\\OLD\\*'). FIELD: /s:LEVEL /d:PATH\n"
            "/u:PATH /f:TEXT /e:yes|no (access equal) /p:yes|no (preview). A value is its\n"
-           "whole argument. /n or --dry-run: show, change nothing. /v or --verbose: show\n"
-           "what was changed.\n"
+           "whole argument. /n or --dry-run: show, change nothing (/n:json: as JSON). /v or\n"
+           "--verbose: show what was changed.\n"
            "LEVEL is a number, decimal or $ and hexadecimal; quote a negative one twice,\n"
            "for tarv and for the shell: tarv /a:3 '/s:\"-5\"'\n" +
            range + "\n";

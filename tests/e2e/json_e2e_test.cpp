@@ -298,6 +298,27 @@ TEST(JsonList, OneRecordALineAndTheExampleOfTheManual) {
     EXPECT_EQ(Capture("jq -r '.records[] | select(.security > 100) | .area' '" +
                       board.dir.File("list.json") + "'"),
               "2\n3\n");
+    // Every level up by 5 through jq and a restore: the levels move, no
+    // other byte does.
+    const std::string raised =
+        Capture("jq '.records |= map(.security += 5)' '" + board.dir.File("list.json") + "'");
+    board.dir.Write("areas.json", raised);
+    const PlainRun shown = board.Run({"/import:areas.json", "/replace", "/n:json"});
+    EXPECT_EQ(shown.Out,
+              "[\n{\"area\":1,\"field\":\"security\",\"from\":50,\"to\":55},\n"
+              "{\"area\":2,\"field\":\"security\",\"from\":150,\"to\":155},\n"
+              "{\"area\":3,\"field\":\"security\",\"from\":101,\"to\":106}\n]\n");
+    const PlainRun restored = board.Run({"/import:areas.json", "/replace"});
+    ASSERT_EQ(restored.Code, 0) << restored.Err;
+    for (int k = 0; k < 3; ++k)
+        records[k][0] = static_cast<char>(levels[k] + 5);
+    EXPECT_TRUE(board.Table() == JoinRecords(records));
+    // Then added at the end of another board, as new areas.
+    Board other(Pattern(1));
+    const PlainRun added =
+        other.Run({"/import:-"}, Capture("jq '.records' '" + board.dir.File("areas.json") + "'"));
+    EXPECT_EQ(added.Code, 2) << added.Err;
+    EXPECT_EQ(added.Err, "tarv: standard input line 24: preview: \"7\" is neither yes nor no\n");
 }
 
 // New areas from JSON take the rules of new areas from a list: the same
