@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "console/console_output.h"
-#include "editor/commands/area_list_json.h"
 #include "editor/commands/failure_advice.h"
 #include "editor/commands/listed_rest.h"
 #include "editor/fields/glyph_text.h"
@@ -60,19 +59,23 @@ std::string ListFingerprint(const std::string& name, size_t areas, uint32_t chec
 // only once every area has been read, all of one table, under one open and
 // one shared lock over every record, which keep writers (and another
 // program's rebuild) out while it reads.
-int ListAreas(AreaTable& table, bool json) {
-    std::vector<AreaRecord> records;
-    int64_t size = 0;
+int ReadListedTable(AreaTable& table, std::vector<AreaRecord>& records, int64_t& size) {
     int failed = 0;
-    int result = ReadWholeTable(table.WholeReadMode, records, size, failed, table.Retry);
+    const int result = ReadWholeTable(table.WholeReadMode, records, size, failed, table.Retry);
     if (result != platform::FileOk) {
         console::WriteConsoleLine("tarv: no list written: area " + std::to_string(failed + 1) +
                                   " could not be read.");
         console::WriteNoteLine(RecordFailureAdvice(result, failed + 1, false));
-        return result;
     }
-    if (json)
-        return WriteAreaListJson(table.Name, records, size);
+    return result;
+}
+
+int ListAreas(AreaTable& table) {
+    std::vector<AreaRecord> records;
+    int64_t size = 0;
+    int result = ReadListedTable(table, records, size);
+    if (result != platform::FileOk)
+        return result;
     std::string list = ListFingerprint(table.Name, records.size(), TableChecksum(records));
     const int64_t whole = static_cast<int64_t>(records.size()) * RecordSize;
     // What the list cannot give back is said where a restore's reader sees it.

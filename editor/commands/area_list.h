@@ -42,7 +42,10 @@ std::string ListFingerprint(const std::string& name, size_t areas, uint32_t chec
 // Reads every area and writes the list to standard output, all at once
 // when every read has succeeded; writes nothing to the area file. The exit
 // code: 0, or the failing result code with one line saying so.
-// With json, the list as /list:json writes it (area_list_json.h).
-int ListAreas(AreaTable& table, bool json = false);
+int ListAreas(AreaTable& table);
+
+// Every area read for a list, under one open and one shared lock; a failed
+// read is said ("no list written") and its result code answered.
+int ReadListedTable(AreaTable& table, std::vector<AreaRecord>& records, int64_t& size);
 
 }  // namespace tarv::editor

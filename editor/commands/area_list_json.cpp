@@ -150,9 +150,13 @@ std::string ReplaceJson(const std::vector<AreaRecord>& old, const std::vector<Ar
     return JsonLines(objects);
 }
 
-int WriteAreaListJson(const std::string& name, const std::vector<AreaRecord>& records,
-                      int64_t size) {
-    const int result = platform::WriteStandardOutput(AreaListJson(name, records, size));
+int ListAreasAsJson(AreaTable& table) {
+    std::vector<AreaRecord> records;
+    int64_t size = 0;
+    int result = ReadListedTable(table, records, size);
+    if (result != platform::FileOk)
+        return result;
+    result = platform::WriteStandardOutput(AreaListJson(table.Name, records, size));
     if (result != platform::FileOk)
         console::WriteConsoleLine("tarv: the list could not be written: " + ResultInWords(result) +
                                   ".");

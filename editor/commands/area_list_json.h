@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/store/area_record.h"
+#include "editor/store/area_table.h"
 
 namespace tarv::editor {
 
@@ -39,9 +40,9 @@ std::string ReplaceJson(const std::vector<AreaRecord>& old, const std::vector<Ar
 std::string AreaListJson(const std::string& name, const std::vector<AreaRecord>& records,
                          int64_t size);
 
-// The document on standard output; 0, or the failing result code with one
-// line saying so.
-int WriteAreaListJson(const std::string& name, const std::vector<AreaRecord>& records,
-                      int64_t size);
+// /list:json: reads every area as /list does and writes the document to
+// standard output once all are read. The exit code: 0, or the failing
+// result code with one line saying so.
+int ListAreasAsJson(AreaTable& table);
 
 }  // namespace tarv::editor
