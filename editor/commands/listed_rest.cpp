@@ -29,12 +29,13 @@ int HexValue(char ch) {
     return -1;
 }
 
-bool ReadHex(const std::string& text, size_t most, std::string& bytes, std::string& why) {
+// into := the bytes of text, left alone when they are refused.
+bool ReadHex(const std::string& text, size_t most, std::string& into, std::string& why) {
     if (text.size() % 2 != 0) {
         why = "an odd number of hex digits";
         return false;
     }
-    bytes.clear();
+    std::string bytes;
     for (size_t i = 0; i < text.size(); i += 2) {
         const int high = HexValue(text[i]);
         const int low = HexValue(text[i + 1]);
@@ -49,6 +50,7 @@ bool ReadHex(const std::string& text, size_t most, std::string& bytes, std::stri
               " there are";
         return false;
     }
+    into = bytes;
     return true;
 }
 

@@ -19,6 +19,7 @@ constexpr const char* ScriptForms =
     "       tarv /a:AREAS FIELD... [/n] [/v]   change fields of many areas\n"
     "       tarv /add /d:PATH /u:PATH /f:TEXT /s:LEVEL [/n]   add an area\n"
     "       tarv /import:FILE [/n]  add the areas of a /list file (- for stdin)\n"
+    "       tarv /import:FILE /replace [/n]  make the table what a /list file says\n"
     "       tarv /check             report problems in the table\n";
 constexpr const char* UsageTail =
     "       tarv /list[:json]       print the table as tab-separated text or JSON\n"

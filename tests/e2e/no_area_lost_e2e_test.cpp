@@ -295,7 +295,8 @@ TEST(Recovery, TheNextStartMendsATableAKillLeftShort) {
 
     PlainRun list = board.Run({"/list"});
     EXPECT_EQ(list.Code, 0) << list.Err;
-    EXPECT_EQ(std::count(list.Out.begin(), list.Out.end(), '\n'), 21) << list.Out;
+    // The fingerprint line, the header and the 20 areas.
+    EXPECT_EQ(std::count(list.Out.begin(), list.Out.end(), '\n'), 22) << list.Out;
     EXPECT_NE(list.Err.find("An unfinished insert was undone: TARVREA.DAT was put back from "
                             "TARVREA.$$$."),
               std::string::npos)

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,6 +126,23 @@ TEST(ListedRecord, EveryTextFieldHasPartsOfItsOwn) {
         }
     }
     EXPECT_EQ(keys, (std::set<std::string>{"description", "download", "upload"}));
+}
+
+TEST(ListedRecord, EachFlagHasAByteOfItsOwn) {
+    std::vector<uint8_t ListedRecord::*> seen;
+    for (const FieldSpec& field : Fields()) {
+        uint8_t ListedRecord::*flag = FlagPartOf(field);
+        EXPECT_EQ(flag != nullptr, field.Kind == FieldKind::Flag) << field.Name;
+        if (flag == nullptr)
+            continue;
+        for (uint8_t ListedRecord::*other : seen)
+            EXPECT_NE(other, flag) << field.Name;
+        seen.push_back(flag);
+        AreaRecord record{};
+        record.Bytes[field.Offset] = 0x5C;
+        EXPECT_EQ(ListRecord(record).*flag, 0x5C) << field.Name;
+    }
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 }  // namespace
