@@ -19,6 +19,8 @@ struct ImportInput {
     std::vector<ImportedArea> Areas;
     std::optional<ListedTable> Fingerprint;
     int FingerprintLine = 0;
+    // The input was JSON: its fingerprint is members, not a line.
+    bool Json = false;
 };
 
 }  // namespace tarv::editor

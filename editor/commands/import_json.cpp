@@ -313,6 +313,7 @@ bool JsonRecordLine(const JsonValue& record, ImportUse use, std::string& line, s
 
 void ReadJsonImport(const std::vector<std::string>& lines, ImportUse use, ImportInput& input,
                     std::vector<std::string>& refusals) {
+    input.Json = true;
     std::string text;
     for (const std::string& line : lines)
         text += line + "\n";

@@ -150,7 +150,8 @@ int ReplaceAreas(AreaTable& table, const ImportInput& input, bool dryRun, bool j
             listed->Checksum != TableChecksum(old)) {
             SayMessage(std::string(table.Name) + " has changed since it was listed (" +
                        input.Label + " line " + std::to_string(input.FingerprintLine) +
-                       "); delete that line to restore it anyway");
+                       (input.Json ? "); take its records alone (jq .records) to restore it anyway"
+                                   : "); delete that line to restore it anyway"));
             return ListedTableChanged;
         }
     }

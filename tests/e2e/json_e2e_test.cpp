@@ -251,6 +251,9 @@ TEST(JsonList, EveryByteComesBackThroughJsonTwice) {
     changed.dir.Write("TARVREA.DAT", JoinRecords(Pattern(2)));
     PlainRun refused = changed.Run({"/import:-", "/replace"}, listed.Out);
     EXPECT_EQ(refused.Code, 13) << refused.Err;
+    EXPECT_EQ(refused.Err,
+              "tarv: TARVREA.DAT has changed since it was listed (standard input line 1); take "
+              "its records alone (jq .records) to restore it anyway\n");
     EXPECT_EQ(changed.Table(), JoinRecords(Pattern(2)));
     // Onto the very table it lists, it changes nothing and is taken.
     PlainRun same = source.Run({"/import:-", "/replace"}, listed.Out);
