@@ -18,12 +18,12 @@ namespace tarv::editor {
 namespace {
 
 std::string Hex(const std::string& bytes) {
-    static constexpr char digits[] = "0123456789abcdef";
+    static constexpr char Digits[] = "0123456789abcdef";
     std::string out;
     for (char ch : bytes) {
         const auto byte = static_cast<uint8_t>(ch);
-        out += digits[byte >> 4];
-        out += digits[byte & 15];
+        out += Digits[byte >> 4];
+        out += Digits[byte & 15];
     }
     return out;
 }

@@ -45,8 +45,8 @@ size_t Utf8Length(std::string_view text, size_t at) {
             return 0;
         point = (point << 6) | (next & 0x3F);
     }
-    static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
-    if (point < least[extra] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+    static constexpr char32_t Least[] = {0, 0x80, 0x800, 0x10000};
+    if (point < Least[extra] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
         return 0;
     return static_cast<size_t>(extra) + 1;
 }
@@ -266,9 +266,9 @@ class Reader {
         static constexpr struct {
             char Letter;
             char Byte;
-        } simple[] = {{'"', '"'},  {'\\', '\\'}, {'/', '/'},  {'b', '\b'},
+        } Simple[] = {{'"', '"'},  {'\\', '\\'}, {'/', '/'},  {'b', '\b'},
                       {'f', '\f'}, {'n', '\n'},  {'r', '\r'}, {'t', '\t'}};
-        for (const auto& escape : simple) {
+        for (const auto& escape : Simple) {
             if (ch == escape.Letter) {
                 out += escape.Byte;
                 Step();
