@@ -142,6 +142,32 @@ TEST(Restore, MoreAreasThanTheEditorAdds) {
     EXPECT_EQ(target.Table(), original);
 }
 
+// A partial record at the end cannot be listed: the list says so, and a
+// restore drops it, as insert and purge do, its backup keeping it.
+TEST(Restore, APartialRecordAtTheEndIsDropped) {
+    const std::string whole = JoinRecords(Pattern(2));
+    Board board(whole + std::string(100, 'P'));
+    PlainRun listed = board.Run({"/list"});
+    ASSERT_EQ(listed.Code, 0) << listed.Err;
+    EXPECT_EQ(listed.Out.rfind(tarv_e2e::FingerprintLineOf(whole) +
+                                   "# TARVREA.DAT ends in a partial area of 100 bytes, which is "
+                                   "not listed\n" +
+                                   Header,
+                               0),
+              0u)
+        << listed.Out;
+    ASSERT_TRUE(board.dir.Write("areas.txt", listed.Out));
+    PlainRun run = board.Run({"/import:areas.txt", "/replace", "/n"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, "area 3 goes: a partial record of 100 bytes\n");
+    EXPECT_EQ(run.Err, "tarv: 0 areas would change, 0 areas would be added, 1 area would go\n");
+    EXPECT_EQ(board.Table(), whole + std::string(100, 'P'));
+    run = board.Run({"/import:areas.txt", "/replace"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(board.Table(), whole);
+    EXPECT_EQ(board.dir.Read(Backup), whole + std::string(100, 'P'));
+}
+
 // A table changed between the list and the restore is refused before
 // anything is written, the dry run too; without the fingerprint line the
 // list is restored over the change.
