@@ -114,7 +114,8 @@ std::string AreaListJson(const std::string& name, const std::vector<AreaRecord>&
     return text + (records.empty() ? "]}\n" : "\n]}\n");
 }
 
-std::string ReplaceJson(const std::vector<AreaRecord>& old, const std::vector<AreaRecord>& made) {
+std::string ReplaceJson(const std::vector<AreaRecord>& old, const std::vector<AreaRecord>& made,
+                        int64_t partialBytes) {
     std::vector<std::string> objects;
     for (size_t i = 0; i < old.size() && i < made.size(); ++i) {
         const std::vector<AreaJsonMember> before = AreaJsonMembers(old[i]);
@@ -147,6 +148,12 @@ std::string ReplaceJson(const std::vector<AreaRecord>& old, const std::vector<Ar
         objects.push_back(Whole("new_area", static_cast<int>(i + 1), AreaJsonMembers(made[i])));
     for (size_t i = made.size(); i < old.size(); ++i)
         objects.push_back(Whole("gone_area", static_cast<int>(i + 1), AreaJsonMembers(old[i])));
+    if (partialBytes > 0) {
+        JsonObjectText object;
+        object.Add("gone_area", static_cast<int64_t>(old.size() + 1));
+        object.Add("partial_bytes", partialBytes);
+        objects.push_back(object.Text());
+    }
     return JsonLines(objects);
 }
 

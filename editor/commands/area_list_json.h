@@ -31,8 +31,11 @@ std::vector<AreaJsonMember> AreaJsonMembers(const AreaRecord& record);
 // A restore's dry run as JSON: for an area that changes, one object per
 // member that differs ({"area":3,"field":"filler","from":"0a","to":null},
 // null for a member a record does not have); a new area as its record
-// under "new_area", an area that goes under "gone_area". One array.
-std::string ReplaceJson(const std::vector<AreaRecord>& old, const std::vector<AreaRecord>& made);
+// under "new_area", an area that goes under "gone_area", and a partial
+// record at the end, which the rebuild drops, as {"gone_area":N,
+// "partial_bytes":P}. One array.
+std::string ReplaceJson(const std::vector<AreaRecord>& old, const std::vector<AreaRecord>& made,
+                        int64_t partialBytes);
 
 // The whole document: {"table":NAME,"areas":N,"checksum":"0a1b2c3d",
 // "records":[...]}, with "note" beside them when the file holds bytes the

@@ -65,9 +65,10 @@ bool SameRecord(const AreaRecord& a, const AreaRecord& b) {
     return std::memcmp(a.Bytes, b.Bytes, sizeof a.Bytes) == 0;
 }
 
-// The dry run's lines, and its summary on standard error.
-int DescribeReplace(const std::vector<AreaRecord>& old, const std::vector<AreaRecord>& made,
-                    bool json) {
+// The dry run's lines, and its summary on standard error. A partial record
+// at the end of the table (of size bytes) goes as the rebuild drops it.
+int DescribeReplace(const std::vector<AreaRecord>& old, int64_t size,
+                    const std::vector<AreaRecord>& made, bool json) {
     std::string text;
     size_t changed = 0;
     for (size_t i = 0; i < old.size() && i < made.size(); ++i) {
@@ -80,9 +81,14 @@ int DescribeReplace(const std::vector<AreaRecord>& old, const std::vector<AreaRe
         text += "new area " + std::to_string(i + 1) + ": " + WholeArea(ListRecord(made[i])) + "\n";
     for (size_t i = made.size(); i < old.size(); ++i)
         text += "area " + std::to_string(i + 1) + " goes: " + WholeArea(ListRecord(old[i])) + "\n";
-    const int printed = PrintResults(json ? ReplaceJson(old, made) : text);
+    const int64_t partial = size - static_cast<int64_t>(old.size()) * RecordSize;
+    if (partial > 0)
+        text += "area " + std::to_string(old.size() + 1) + " goes: a partial record of " +
+                std::to_string(partial) + " bytes\n";
+    const int printed = PrintResults(json ? ReplaceJson(old, made, partial) : text);
     const size_t added = made.size() > old.size() ? made.size() - old.size() : 0;
-    const size_t gone = old.size() > made.size() ? old.size() - made.size() : 0;
+    const size_t gone =
+        (old.size() > made.size() ? old.size() - made.size() : 0) + (partial > 0 ? 1 : 0);
     SayMessage(Count(changed, "area", "areas") + " would change, " + Count(added, "area", "areas") +
                " would be added, " + Count(gone, "area", "areas") + " would go");
     return printed;
@@ -161,7 +167,7 @@ int ReplaceAreas(AreaTable& table, const ImportInput& input, bool dryRun, bool j
         made.push_back(RecordFromListed(area.Listed));
     if (SameTable(old, size, made)) {
         if (dryRun)
-            return DescribeReplace(old, made, json);
+            return DescribeReplace(old, size, made, json);
         return platform::FileOk;
     }
     if (dryRun) {
@@ -170,7 +176,7 @@ int ReplaceAreas(AreaTable& table, const ImportInput& input, bool dryRun, bool j
         // end the real one.
         IoCheck(platform::SeekFile(UseAreaFile(WriteDenyAll), 0), WriteAreaPlace);
         DoneWithAreaFile();
-        return DescribeReplace(old, made, json);
+        return DescribeReplace(old, size, made, json);
     }
     RebuildRequest request;
     request.Command = RebuildCommand::Replace;

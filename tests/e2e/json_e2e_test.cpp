@@ -521,6 +521,14 @@ TEST(JsonDryRun, ARestoreSaysEachMemberThatWouldChange) {
         EXPECT_EQ(text.Err, c.err) << c.json;
         EXPECT_EQ(board.Table(), JoinRecords(records)) << c.json;
     }
+    // A partial record at the end goes, as the rebuild drops it.
+    Board partial(records);
+    partial.dir.Write("TARVREA.DAT", JoinRecords(records) + std::string(100, 'x'));
+    partial.dir.Write("areas.json", RecordsOnly(partial.Run({"/list:json"}).Out));
+    const PlainRun run = partial.Run({"/import:areas.json", "/replace", "/n:json"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, "[\n{\"gone_area\":3,\"partial_bytes\":100}\n]\n");
+    EXPECT_EQ(run.Err, "tarv: 0 areas would change, 0 areas would be added, 1 area would go\n");
 }
 
 }  // namespace
