@@ -162,6 +162,8 @@ TEST(JsonDryRun, TheOneValueOfTheDryRunSwitch) {
         {{"/a:2", "/s:30", "--dry-run="}, "tarv: /n takes no value other than json: --dry-run="},
         {{"/a:2", "/s:30", "/v:json"}, "tarv: /v takes no value: /v:json"},
         {{"/check", "/n:json"}, "tarv: /check takes no /n: /n:json means nothing there"},
+        {{"/list:json", "/n"}, "tarv: /list:json takes no /n: /n means nothing there"},
+        {{"/list:csv"}, "tarv: /list takes no value other than json: /list:csv"},
     };
     for (const Case& c : refused) {
         const std::string args = ::testing::PrintToString(c.args);
@@ -261,6 +263,16 @@ TEST(JsonList, EveryByteComesBackThroughJsonTwice) {
     EXPECT_TRUE(source.Table() == JoinRecords(records));
     if (!python)
         GTEST_SKIP() << "no python3: the JSON was not read by Python";
+}
+
+// Without a table, or with one it cannot read, nothing on standard output.
+TEST(JsonList, NoTableNoDocument) {
+    Board board(Pattern(1));
+    fs::remove(board.dir.File("TARVREA.DAT"));
+    const PlainRun run = board.Run({"/list:json"});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err, "");
 }
 
 TEST(JsonList, OneRecordALineAndTheExampleOfTheManual) {
