@@ -446,7 +446,15 @@ TEST(JsonImport, RestoreRefusalsNameTheirLine) {
         "{\"security\":1,\"access\":0,\"preview\":0,\"description\":\"\",\"download\":\"\","
         "\"upload\":\"\"},\n"
         "{\"area\":2,\"security\":32768,\"access\":256,\"preview\":0,\"description\":\"\","
-        "\"download\":\"\",\"upload\":\"\"}\n"
+        "\"download\":\"\",\"upload\":\"\"},\n"
+        "{\"area\":2,\"security\":1,\"access\":0,\"preview\":0,\"description\":\"\","
+        "\"download\":\"\",\"upload\":\"\",\n\"filler\":\"" +
+        std::string(2 * 90, 'f') +
+        "\"},\n"
+        "{\"area\":2,\"security\":1,\"access\":0,\"preview\":0,\"description\":\"\","
+        "\"download\":\"\",\"upload\":\"\",\"upload_length\":10},\n"
+        "{\"area\":2,\"security\":1,\"access\":0,\"preview\":0,\"description\":\"\","
+        "\"download\":\"\",\"upload\":\"\",\"description_tail\":\"abc\"}\n"
         "]\n";
     Board board(Pattern(2));
     board.dir.Write("areas.json", json);
@@ -459,7 +467,11 @@ TEST(JsonImport, RestoreRefusalsNameTheirLine) {
         "moved\n"
         "tarv: areas.json line 4: area: missing: a restore takes the areas as the list counts "
         "them\n"
-        "tarv: areas.json line 5: security: \"32768\" is no level from -32768 to 32767\n");
+        "tarv: areas.json line 5: security: \"32768\" is no level from -32768 to 32767\n"
+        "tarv: areas.json line 7: filler: 90 bytes, more than the 89 there are\n"
+        "tarv: areas.json line 8: upload_length: \"10\" is no length byte from 61 to 255 (a "
+        "length within the field is the text's own)\n"
+        "tarv: areas.json line 9: description_tail: an odd number of hex digits\n");
     EXPECT_EQ(board.Table(), JoinRecords(Pattern(2)));
     // The first alone is a record no person's rules would pass: taken as it is.
     board.dir.Write("areas.json", json.substr(0, json.find("},\n") + 1) + "]");
