@@ -94,6 +94,13 @@ int DescribeReplace(const std::vector<AreaRecord>& old, int64_t size,
     return printed;
 }
 
+// A table whose records no record number reaches.
+int RefuseTooManyAreas() {
+    SayMessage("More than " + std::to_string(MostRecords) +
+               " areas: a restore cannot renumber them; nothing written");
+    return ScriptRefused;
+}
+
 // The refusal of the rebuild as a line and an exit code.
 int SayRebuildRefusal(const RebuildOutcome& outcome) {
     switch (outcome.Refusal) {
@@ -103,14 +110,11 @@ int SayRebuildRefusal(const RebuildOutcome& outcome) {
                                                             : UnfinishedRebuildFound;
         case RebuildRefusal::AreaChanged:
             SayMessage(std::string(AreaChangedText) +
-                       ": the table is no longer as the restore "
-                       "read it; run it again");
+                       ": the table is no longer as the restore read it; run it again");
             return AreaChanged;
         case RebuildRefusal::TooManyAreas:
         case RebuildRefusal::AreaLimit:
-            SayMessage("More than " + std::to_string(MostRecords) +
-                       " areas: a restore cannot renumber them; nothing written");
-            return ScriptRefused;
+            return RefuseTooManyAreas();
         case RebuildRefusal::None:
             break;
     }
@@ -146,11 +150,8 @@ int ReplaceAreas(AreaTable& table, const ImportInput& input, bool dryRun, bool j
                    " could not be read: " + ResultInWords(result) + ".");
         return result;
     }
-    if (size / RecordSize > MostRecords) {
-        SayMessage("More than " + std::to_string(MostRecords) +
-                   " areas: a restore cannot renumber them; nothing written");
-        return ScriptRefused;
-    }
+    if (size / RecordSize > MostRecords)
+        return RefuseTooManyAreas();
     if (const std::optional<ListedTable>& listed = input.Fingerprint) {
         if (listed->Name != table.Name || listed->Areas != old.size() ||
             listed->Checksum != TableChecksum(old)) {
@@ -170,14 +171,14 @@ int ReplaceAreas(AreaTable& table, const ImportInput& input, bool dryRun, bool j
             return DescribeReplace(old, size, made, json);
         return platform::FileOk;
     }
-    if (dryRun) {
-        // The real run's open for its write, so that a table nobody may
-        // write, or one held past the retries, ends the dry run as it would
-        // end the real one.
-        IoCheck(platform::SeekFile(UseAreaFile(WriteDenyAll), 0), WriteAreaPlace);
-        DoneWithAreaFile();
+    // The open of a write first, for the dry run as for the real one: a
+    // table nobody may write, or one held past the retries, ends both with
+    // the runtime error and the line of any other write, before the rebuild
+    // takes its marker.
+    IoCheck(platform::SeekFile(UseAreaFile(WriteDenyAll), 0), WriteAreaPlace);
+    DoneWithAreaFile();
+    if (dryRun)
         return DescribeReplace(old, size, made, json);
-    }
     RebuildRequest request;
     request.Command = RebuildCommand::Replace;
     request.Records = made;

@@ -258,6 +258,32 @@ TEST(Restore, ATableWrittenAfterTheReadIsLeftAsTheOtherProgramMadeIt) {
     }
 }
 
+// A table nobody may write ends the restore and its dry run alike, as any
+// other write ends, before the rebuild begins; one that needs no change
+// is not written to, so it ends well.
+TEST(Restore, AReadOnlyTableEndsTheDryRunAsTheRealRun) {
+    Board source(JoinRecords(Pattern(2)));
+    PlainRun listed = source.Run({"/list"});
+    ASSERT_EQ(listed.Code, 0) << listed.Err;
+    for (bool same : {false, true}) {
+        Board board(same ? JoinRecords(Pattern(2)) : "");
+        ASSERT_TRUE(board.dir.Write("areas.txt", WithoutFingerprint(listed.Out)));
+        ASSERT_EQ(::chmod(board.dir.File("TARVREA.DAT").c_str(), 0444), 0);
+        PlainRun real = board.Run({"/import:areas.txt", "/replace"});
+        PlainRun dry = board.Run({"/import:areas.txt", "/replace", "/n"});
+        EXPECT_EQ(real.Code, same ? 0 : 103) << real.Err;
+        EXPECT_EQ(dry.Code, real.Code) << dry.Err;
+        if (!same) {
+            EXPECT_EQ(dry.Err, real.Err);
+            EXPECT_NE(real.Err.find("tarv: TARVREA.DAT grants nobody write"), std::string::npos)
+                << real.Err;
+        }
+        EXPECT_EQ(board.Table(), same ? JoinRecords(Pattern(2)) : "");
+        EXPECT_FALSE(board.dir.Exists(Backup));
+        EXPECT_FALSE(board.dir.Exists(Marker));
+    }
+}
+
 // The dry run names each area that would change, come or go, and writes
 // nothing.
 TEST(Restore, TheDryRunSaysWhatWouldChange) {
