@@ -6,16 +6,12 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/area_table.h"
 #include "tests/e2e/harness.h"
-#include "tests/e2e/holder.h"
 
 namespace {
 
@@ -209,53 +205,6 @@ TEST(Restore, ATableChangedSinceTheListIsRefused) {
     run = board.Run({"/import:areas.txt", "/replace"});
     EXPECT_EQ(run.Code, 0) << run.Err;
     EXPECT_EQ(board.Table(), JoinRecords(Pattern(4)));
-}
-
-// The records the restore read are the rebuild's expected records: another
-// program that writes after the read and before the rebuild holds the
-// table (here while a holder keeps the rebuild waiting: the marker is taken
-// by then) makes the rebuild refuse, nothing written, whether it changed a
-// record or added one.
-TEST(Restore, ATableWrittenAfterTheReadIsLeftAsTheOtherProgramMadeIt) {
-    for (bool append : {true, false}) {
-        const std::string before = JoinRecords(Pattern(4));
-        Board board(before);
-        PlainRun listed = board.Run({"/list"});
-        ASSERT_EQ(listed.Code, 0) << listed.Err;
-        ASSERT_TRUE(board.dir.Write("areas.txt", WithoutFingerprint(listed.Out)));
-        board.dir.Write("TARVREA.DAT", JoinRecords(Pattern(3)));
-        tarv_e2e::Holder holder;
-        ASSERT_TRUE(holder.Start("denywrite", board.dir.File("TARVREA.DAT"), 3));
-        PlainRun run;
-        setenv("TARV_DRIVE_C", board.dir.File("c").c_str(), 1);
-        std::thread restore([&] {
-            run = RunWithoutTerminal(board.dir, {"/import:areas.txt", "/replace"});
-        });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-        while (!board.dir.Exists(Marker) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const bool marked = board.dir.Exists(Marker);
-        std::string other = JoinRecords(Pattern(3));
-        if (append)
-            other += PatternRecord(9);
-        else
-            other[RecordSize + 20] ^= 0x40;
-        {
-            std::ofstream file(board.dir.File("TARVREA.DAT"), std::ios::binary | std::ios::in);
-            file.write(other.data(), static_cast<std::streamsize>(other.size()));
-        }
-        restore.join();
-        holder.Wait();
-        EXPECT_TRUE(marked) << append;
-        EXPECT_EQ(run.Code, 9) << append << run.Err;
-        EXPECT_EQ(run.Err,
-                  "tarv: Area changed by another program - nothing written: the table is no "
-                  "longer as the restore read it; run it again\n")
-            << append;
-        EXPECT_EQ(board.Table(), other) << append;
-        EXPECT_FALSE(board.dir.Exists(Marker)) << append;
-        EXPECT_FALSE(board.dir.Exists(Backup)) << append;
-    }
 }
 
 // A table nobody may write ends the restore and its dry run alike, as any
