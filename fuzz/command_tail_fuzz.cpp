@@ -3,9 +3,11 @@
 // response file's lines never take the tail past 255 characters or change
 // what the command line itself said. The script switches read from it name
 // only areas of the table, each once, and values the record can hold; and
-// the bytes as an import line, once taken, list and read back the same.
+// the bytes as an import line, once taken, list and read back the same, as
+// a new area and as a restored record; any record comes back from its list.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include "editor/commands/script_switches.h"
 #include "editor/commands/update_usage.h"
 #include "editor/fields/field_switches.h"
+#include "editor/fields/listed_record.h"
 #include "platform/short_string.h"
 
 namespace {
@@ -90,28 +93,53 @@ void CheckScriptSwitches() {
     }
 }
 
-// A line taken in is listed as the same line.
+// A line taken in is listed as the same line, and read back into the same
+// record: as a new area and as a restored one.
 void CheckImportLine(const std::string& bytes) {
-    editor::FieldChanges fields;
-    std::string why;
-    if (!editor::ParseImportLine(bytes, OnDriveC, fields, why))
-        return;
-    editor::AreaRecord record = editor::NewAreaRecord(nullptr, fields);
-    std::string line = editor::AreaListLine(1, record);
-    line.pop_back();
-    editor::FieldChanges again;
-    if (!editor::ParseImportLine(line, OnDriveC, again, why))
+    for (editor::ImportUse use : {editor::ImportUse::Append, editor::ImportUse::Restore}) {
+        editor::ImportedArea area;
+        std::string why;
+        if (!editor::ParseImportLine(bytes, 8, use, 1, OnDriveC, area, why))
+            continue;
+        const editor::AreaRecord record = use == editor::ImportUse::Append
+                                              ? editor::NewAreaRecord(nullptr, area)
+                                              : editor::RecordFromListed(area.Listed);
+        std::string line = editor::AreaListLine(1, record);
+        line.pop_back();
+        editor::ImportedArea again;
+        if (!editor::ParseImportLine(line, 8, use, 1, OnDriveC, again, why))
+            std::abort();
+        const editor::AreaRecord second = use == editor::ImportUse::Append
+                                              ? editor::NewAreaRecord(nullptr, again)
+                                              : editor::RecordFromListed(again.Listed);
+        if (std::memcmp(record.Bytes, second.Bytes, sizeof record.Bytes) != 0)
+            std::abort();
+    }
+}
+
+// Any 256 bytes come back from their listed record, and a fingerprint line
+// read is the line the list writes.
+void CheckListedRecord(const std::string& bytes) {
+    editor::AreaRecord record{};
+    std::memcpy(record.Bytes, bytes.data(), std::min(bytes.size(), sizeof record.Bytes));
+    const editor::AreaRecord back = editor::RecordFromListed(editor::ListRecord(record));
+    if (std::memcmp(record.Bytes, back.Bytes, sizeof record.Bytes) != 0)
         std::abort();
-    editor::AreaRecord second = editor::NewAreaRecord(nullptr, again);
-    if (std::memcmp(record.Bytes, second.Bytes, sizeof record.Bytes) != 0)
-        std::abort();
+    editor::ListedTable listed;
+    if (editor::ReadListFingerprint(bytes, listed)) {
+        std::string line = bytes;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (editor::ListFingerprint(listed.Name, listed.Areas, listed.Checksum) != line + "\n")
+            std::abort();
+    }
 }
 
 // The values of the system's switches; every start position scans safely.
 void CheckLookups() {
     CheckScriptSwitches();
     for (const char* name : {"/a", "/s", "/cmdline", "/list", "/d", "/u", "/f", "/e", "/p",
-                             "/import", "/add", "/n", "/check"}) {
+                             "/import", "/add", "/n", "/check", "/replace"}) {
         CheckFound(name, true);
         CheckFound(name, false);
         ShortString text = editor::ParamText(commandLine, name);
@@ -170,6 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckLookups();
     CheckUsageProblem();
     CheckImportLine(bytes);
+    CheckListedRecord(bytes);
 
     // The same bytes as the lines of a response file named by a tail.
     std::string name = ResponseFileName();

@@ -50,7 +50,7 @@ const std::vector<SwitchRule>& Rules() {
         std::vector<SwitchRule> all = {
             {"a", true, "AREAS"}, {"import", true, "FILE"}, {"cmdline", true, "FILE"},
             {"list", false, ""},  {"check", false, ""},     {"add", false, ""},
-            {"n", false, ""},     {"v", false, ""},
+            {"n", false, ""},     {"v", false, ""},         {"replace", false, ""},
         };
         for (const FieldSpec& field : Fields())
             all.push_back({std::string(1, field.Switch), true, ValueName(field)});
@@ -68,7 +68,7 @@ constexpr struct {
 // The switches each command takes besides its own.
 const std::vector<std::string>& Takes(CommandKind kind) {
     static const std::vector<std::string> none = {"cmdline"};
-    static const std::vector<std::string> import = {"cmdline", "n"};
+    static const std::vector<std::string> import = {"cmdline", "n", "replace"};
     static const std::vector<std::string> add = [] {
         std::vector<std::string> names = {"cmdline", "n"};
         for (const FieldSpec& field : Fields())
@@ -195,8 +195,11 @@ std::string SwitchProblem(const Given& given, const CommandLine& line) {
     const std::string name = "/" + rule.Name;
     if (rule.TakesValue && !given.HasValue)
         return "tarv: " + name + " takes its value after a colon: " + name + ":" + rule.ValueName;
-    if (!rule.TakesValue && given.HasValue)
-        return "tarv: " + name + " takes no value: " + Shown(given.Text);
+    // The one value of the dry run and of the list: JSON in place of text.
+    const bool jsonForm = given.Name == "n" || given.Name == "list";
+    if (!rule.TakesValue && given.HasValue && !(jsonForm && Lower(given.Value) == "json"))
+        return "tarv: " + name + " takes no value" + (jsonForm ? " other than json" : "") + ": " +
+               Shown(given.Text);
     if (given.Name == "cmdline") {
         if (given.FromFile)
             return "tarv: " + Shown(given.Text) +
@@ -223,14 +226,18 @@ void Fill(ScriptSwitches& switches, const Given& given) {
         switches.Import = v == "-" ? std::string("/dev/stdin") : v;
     } else if (name == "list") {
         switches.List = true;
+        switches.ListJson = given.HasValue;
     } else if (name == "check") {
         switches.Check = true;
     } else if (name == "add") {
         switches.Add = true;
     } else if (name == "n") {
         switches.DryRun = true;
+        switches.DryRunJson = given.HasValue;
     } else if (name == "v") {
         switches.Verbose = true;
+    } else if (name == "replace") {
+        switches.Replace = true;
     }
     // A text's, path's or flag's switch is its field's.
     const FieldSpec* field = name.size() == 1 ? FieldOfSwitch(name[0]) : nullptr;

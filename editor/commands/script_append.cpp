@@ -5,23 +5,23 @@
 
 #include "editor/commands/area_import.h"
 #include "editor/commands/failure_advice.h"
-#include "editor/commands/response_file.h"
+#include "editor/commands/import_json.h"
+#include "editor/commands/import_lines.h"
+#include "editor/commands/import_text.h"
 #include "editor/commands/script_output.h"
 #include "editor/commands/script_records.h"
+#include "editor/commands/script_replace.h"
 #include "editor/commands/script_update.h"
+#include "editor/fields/dry_run_json.h"
 #include "editor/fields/path_would_pass.h"
 #include "editor/store/area_file.h"
 #include "editor/store/io_places.h"
 #include "editor/store/record_write.h"
 #include "platform/files.h"
-#include "platform/text_file.h"
 
 namespace tarv::editor {
 
 namespace {
-
-// The longest import line taken; a longer one cannot be /list's.
-constexpr size_t ImportLineLimit = 4096;
 
 constexpr const char* AreaLimitText = "You Can Not Add More File Areas!";
 
@@ -39,7 +39,8 @@ int NewAreaBase(AreaTable& table, int count, AreaRecord& last, bool& haveLast) {
 
 // Dry run: the lines; else each appended in turn, stopping at the first
 // failure so that the order of the areas is kept.
-int AppendNewAreas(AreaTable& table, const std::vector<FieldChanges>& areas, bool dryRun) {
+int AppendNewAreas(AreaTable& table, const std::vector<ImportedArea>& areas, bool dryRun,
+                   bool json) {
     const int count = CountTableAreas(table);
     if (table.Fault)
         return platform::FileNotOpen;
@@ -61,12 +62,17 @@ int AppendNewAreas(AreaTable& table, const std::vector<FieldChanges>& areas, boo
             return platform::FileNotOpen;
         DoneWithAreaFile(table);
         std::string text;
+        std::vector<std::string> objects;
         std::vector<ShortString> folders;
         for (size_t i = 0; i < areas.size(); ++i) {
-            text += DescribeNewArea(count + static_cast<int>(i) + 1,
-                                    NewAreaRecord(haveLast ? &last : nullptr, areas[i]));
-            folders = FoldersToMake(areas[i], folders);
+            const int area = count + static_cast<int>(i) + 1;
+            const AreaRecord record = NewAreaRecord(haveLast ? &last : nullptr, areas[i]);
+            text += DescribeNewArea(area, record);
+            objects.push_back(JsonNewArea(area, record));
+            folders = FoldersToMake(areas[i].Fields, folders);
         }
+        if (json)
+            text = JsonLines(objects);
         for (const ShortString& folder : folders)
             SayMessage("would make the folder " + folder.str() + "\\");
         const int printed = PrintResults(text);
@@ -75,8 +81,8 @@ int AppendNewAreas(AreaTable& table, const std::vector<FieldChanges>& areas, boo
                    (folders.size() == 1 ? " folder" : " folders") + " would be made");
         return printed;
     }
-    for (const FieldChanges& area : areas) {
-        if (!MakeChangedPaths(area))
+    for (const ImportedArea& area : areas) {
+        if (!MakeChangedPaths(area.Fields))
             return ScriptRefused;
     }
     for (size_t i = 0; i < areas.size(); ++i) {
@@ -97,34 +103,6 @@ bool OnlyAddSwitches(const ScriptSwitches& s) {
     return !s.Areas && !s.Import && !s.Check && !AnyFlagGiven(s.Fields);
 }
 
-// The lines of the file, the header line taken off; false with the
-// message said.
-bool ReadImportLines(const std::string& name, const std::string& label,
-                     std::vector<std::string>& lines) {
-    platform::TextFile file;
-    int result = platform::OpenTextFile(name.c_str(), file, PipeWriterSilenceMs);
-    for (bool atEnd = false; result == platform::FileOk;) {
-        result = platform::TextFileAtEnd(file, atEnd);
-        if (result != platform::FileOk || atEnd)
-            break;
-        std::string line;
-        result = platform::ReadTextLine(file, line, ImportLineLimit + 1);
-        lines.push_back(line);
-    }
-    if (file.Fd >= 0)
-        platform::CloseTextFile(file);
-    if (result != platform::FileOk) {
-        SayMessage("/import: " + label + " could not be read: " + ResultInWords(result) + ".");
-        return false;
-    }
-    if (lines.empty() || !IsAreaListHeader(lines.front())) {
-        SayMessage(label + " line 1: not the header line of tarv /list");
-        return false;
-    }
-    lines.erase(lines.begin());
-    return true;
-}
-
 }  // namespace
 
 int AddAreaFromSwitches(AreaTable& table, const ScriptSwitches& switches) {
@@ -140,7 +118,9 @@ int AddAreaFromSwitches(AreaTable& table, const ScriptSwitches& switches) {
         SayMessages(refusals);
         return ScriptRefused;
     }
-    return AppendNewAreas(table, {changes}, switches.DryRun);
+    ImportedArea area;
+    area.Fields = changes;
+    return AppendNewAreas(table, {area}, switches.DryRun, switches.DryRunJson);
 }
 
 namespace {
@@ -158,22 +138,33 @@ ImportInput ReadImportInput(const ScriptSwitches& switches) {
         return input;
     input.Taken = true;
     const std::string& name = *switches.Import;
-    const std::string label = name == "/dev/stdin" ? "standard input" : name;
-    std::vector<std::string> lines;
-    if (!ReadImportLines(name, label, lines)) {
+    input.Label = name == "/dev/stdin" ? "standard input" : name;
+    std::vector<std::string> text;
+    if (!ReadImportText(name, input.Label, text)) {
         input.Refusal = ScriptRefused;
         return input;
     }
+    const ImportUse use = switches.Replace ? ImportUse::Restore : ImportUse::Append;
     std::vector<std::string> refusals;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        FieldChanges fields;
+    ImportLines lines;
+    if (IsJsonImport(text)) {
+        ReadJsonImport(text, use, input, refusals);
+    } else {
+        if (!SortImportLines(text, lines, refusals))
+            lines.Areas.clear();
+        for (std::string& refusal : refusals)
+            refusal = input.Label + " " + refusal;
+    }
+    input.Fingerprint = lines.Fingerprint ? lines.Fingerprint : input.Fingerprint;
+    input.FingerprintLine = lines.Fingerprint ? lines.FingerprintLine : input.FingerprintLine;
+    for (const ImportLine& line : lines.Areas) {
+        ImportedArea area;
         std::string why;
-        if (lines[i].size() > ImportLineLimit)
-            why = "longer than " + std::to_string(ImportLineLimit) + " bytes";
-        if (why.empty() && ParseImportLine(lines[i], PathWouldPass, fields, why))
-            input.Areas.push_back(fields);
+        const int number = static_cast<int>(input.Areas.size()) + 1;
+        if (ParseImportLine(line.Text, lines.Columns, use, number, PathWouldPass, area, why))
+            input.Areas.push_back(area);
         else
-            refusals.push_back(label + " line " + std::to_string(i + 2) + ": " + why);
+            refusals.push_back(input.Label + " line " + std::to_string(line.Number) + ": " + why);
     }
     if (!refusals.empty()) {
         SayMessages(refusals);
@@ -189,7 +180,9 @@ int ImportAreas(AreaTable& table, const ScriptSwitches& switches, const ImportIn
         return RefuseWithUsage(table, {"/import names no file"});
     if (input.Refusal != 0)
         return input.Refusal;
-    return AppendNewAreas(table, input.Areas, switches.DryRun);
+    if (switches.Replace)
+        return ReplaceAreas(table, input, switches.DryRun, switches.DryRunJson);
+    return AppendNewAreas(table, input.Areas, switches.DryRun, switches.DryRunJson);
 }
 
 }  // namespace tarv::editor

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "editor/commands/import_input.h"
 #include "editor/commands/script_switches.h"
 #include "editor/fields/field_switches.h"
 #include "editor/store/area_table.h"
@@ -13,19 +14,13 @@ namespace tarv::editor {
 // The exit code.
 int AddAreaFromSwitches(AreaTable& table, const ScriptSwitches& switches);
 
-// /import's input, read and checked before the table is opened, so that a
-// slow pipe holds nothing: Taken when the switches allow an import and the
-// input was read; Refusal, when not 0, the exit code of an input refused
-// (its messages said).
-struct ImportInput {
-    bool Taken = false;
-    int Refusal = 0;
-    std::vector<FieldChanges> Areas;
-};
+// /import's input, read and checked before the table is opened (for
+// /replace, into whole records by the rules of a restore), so that a slow
+// pipe holds nothing.
 ImportInput ReadImportInput(const ScriptSwitches& switches);
 
-// /import: the areas of input, each appended as /add would append it. The
-// exit code.
+// /import: the areas of input, each appended as /add would append it; with
+// /replace, the table made exactly what input lists. The exit code.
 int ImportAreas(AreaTable& table, const ScriptSwitches& switches, const ImportInput& input);
 
 }  // namespace tarv::editor

@@ -13,10 +13,15 @@ struct ScriptSwitches {
     FieldRequest Fields;
     bool Add = false;
     bool DryRun = false;
+    // /n:json: the dry run's lines as one JSON array.
+    bool DryRunJson = false;
     bool Verbose = false;  // /v: a real run says what it did as the dry run would
     bool Check = false;
     std::optional<std::string> Import;  // the file name; "/dev/stdin" for "-"
+    bool Replace = false;               // /import makes the table what the file lists
     bool List = false;
+    // /list:json: the table as JSON.
+    bool ListJson = false;
 };
 
 // True when request names any field switch.

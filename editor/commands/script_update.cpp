@@ -11,6 +11,7 @@
 #include "editor/commands/script_output.h"
 #include "editor/commands/script_records.h"
 #include "editor/fields/check_path.h"
+#include "editor/fields/dry_run_json.h"
 #include "editor/fields/path_would_pass.h"
 #include "editor/fields/tidy_path.h"
 #include "editor/store/area_change.h"
@@ -49,6 +50,7 @@ std::string Summary(size_t areas, size_t folders, bool dryRun) {
 // longer holds what selected it, once locked, left as it is.
 struct OneByOne {
     bool DryRun = false;
+    bool Json = false;
     bool Speak = true;
     const FieldSelection* Still = nullptr;
 };
@@ -58,10 +60,12 @@ struct OneByOne {
 int ChangeOneByOne(AreaTable& table, const std::vector<int>& areas, const FieldChanges& changes,
                    OneByOne how, size_t folders) {
     std::string text;
+    std::vector<std::string> objects;
     size_t changed = 0;
     int code = 0;
     for (int area : areas) {
         std::string lines;
+        std::vector<std::string> areaObjects;
         const AreaChangeOutcome outcome =
             ChangeArea(table, static_cast<int16_t>(area - 1),
                        [&](const AreaRecord& asRead) -> std::optional<AreaRecord> {
@@ -69,6 +73,8 @@ int ChangeOneByOne(AreaTable& table, const std::vector<int>& areas, const FieldC
                                return std::nullopt;
                            const AreaRecord after = WithChanges(asRead, changes);
                            lines = DescribeChanges(area, asRead, after);
+                           if (how.Json)
+                               areaObjects = JsonChanges(area, asRead, after);
                            return how.DryRun ? std::nullopt : std::optional<AreaRecord>(after);
                        });
         if (table.Fault)
@@ -82,10 +88,11 @@ int ChangeOneByOne(AreaTable& table, const std::vector<int>& areas, const FieldC
         if (!lines.empty())
             ++changed;
         text += lines;
+        objects.insert(objects.end(), areaObjects.begin(), areaObjects.end());
     }
     if (!how.Speak)
         return code;
-    const int printed = PrintResults(text);
+    const int printed = PrintResults(how.Json ? JsonLines(objects) : text);
     SayMessage(Summary(changed, folders, how.DryRun));
     return code != 0 ? code : printed;
 }
@@ -181,6 +188,7 @@ int UpdateSelectedAreas(AreaTable& table, const ScriptSwitches& switches) {
         for (const ShortString& folder : folders)
             SayMessage("would make the folder " + folder.str() + "\\");
         how.DryRun = true;
+        how.Json = switches.DryRunJson;
         return ChangeOneByOne(table, areas, changes, how, folders.size());
     }
     if (!MakeChangedPaths(changes))

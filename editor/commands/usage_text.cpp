@@ -20,9 +20,10 @@ constexpr const char* ScriptForms =
     "       tarv /a:AREAS FIELD... [/n] [/v]   change fields of many areas\n"
     "       tarv /add /d:PATH /u:PATH /f:TEXT /s:LEVEL [/n]   add an area\n"
     "       tarv /import:FILE [/n]  add the areas of a /list file (- for stdin)\n"
+    "       tarv /import:FILE /replace [/n]  make the table what a /list file says\n"
     "       tarv /check             report problems in the table\n";
 constexpr const char* UsageTail =
-    "       tarv /list              print the table as tab-separated text\n"
+    "       tarv /list[:json]       print the table as tab-separated text or JSON\n"
     "       tarv --help | --version\n";
 // The notes on the script switches, one paragraph around the fields'
 // letters and switches, filled to the width of the usage.
@@ -31,7 +32,8 @@ constexpr const char* AreasNote =
     "AREAS: N, N..M, N,M,..., all, or X=VALUE: the areas whose field X";
 constexpr const char* ValueNote = "holds VALUE, a text's start with * ('/a:d=C:\\OLD\\*'). FIELD:";
 constexpr const char* SwitchNotes =
-    "A value is its whole argument. /n or --dry-run: show, change nothing. /v or --verbose: show "
+    "A value is its whole argument. /n or --dry-run: show, change nothing (/n:json: as JSON). /v "
+    "or --verbose: show "
     "what was changed.";
 constexpr const char* MoreNote = "tarv --help tells each switch's values; man tarv tells all.\n";
 constexpr const char* QuotingNote =

@@ -16,9 +16,11 @@ void Compare(std::string& out, int area, const char* field, const std::string& b
         out += "area " + std::to_string(area) + ": " + field + " " + before + " -> " + after + "\n";
 }
 
+}  // namespace
+
 // A text or path in quotes, so that a blank at its end shows; a quote in it
 // is marked, and a byte the glyphs left below the blank is given in hex.
-std::string Quoted(const std::string& text) {
+std::string QuotedText(const std::string& text) {
     static constexpr char Hex[] = "0123456789ABCDEF";
     std::string out = "\"";
     for (char ch : text) {
@@ -36,10 +38,12 @@ std::string Quoted(const std::string& text) {
     return out + "\"";
 }
 
+namespace {
+
 // A field's value as the dry run and /v show it.
 std::string Shown(const FieldSpec& field, const AreaRecord& record) {
     const std::string text = FieldText(field, record);
-    return field.Kind == FieldKind::Text || field.Kind == FieldKind::Path ? Quoted(text) : text;
+    return field.Kind == FieldKind::Text || field.Kind == FieldKind::Path ? QuotedText(text) : text;
 }
 
 }  // namespace

@@ -47,6 +47,10 @@ AreaRecord WithChanges(const AreaRecord& record, const FieldChanges& changes);
 // "area 3: security 10 -> 20", each ending in a line feed.
 std::string DescribeChanges(int area, const AreaRecord& before, const AreaRecord& after);
 
+// A text or path in double quotes, as the dry-run lines show one: a blank
+// at its end visible, a '"' in it as \", a byte below the blank as \xNN.
+std::string QuotedText(const std::string& text);
+
 // The line for a new area: "new area 13: security 20, ...".
 std::string DescribeNewArea(int area, const AreaRecord& record);
 

@@ -12,21 +12,22 @@ namespace {
 
 constexpr FieldSpec Table[] = {
     {"security", "security level", SecurityOffset, 2, FieldKind::Level, "Area Security..... : ", 12,
-     'S', 's', "Security", 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "LEVEL"},
+     'S', 's', "Security", 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "LEVEL",
+     "security"},
     {"description", "description", DescriptionOffset, DescriptionCapacity, FieldKind::Text,
      "Area Description.. : ", 11, 'F', 'f', "Description", 3, nullptr, nullptr, nullptr, nullptr,
-     &FieldRequest::Description, &FieldChanges::Description, "TEXT"},
+     &FieldRequest::Description, &FieldChanges::Description, "TEXT", "description"},
     {"download path", "download path", DownloadPathOffset, PathCapacity, FieldKind::Path,
      "Download Path..... : ", 9, 'D', 'd', "Download path", 4, nullptr, nullptr, nullptr, nullptr,
-     &FieldRequest::Download, &FieldChanges::Download, "PATH"},
+     &FieldRequest::Download, &FieldChanges::Download, "PATH", "download"},
     {"upload path", "upload path", UploadPathOffset, PathCapacity, FieldKind::Path,
      "Upload Path....... : ", 10, 'U', 'u', "Upload path", 5, nullptr, nullptr, nullptr, nullptr,
-     &FieldRequest::Upload, &FieldChanges::Upload, "PATH"},
+     &FieldRequest::Upload, &FieldChanges::Upload, "PATH", "upload"},
     {"access", "access rule", AccessEqualOffset, 1, FieldKind::Flag, "Area Access....... : ", 13,
      '&', 'e', "Access", 1, "equal", "equal-or-greater", "Equal To User Security",
-     "Equal To Or Greater Than User Security", nullptr, nullptr, "yes|no (access equal)"},
+     "Equal To Or Greater Than User Security", nullptr, nullptr, "yes|no (access equal)", "access"},
     {"preview", "preview", PreviewAreaOffset, 1, FieldKind::Flag, "Preview Area...... : ", 14, 'T',
-     'p', "Preview", 2, "yes", "no", "Yes", "No", nullptr, nullptr, "yes|no (preview)"},
+     'p', "Preview", 2, "yes", "no", "Yes", "No", nullptr, nullptr, "yes|no (preview)", "preview"},
 };
 
 std::string Lower(std::string text) {

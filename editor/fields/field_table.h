@@ -80,6 +80,8 @@ struct FieldSpec {
     std::optional<ShortString> FieldChanges::*TextChange;
     // Its value in the usage: "/s:LEVEL", "/e:yes|no (access equal)".
     const char* UsageValue;
+    // Its key in the JSON of /list:json, /import and the dry run's /n:json.
+    const char* JsonName;
 };
 
 // The fields in the order of the dry-run lines.

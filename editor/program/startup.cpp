@@ -14,6 +14,7 @@
 #include "console/window.h"
 #include "editor/commands/action_mode.h"
 #include "editor/commands/area_list.h"
+#include "editor/commands/area_list_json.h"
 #include "editor/commands/argument_reading.h"
 #include "editor/commands/command_line.h"
 #include "editor/commands/command_update.h"
@@ -225,7 +226,9 @@ void RunProgram(int argc, char** argv) {
     AreaTable table;
     GuardOnEnd(table);
     if (ListRequested(line))
-        RunWithoutScreen(table, line, [&] { return ListAreas(table); });
+        RunWithoutScreen(table, line, [&] {
+            return ReadScriptSwitches(line).ListJson ? ListAreasAsJson(table) : ListAreas(table);
+        });
     if (ScriptRequested(line)) {
         // An import's input is read whole before the table is opened.
         const ImportInput input = ReadScriptInput(line);

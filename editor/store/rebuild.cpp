@@ -72,9 +72,12 @@ void ReadHeldTable(AreaTable& table, int64_t size) {
     oldTable.resize(got);
 }
 
-bool StillAsRead(const RebuildHold& hold, const std::vector<ExpectedArea>& expected) {
+bool StillAsRead(const RebuildHold& hold, const RebuildRequest& request) {
+    const std::vector<ExpectedArea>& expected = request.Expected;
     const std::vector<uint8_t>& oldTable = hold.OldTable;
     const size_t records = oldTable.size() / RecordSize;
+    if (request.Command == RebuildCommand::Replace && records != expected.size())
+        return false;
     for (const ExpectedArea& area : expected) {
         if (area.Index < 0 || static_cast<size_t>(area.Index) >= records ||
             std::memcmp(oldTable.data() + static_cast<size_t>(area.Index) * RecordSize,
@@ -86,6 +89,11 @@ bool StillAsRead(const RebuildHold& hold, const std::vector<ExpectedArea>& expec
 
 // Why the table the hold found may not be rebuilt as asked, if it may not.
 RebuildRefusal RefusalFor(const RebuildRequest& request, int64_t records) {
+    if (request.Command == RebuildCommand::Replace)
+        return RebuildFits(records, 0) &&
+                       RebuildFits(static_cast<int64_t>(request.Records.size()), 0)
+                   ? RebuildRefusal::None
+                   : RebuildRefusal::TooManyAreas;
     const bool grows = request.Command == RebuildCommand::Insert && request.HasNewArea;
     if (!RebuildFits(records, grows ? 1 : 0))
         return RebuildRefusal::TooManyAreas;
@@ -132,6 +140,12 @@ StoreFault WriteNewTable(AreaTable& table, const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> RebuiltBytes(const std::vector<uint8_t>& old, const RebuildRequest& request) {
     const size_t records = old.size() / RecordSize;
     std::vector<uint8_t> bytes;
+    if (request.Command == RebuildCommand::Replace) {
+        bytes.reserve(request.Records.size() * RecordSize);
+        for (const AreaRecord& record : request.Records)
+            bytes.insert(bytes.end(), record.Bytes, record.Bytes + RecordSize);
+        return bytes;
+    }
     bytes.reserve((records + 1) * RecordSize);
     const size_t at = request.Index < 0 ? records : static_cast<size_t>(request.Index);
     const bool purge = request.Command == RebuildCommand::Purge;
@@ -231,7 +245,7 @@ RebuildOutcome RebuildTable(AreaTable& table, const RebuildRequest& request) {
         return outcome;
     }
     ArmGuard(table, GuardStep::None);
-    if (!StillAsRead(hold, request.Expected)) {
+    if (!StillAsRead(hold, request)) {
         GiveUp(table);
         outcome.Refusal = RebuildRefusal::AreaChanged;
         return outcome;

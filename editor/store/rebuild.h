@@ -24,12 +24,15 @@ struct ExpectedArea {
 };
 
 // What to rebuild: for a purge, record Index goes (none when it is past the
-// last); for an insert, NewArea goes before record Index when HasNewArea.
+// last); for an insert, NewArea goes before record Index when HasNewArea;
+// for a replace, the table becomes Records, and the table held must be
+// exactly the Expected records (a record added meanwhile is a change too).
 struct RebuildRequest {
     RebuildCommand Command = RebuildCommand::Purge;
     int16_t Index = 0;
     bool HasNewArea = false;
     AreaRecord NewArea{};
+    std::vector<AreaRecord> Records;
     std::vector<ExpectedArea> Expected;
 };
 

@@ -18,7 +18,15 @@ namespace {
 constexpr size_t NoteLimit = 512;
 
 const char* CommandWord(RebuildCommand command) {
-    return command == RebuildCommand::Insert ? "insert" : "purge";
+    switch (command) {
+        case RebuildCommand::Insert:
+            return "insert";
+        case RebuildCommand::Replace:
+            return "replace";
+        case RebuildCommand::Purge:
+            break;
+    }
+    return "purge";
 }
 
 // The marker's bytes from its start (a note is short).
@@ -194,11 +202,15 @@ bool ParseRebuildNote(std::string_view text, RebuildNote& note) {
                     word, &size, &crc, &used) != 3 ||
         used != static_cast<int>(copy.size()) || size < 0)
         return false;
-    std::string command = word;
-    if (command != "insert" && command != "purge")
-        return false;
-    note = {command == "insert" ? RebuildCommand::Insert : RebuildCommand::Purge, size, crc};
-    return true;
+    const std::string command = word;
+    for (RebuildCommand kind :
+         {RebuildCommand::Insert, RebuildCommand::Purge, RebuildCommand::Replace}) {
+        if (command == CommandWord(kind)) {
+            note = {kind, size, crc};
+            return true;
+        }
+    }
+    return false;
 }
 
 MarkerState ExamineRebuildMarker(MendOutcome* found) {

@@ -19,7 +19,7 @@ namespace tarv::editor {
 
 inline constexpr const char* RebuildMarkerName = MarkerFileName;
 
-enum class RebuildCommand : uint8_t { Insert, Purge };
+enum class RebuildCommand : uint8_t { Insert, Purge, Replace };
 
 // What the marker holds once the backup is whole.
 struct RebuildNote {

@@ -40,6 +40,39 @@ inline std::string TableBytes(const std::vector<Area>& areas) {
     return FileBytes(areas);
 }
 
+// The CRC-32 of zip and PNG, a bit at a time.
+inline uint32_t Crc32Of(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char ch : bytes) {
+        crc ^= static_cast<uint8_t>(ch);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ ((crc & 1) != 0 ? 0xEDB88320u : 0);
+    }
+    return ~crc;
+}
+
+// Bytes as two lower-case hex digits each.
+inline std::string HexOf(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (char ch : bytes) {
+        out += digits[static_cast<uint8_t>(ch) >> 4];
+        out += digits[static_cast<uint8_t>(ch) & 15];
+    }
+    return out;
+}
+
+// The line /list writes first for a table of these bytes: its whole
+// records counted and summed.
+inline std::string FingerprintLineOf(const std::string& table) {
+    const size_t areas = table.size() / RecordSize;
+    char checksum[16];
+    std::snprintf(checksum, sizeof checksum, "%08x",
+                  static_cast<unsigned>(Crc32Of(table.substr(0, areas * RecordSize))));
+    return "# TARVREA.DAT: " + std::to_string(areas) + (areas == 1 ? " area" : " areas") +
+           ", checksum " + checksum + "\n";
+}
+
 // How a run without a terminal went.
 struct PlainRun {
     int Code = -1;  // the exit code; -1 when it did not exit, -2 when killed at the deadline

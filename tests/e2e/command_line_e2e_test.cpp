@@ -55,8 +55,9 @@ std::string Usage(const std::string& range) {
            "       tarv /a:AREAS FIELD... [/n] [/v]   change fields of many areas\n"
            "       tarv /add /d:PATH /u:PATH /f:TEXT /s:LEVEL [/n]   add an area\n"
            "       tarv /import:FILE [/n]  add the areas of a /list file (- for stdin)\n"
+           "       tarv /import:FILE /replace [/n]  make the table what a /list file says\n"
            "       tarv /check             report problems in the table\n"
-           "       tarv /list              print the table as tab-separated text\n"
+           "       tarv /list[:json]       print the table as tab-separated text or JSON\n"
            "       tarv --help | --version\n"
            "tarv --help tells each switch's values; man tarv tells all.\n" +
            range + "\n";
@@ -70,14 +71,15 @@ std::string HelpUsage(const std::string& range) {
            "       tarv /a:AREAS FIELD... [/n] [/v]   change fields of many areas\n"
            "       tarv /add /d:PATH /u:PATH /f:TEXT /s:LEVEL [/n]   add an area\n"
            "       tarv /import:FILE [/n]  add the areas of a /list file (- for stdin)\n"
+           "       tarv /import:FILE /replace [/n]  make the table what a /list file says\n"
            "       tarv /check             report problems in the table\n"
-           "       tarv /list              print the table as tab-separated text\n"
+           "       tarv /list[:json]       print the table as tab-separated text or JSON\n"
            "       tarv --help | --version\n"
            "AREAS: N, N..M, N,M,..., all, or X=VALUE: the areas whose field X (s d u f e p)\n"
            "holds VALUE, a text's start with * ('/a:d=C:\\OLD\\*'). FIELD: /s:LEVEL /d:PATH\n"
            "/u:PATH /f:TEXT /e:yes|no (access equal) /p:yes|no (preview). A value is its\n"
-           "whole argument. /n or --dry-run: show, change nothing. /v or --verbose: show\n"
-           "what was changed.\n"
+           "whole argument. /n or --dry-run: show, change nothing (/n:json: as JSON). /v or\n"
+           "--verbose: show what was changed.\n"
            "LEVEL is a number, decimal or $ and hexadecimal; quote a negative one twice,\n"
            "for tarv and for the shell: tarv /a:3 '/s:\"-5\"'\n" +
            range + "\n";
@@ -419,13 +421,39 @@ TEST(HelpAndVersion, VersionNamesTheProjectAndTheCheckout) {
     }
 }
 
+// The bytes of RecordBytes' pattern from byte from up to byte to, as /list's
+// rest column writes them.
+std::string PatternHex(int from, int to) {
+    std::string bytes;
+    for (int i = from; i < to; ++i)
+        bytes += static_cast<char>(0xA5 ^ i);
+    return tarv_e2e::HexOf(bytes);
+}
+
+// The rest column of a FiveAreas record: the whole filler, and each text's
+// bytes behind its length.
+std::string PatternRest(const Area& area) {
+    return "filler=" + PatternHex(167, 256) +
+           " description-tail=" + PatternHex(3 + static_cast<int>(area.Description.size()), 43) +
+           " download-tail=" + PatternHex(44 + static_cast<int>(area.DownloadPath.size()), 104) +
+           " upload-tail=" + PatternHex(105 + static_cast<int>(area.UploadPath.size()), 165);
+}
+
 const std::string FiveAreasListed =
-    "Area\tSecurity\tAccess\tPreview\tDescription\tDownload path\tUpload path\n"
-    "1\t10\tequal-or-greater\tno\tGeneral Utilities\tC:\\FILES\\UTILS\\\tC:\\UPLOAD\\\n"
-    "2\t20\tequal-or-greater\tyes\tNew○Uploads♪◙\tC:\\NEW\\\tC:\\UPLOAD\\\n"
-    "3\t255\tequal\tno\tSysop « Only ☺\tD:\\SYSOP\\\t\\\n"
-    "4\t-5\tequal-or-greater\tno\tGames\tC:\\GAMES\\\tC:\\UPLOAD\\\n"
-    "5\t0\tequal\tyes\tLast\t\t\n";
+    tarv_e2e::FingerprintLineOf(TableBytes(FiveAreas)) +
+    "Area\tSecurity\tAccess\tPreview\tDescription\tDownload path\tUpload path\tRest\n"
+    "1\t10\tequal-or-greater\tno\tGeneral Utilities\tC:\\FILES\\UTILS\\\tC:\\UPLOAD\\\t" +
+    PatternRest(FiveAreas[0]) +
+    "\n"
+    "2\t20\tequal-or-greater\tyes\tNew○Uploads♪◙\tC:\\NEW\\\tC:\\UPLOAD\\\t" +
+    PatternRest(FiveAreas[1]) +
+    "\n"
+    "3\t255\tequal\tno\tSysop « Only ☺\tD:\\SYSOP\\\t\\\t" + PatternRest(FiveAreas[2]) +
+    "\n"
+    // Flag bytes other than 0 and 1 as their numbers.
+    "4\t-5\t2\t2\tGames\tC:\\GAMES\\\tC:\\UPLOAD\\\t" + PatternRest(FiveAreas[3]) +
+    "\n"
+    "5\t0\tequal\tyes\tLast\t\t\t" + PatternRest(FiveAreas[4]) + "\n";
 
 TEST(List, TableAsTextToAPipe) {
     TempDir dir;
@@ -434,7 +462,14 @@ TEST(List, TableAsTextToAPipe) {
     for (const char* form : {"/list", "-LIST"}) {
         PlainRun run = RunWithoutTerminal(dir, {form});
         EXPECT_EQ(run.Code, 0) << form << run.Err;
-        EXPECT_EQ(run.Out, FiveAreasListed) << form;
+        // The partial record at the end is said, not listed.
+        const std::string listed = FiveAreasListed;
+        const size_t header = listed.find('\n') + 1;
+        EXPECT_EQ(run.Out, listed.substr(0, header) +
+                               "# TARVREA.DAT ends in a partial area of 100 bytes, which is not "
+                               "listed\n" +
+                               listed.substr(header))
+            << form;
         EXPECT_EQ(run.Err, "") << form;
     }
     EXPECT_EQ(dir.Read("TARVREA.DAT"), table);
@@ -444,7 +479,8 @@ TEST(List, TableAsTextToAPipe) {
     PlainRun run = RunWithoutTerminal(empty, {"/list"});
     EXPECT_EQ(run.Code, 0);
     EXPECT_EQ(run.Out,
-              "Area\tSecurity\tAccess\tPreview\tDescription\tDownload path\tUpload path\n");
+              "# TARVREA.DAT: 0 areas, checksum 00000000\n"
+              "Area\tSecurity\tAccess\tPreview\tDescription\tDownload path\tUpload path\tRest\n");
 }
 
 // A listing with an area is two commands at once: refused, nothing written.
@@ -504,19 +540,28 @@ TEST(List, WaitsForAProgramThatHoldsTheFile) {
 // the terminal as it was.
 TEST(List, OnATerminalPlainTextOnly) {
     TempDir dir;
-    ASSERT_TRUE(
-        dir.Write("TARVREA.DAT", TableBytes({{"Tab\there \x01", "C:\\A\\", "B:\\", 7, 1, 1}})));
+    // Nothing behind the fields, so that the rest column is empty.
+    std::string record(tarv_e2e::RecordSize, '\0');
+    record[0] = 7;
+    tarv_e2e::PutString(record, tarv_e2e::DescriptionAt, "Tab\there \x01");
+    tarv_e2e::PutString(record, tarv_e2e::DownloadPathAt, "C:\\A\\");
+    tarv_e2e::PutString(record, tarv_e2e::UploadPathAt, "B:\\");
+    record[tarv_e2e::PreviewAreaAt] = 1;
+    record[tarv_e2e::AccessEqualAt] = 1;
+    ASSERT_TRUE(dir.Write("TARVREA.DAT", record));
     Session s;
     ASSERT_TRUE(StartTarvInShell(s, dir, "\"$0\" \"$@\"", {"/list"})) << s.Error();
     ASSERT_TRUE(s.WaitForScreenText("RC=", Wait)) << s.ScreenText();
     // The terminal puts the tabs' columns in, and wraps the header.
     std::vector<std::string> lines = s.TextLines();
-    ASSERT_EQ(lines.size(), 3u) << s.ScreenText();
-    EXPECT_EQ(
-        lines[0],
-        "Area    Security        Access  Preview Description     Download path   Upload path");
-    EXPECT_EQ(lines[1], "1       7       equal   yes     Tab○here ☺      C:\\A\\   B:\\");
-    EXPECT_EQ(lines[2], "TTY SAME RC=0");
+    ASSERT_EQ(lines.size(), 4u) << s.ScreenText();
+    const std::string fingerprint = tarv_e2e::FingerprintLineOf(record);
+    EXPECT_EQ(lines[0], fingerprint.substr(0, fingerprint.size() - 1));
+    EXPECT_EQ(lines[1],
+              "Area    Security        Access  Preview Description     Download path   Upload "
+              "path     Rest");
+    EXPECT_EQ(lines[2], "1       7       equal   yes     Tab○here ☺      C:\\A\\   B:\\");
+    EXPECT_EQ(lines[3], "TTY SAME RC=0");
     EXPECT_FALSE(s.ContainsText("TARV.EXE")) << s.ScreenText();
 }
 

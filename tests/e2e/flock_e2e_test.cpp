@@ -26,10 +26,30 @@ const std::vector<Area> TwoAreas = {
     {"New Uploads", "C:\\FILES\\NEW\\", "C:\\UPLOAD\\", 20, 1, 0},
 };
 
+// The first seven columns of the list, its comment lines left out.
 const char* const Listed =
     "Area\tSecurity\tAccess\tPreview\tDescription\tDownload path\tUpload path\n"
     "1\t10\tequal-or-greater\tno\tUtilities\tC:\\FILES\\UTILS\\\tC:\\UPLOAD\\\n"
     "2\t20\tequal-or-greater\tyes\tNew Uploads\tC:\\FILES\\NEW\\\tC:\\UPLOAD\\\n";
+
+// A list as `grep -v '^#' | cut -f1-7` leaves it.
+std::string SevenColumns(const std::string& list) {
+    std::string out;
+    for (size_t at = 0; at < list.size();) {
+        size_t end = list.find('\n', at);
+        if (end == std::string::npos)
+            end = list.size();
+        const std::string line = list.substr(at, end - at);
+        at = end + 1;
+        if (line.rfind("#", 0) == 0)
+            continue;
+        size_t cut = 0;
+        for (int tabs = 0; tabs < 7 && cut != std::string::npos; ++tabs)
+            cut = line.find('\t', cut == 0 ? 0 : cut + 1);
+        out += line.substr(0, cut) + "\n";
+    }
+    return out;
+}
 
 // A shared flock reads beside tarv's reads: the list comes while it holds.
 // The update's write waits it out and gives up with 103.
@@ -40,7 +60,7 @@ TEST(FlockE2e, SharedLetsReadersInAndKeepsTheWriteOut) {
     ASSERT_TRUE(holder.Start("flock-shared", dir.File("TARVREA.DAT"), 40));
     PlainRun list = RunWithoutTerminal(dir, {"/list"});
     EXPECT_EQ(list.Code, 0) << list.Err;
-    EXPECT_EQ(list.Out, Listed);
+    EXPECT_EQ(SevenColumns(list.Out), Listed);
     EXPECT_TRUE(holder.Running()) << "the list waited for a reader";
 
     PlainRun update = RunWithoutTerminal(dir, {"/a:2", "/s:50"});

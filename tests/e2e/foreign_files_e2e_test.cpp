@@ -279,8 +279,9 @@ TEST(ForeignFiles, EveryPathToTheTableMeetsTheSameMarker) {
 
         // The listing is of the whole table, before or after the insert.
         EXPECT_EQ(list.Code, 0) << side << ": " << list.Err;
-        EXPECT_TRUE(Lines(list.Out) == 21 || Lines(list.Out) == 22)
-            << side << ": " << Lines(list.Out) - 1 << " areas listed\n"
+        // The fingerprint line, the header and 20 or 21 areas.
+        EXPECT_TRUE(Lines(list.Out) == 22 || Lines(list.Out) == 23)
+            << side << ": " << Lines(list.Out) - 2 << " areas listed\n"
             << list.Out;
         // The update landed on one whole area, and every area is there once
         // (area 2 twice once inserted: the new area is made from it).

@@ -278,7 +278,8 @@ TEST(Recovery, ALiveRebuildIsWaitedForThenTheNewTableIsListed) {
     PlainRun list = board.Run({"/list"});
     EXPECT_EQ(list.Code, 0) << list.Err;
     EXPECT_EQ(list.Err, "");
-    EXPECT_EQ(std::count(list.Out.begin(), list.Out.end(), '\n'), 22) << list.Out;
+    // The fingerprint line, the header and the 21 areas.
+    EXPECT_EQ(std::count(list.Out.begin(), list.Out.end(), '\n'), 23) << list.Out;
     EXPECT_NE(list.Out.find("Brand New Area"), std::string::npos) << list.Out;
     ASSERT_TRUE(WaitForRecordLine(s, "Record No. 3 of 21")) << s.ScreenText();
     Quit(s);
@@ -295,7 +296,8 @@ TEST(Recovery, TheNextStartMendsATableAKillLeftShort) {
 
     PlainRun list = board.Run({"/list"});
     EXPECT_EQ(list.Code, 0) << list.Err;
-    EXPECT_EQ(std::count(list.Out.begin(), list.Out.end(), '\n'), 21) << list.Out;
+    // The fingerprint line, the header and the 20 areas.
+    EXPECT_EQ(std::count(list.Out.begin(), list.Out.end(), '\n'), 22) << list.Out;
     EXPECT_NE(list.Err.find("An unfinished insert was undone: TARVREA.DAT was put back from "
                             "TARVREA.$$$."),
               std::string::npos)

@@ -155,7 +155,8 @@ TEST(OneStepRebuild, WhileAnInsertAsksTheTableIsWholeAndOthersLandAtOnce) {
     PlainRun list = board.Run({"/list"});
     EXPECT_EQ(list.Code, 0) << list.Err;
     EXPECT_EQ(list.Err, "");
-    EXPECT_EQ(std::count(list.Out.begin(), list.Out.end(), '\n'), 21) << list.Out;
+    // The fingerprint line, the header and the 20 areas.
+    EXPECT_EQ(std::count(list.Out.begin(), list.Out.end(), '\n'), 22) << list.Out;
     PlainRun update = board.Run({"/a:20", "/s:77"});
     EXPECT_EQ(update.Code, 0) << update.Err;
     std::string updated = JoinRecords(records);
@@ -242,7 +243,8 @@ TEST(OneStepRebuild, AnImportWaitingOnItsPipeHoldsNothing) {
     Board board(areas);
     PlainRun list = board.Run({"/list"});
     ASSERT_EQ(list.Code, 0) << list.Err;
-    const std::string header = list.Out.substr(0, list.Out.find('\n') + 1);
+    // The fingerprint line and the header line.
+    const std::string header = list.Out.substr(0, list.Out.find('\n', list.Out.find("Area\t")) + 1);
     const std::string line =
         list.Out.substr(header.size(), list.Out.find('\n', header.size()) - header.size() + 1);
     Background import;

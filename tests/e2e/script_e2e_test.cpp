@@ -321,13 +321,9 @@ TEST(ScriptImport, AListedTableComesBackFieldForField) {
         ASSERT_EQ(run.Code, 0) << run.Err << listed.Out;
         EXPECT_EQ(run.Out + run.Err, "");
         EXPECT_EQ(target.Run({"/list"}).Out, listed.Out) << fromStdin;
-        EXPECT_EQ(target.Table().size(), 3u * RecordSize);
-        // The filler aside, every byte as a new area has it.
-        std::string table = target.Table();
-        for (int k = 0; k < 3; ++k) {
-            for (int i = 167; i < RecordSize; ++i)
-                EXPECT_EQ(table[k * RecordSize + i], '\0') << k << " " << i;
-        }
+        // The rest column carried: the filler and the bytes behind the texts
+        // too, so every byte is as listed.
+        EXPECT_EQ(target.Table(), source.Table()) << fromStdin;
     }
 }
 
@@ -560,7 +556,7 @@ TEST(ScriptArguments, NotUnderstoodIsRefused) {
         {{"/a:1..5", "/s:20", "/test"}, "unknown switch /test"},
         {{"/a:1..5", "/s:20", "/q"}, "unknown switch /q"},
         {{"/a:3", "/s:20", "/q"}, "unknown switch /q"},
-        {{"/a:1..5", "/s:20", "/n:no"}, "/n takes no value: /n:no"},
+        {{"/a:1..5", "/s:20", "/n:no"}, "/n takes no value other than json: /n:no"},
         {{"/a:1..5", "/s:20", "stray"}, "stray is no switch: switches start with / or -"},
         {{"/a:1..5", "/s:20", "/s:30"}, "/s is given twice: /s:20 and /s:30"},
         {{"/a:3", "/s:20", "-S=30"}, "/s is given twice; give it once"},

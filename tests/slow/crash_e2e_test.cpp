@@ -267,9 +267,13 @@ bool Restore(const TempDir& dir, const std::string& before, const std::string& s
     return dir.Write(AreaFile, before) && dir.Write(ScratchFile, stale);
 }
 
-// The lines of a listing of table: the header, then one line an area.
+// The areas of a listing of table: its lines but the comments (the
+// fingerprint first) and the header.
 size_t ListedAreas(const std::string& out) {
-    return static_cast<size_t>(std::count(out.begin(), out.end(), '\n')) - 1;
+    size_t comments = out.rfind("#", 0) == 0 ? 1 : 0;
+    for (size_t at = out.find("\n#"); at != std::string::npos; at = out.find("\n#", at + 1))
+        ++comments;
+    return static_cast<size_t>(std::count(out.begin(), out.end(), '\n')) - comments - 1;
 }
 
 // The next start after a kill: `tarv /list` ends well and lists the table it

@@ -51,6 +51,13 @@ TEST(RebuildNote, RoundTripsAndRefusesWhatIsNotAWholeNote) {
     std::string otherCommand = text;
     otherCommand.replace(otherCommand.find("insert"), 6, "delete");
     EXPECT_FALSE(ParseRebuildNote(otherCommand, read));
+    for (RebuildCommand command : {RebuildCommand::Purge, RebuildCommand::Replace}) {
+        const RebuildNote other{command, 256, 7};
+        ASSERT_TRUE(ParseRebuildNote(FormatRebuildNote(other), read));
+        EXPECT_EQ(read, other);
+    }
+    EXPECT_NE(FormatRebuildNote({RebuildCommand::Replace, 256, 7}).find("command replace\n"),
+              std::string::npos);
 }
 
 // The checksum is the CRC-32 of zip and PNG.

@@ -58,4 +58,25 @@ TEST(RebuiltBytes, EachRequestMakesItsTable) {
     }
 }
 
+// A replace makes the table its records alone, whatever the old one held,
+// a partial record at its end too.
+TEST(RebuiltBytes, AReplaceIsItsRecordsAlone) {
+    for (size_t tail : {size_t{0}, size_t{100}}) {
+        for (const char* old : {"", "a", "abcd"}) {
+            for (const char* made : {"", "x", "xyz"}) {
+                RebuildRequest request;
+                request.Command = RebuildCommand::Replace;
+                for (const char* c = made; *c != '\0'; ++c) {
+                    AreaRecord record;
+                    for (uint8_t& byte : record.Bytes)
+                        byte = static_cast<uint8_t>(*c);
+                    request.Records.push_back(record);
+                }
+                EXPECT_EQ(RebuiltBytes(Records(old, tail), request), Records(made))
+                    << old << " + " << tail << " -> " << made;
+            }
+        }
+    }
+}
+
 }  // namespace

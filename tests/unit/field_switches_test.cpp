@@ -172,14 +172,23 @@ TEST(AreaImport, ListedLinesComeBackAsNewAreas) {
     SetSecurity(record, 999);
     std::string line = AreaListLine(12, record);
     line.pop_back();
-    FieldChanges fields;
+    ImportedArea area;
     std::string why;
-    ASSERT_TRUE(ParseImportLine(line + "\r", OnDriveC, fields, why)) << why;
+    ASSERT_TRUE(ParseImportLine(line + "\r", 8, ImportUse::Append, 0, OnDriveC, area, why)) << why;
     AreaRecord last = SampleRecord();
-    AreaRecord made = NewAreaRecord(&last, fields);
-    EXPECT_EQ(AreaListLine(12, made), AreaListLine(12, record));
+    last.Bytes[FillerOffset + 5] ^= 0x5A;
+    // The rest column carried: every byte as listed, not the last area's.
+    AreaRecord made = NewAreaRecord(&last, area);
+    EXPECT_EQ(std::memcmp(made.Bytes, record.Bytes, RecordSize), 0);
+
+    // A list made before the rest column: the filler of the last area, as
+    // /add takes it, and zeros behind the texts.
+    const std::string seven = line.substr(0, line.rfind('\t'));
+    ASSERT_TRUE(ParseImportLine(seven, 7, ImportUse::Append, 0, OnDriveC, area, why)) << why;
+    made = NewAreaRecord(&last, area);
+    EXPECT_EQ(AreaListLine(12, made).substr(0, seven.size()), seven);
     EXPECT_EQ(std::memcmp(made.Bytes + FillerOffset, last.Bytes + FillerOffset, FillerSize), 0);
-    AreaRecord first = NewAreaRecord(nullptr, fields);
+    AreaRecord first = NewAreaRecord(nullptr, area);
     for (int i = FillerOffset; i < RecordSize; ++i)
         EXPECT_EQ(first.Bytes[i], 0) << i;
 }
@@ -207,15 +216,19 @@ TEST(AreaImport, BadLinesSayWhy) {
         {"1\t10\tequal\tyes\tGames\tC:\\G\\\t", "upload path: the path is empty"},
     };
     for (const Case& c : cases) {
-        FieldChanges fields;
+        ImportedArea area;
         std::string why;
-        EXPECT_FALSE(ParseImportLine(c.line, OnDriveC, fields, why)) << c.line;
+        EXPECT_FALSE(ParseImportLine(c.line, 7, ImportUse::Append, 0, OnDriveC, area, why))
+            << c.line;
         EXPECT_EQ(why, c.why) << c.line;
     }
     std::string header = AreaListHeader();
-    EXPECT_TRUE(IsAreaListHeader(header.substr(0, header.size() - 1)));
-    EXPECT_TRUE(IsAreaListHeader(header.substr(0, header.size() - 1) + "\r"));
-    EXPECT_FALSE(IsAreaListHeader("Area\tSecurity"));
+    header.pop_back();
+    EXPECT_EQ(ListHeaderColumns(header), 8u);
+    EXPECT_EQ(ListHeaderColumns(header + "\r"), 8u);
+    EXPECT_EQ(ListHeaderColumns(header.substr(0, header.rfind('\t'))), 7u);
+    EXPECT_EQ(ListHeaderColumns(header + "\tMore"), 0u);
+    EXPECT_EQ(ListHeaderColumns("Area\tSecurity"), 0u);
 }
 
 // One level rule per kind of area: a changed area's level is 0 to 999 for
@@ -270,13 +283,14 @@ TEST(FieldRules, SwitchesAndImportTakeTheSameFlagWordsInAnyCase) {
         EXPECT_EQ(changes.Flags.count('p') ? changes.Flags.at('p') : -1, c.preview) << c.word;
         const std::string line =
             std::string("1\t10\t") + c.word + "\t" + c.word + "\tGames\tC:\\G\\\tC:\\U\\";
-        FieldChanges fields;
+        ImportedArea area;
         std::string why;
-        EXPECT_EQ(ParseImportLine(line, OnDriveC, fields, why), c.access >= 0 && c.preview >= 0)
+        EXPECT_EQ(ParseImportLine(line, 7, ImportUse::Append, 0, OnDriveC, area, why),
+                  c.access >= 0 && c.preview >= 0)
             << line << ": " << why;
         if (c.access >= 0 && c.preview >= 0) {
-            EXPECT_EQ(fields.Flags.at('e'), c.access) << line;
-            EXPECT_EQ(fields.Flags.at('p'), c.preview) << line;
+            EXPECT_EQ(area.Fields.Flags.at('e'), c.access) << line;
+            EXPECT_EQ(area.Fields.Flags.at('p'), c.preview) << line;
         }
     }
 }
