@@ -50,38 +50,50 @@ inline constexpr LevelRange ChangedAreaLevels{0, 999, "an area"};
 // A new area's: the screen never gives one 0 (0 there gives up).
 inline constexpr LevelRange NewAreaLevels{1, 999, "a new area"};
 
+// The browse screen's question for a new value, the new-area dialogue's,
+// and their colours (PC colour numbers: the question's, and the answer
+// field's background); none for a flag, which is toggled.
+struct FieldPrompts {
+    const char* Edit = nullptr;
+    const char* NewArea = nullptr;
+    uint8_t Colour = 0;
+    uint8_t Background = 0;
+};
+
 struct FieldSpec {
     // In the dry-run lines and the refusals: "area 3: security 10 -> 20".
-    const char* Name;
+    const char* Name = nullptr;
     // In the lines of /check, where it differs from Name.
-    const char* CheckName;
-    int Offset;
+    const char* CheckName = nullptr;
+    int Offset = 0;
     // Characters of a text, 2 bytes of a level, 1 of a flag.
-    int Width;
-    FieldKind Kind;
+    int Width = 0;
+    FieldKind Kind = FieldKind::Text;
     // The browse screen's label and row.
-    const char* Label;
-    uint8_t Row;
+    const char* Label = nullptr;
+    uint8_t Row = 0;
     // The browse key that changes it, and the script switch (/s:...).
-    char Key;
-    char Switch;
+    char Key = 0;
+    char Switch = 0;
     // Its column in /list and /import, and the column's place after "Area".
-    const char* Column;
-    int ColumnPlace;
+    const char* Column = nullptr;
+    int ColumnPlace = 0;
     // A flag's words for 1 and 0 in /list, /import and the dry runs, and on
     // the screen.
-    const char* SetWord;
-    const char* ClearWord;
-    const char* SetLabel;
-    const char* ClearLabel;
+    const char* SetWord = nullptr;
+    const char* ClearWord = nullptr;
+    const char* SetLabel = nullptr;
+    const char* ClearLabel = nullptr;
     // A text's or path's value as a switch gave it, and as it is to be
     // stored (a flag's are kept by its switch letter).
-    std::optional<std::string> FieldRequest::*Given;
-    std::optional<ShortString> FieldChanges::*TextChange;
+    std::optional<std::string> FieldRequest::*Given = nullptr;
+    std::optional<ShortString> FieldChanges::*TextChange = nullptr;
     // Its value in the usage: "/s:LEVEL", "/e:yes|no (access equal)".
-    const char* UsageValue;
+    const char* UsageValue = nullptr;
     // Its key in the JSON of /list:json, /import and the dry run's /n:json.
-    const char* JsonName;
+    const char* JsonName = nullptr;
+    // The questions for a new value of a text, path or level.
+    FieldPrompts Prompts = {};
 };
 
 // The fields in the order of the dry-run lines.

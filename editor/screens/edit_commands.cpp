@@ -24,16 +24,6 @@ bool WriteTheChange(Browse& browse) {
     return !browse.Table.Fault;
 }
 
-// Asks for a path; one that passes the check is stored and written.
-void EditPath(Browse& browse, const char* prompt, const console::PromptStyle& style,
-              void (*store)(AreaRecord&, const ShortString&)) {
-    ShortString path;
-    if (AskPath(prompt, style, path) != PathAnswer::Accepted)
-        return;
-    store(browse.Record, path);
-    WriteTheChange(browse);
-}
-
 // 1 becomes 0, anything else 1.
 uint8_t Toggled(uint8_t flag) {
     return flag == 1 ? 0 : 1;
@@ -42,54 +32,41 @@ uint8_t Toggled(uint8_t flag) {
 }  // namespace
 
 // A record the browse loop could not read whole is stale or partial on the
-// screen, so no command asks anything about it or writes it back.
-void EditDownloadPath(Browse& browse) {
+// screen, so no command asks anything about it or writes it back. A path
+// that passes the check is stored; an empty answer or a refused path keeps
+// the old. An empty description keeps it, one of blanks only is a
+// description too; a level of 0 (an empty field, Esc or a typed 0) keeps the
+// level.
+void EditField(Browse& browse, const FieldSpec& field) {
     if (!browse.Filled)
         return;
-    EditPath(browse, "New Download Path? ",
-             PromptColours(console::Magenta, console::Black, console::Magenta, console::Cyan),
-             SetDownloadPath);
-}
-
-void EditUploadPath(Browse& browse) {
-    if (!browse.Filled)
-        return;
-    EditPath(
-        browse, "New Upload Path? ",
-        PromptColours(console::LightCyan, console::Black, console::LightCyan, console::Magenta),
-        SetUploadPath);
-}
-
-// A text of blanks only is a description too.
-void EditDescription(Browse& browse) {
-    if (!browse.Filled)
-        return;
-    const console::PromptStyle style =
-        PromptColours(console::LightGreen, console::Black, console::LightGreen, console::Blue);
-    ShortString entry;
-    ClearPromptRow();
-    console::AskText(1, PromptRow, 40, "New Area Description? ", style, entry);
-    if (!entry.empty()) {
-        SetDescription(browse.Record, entry);
-        if (!WriteTheChange(browse))
+    const console::PromptStyle style = FieldPromptStyle(field);
+    const char* prompt = field.Prompts.Edit;
+    ShortString text;
+    if (field.Kind == FieldKind::Path) {
+        if (AskPath(prompt, style, text) != PathAnswer::Accepted)
             return;
+        SetTextAt(browse.Record, field.Offset, field.Width, text);
+        WriteTheChange(browse);
+        return;
     }
     ClearPromptRow();
-}
-
-// 0 (an empty field, Esc or a typed 0) keeps the level.
-void EditSecurity(Browse& browse) {
-    if (!browse.Filled)
-        return;
-    const console::PromptStyle style =
-        PromptColours(console::LightBlue, console::Black, console::LightBlue, console::Green);
-    int16_t value = 0;
-    ClearPromptRow();
-    console::AskNumber(1, PromptRow, 3, "New Security Level for Area? ", style, value, 0, 999);
-    if (value != 0) {
-        SetSecurity(browse.Record, value);
-        if (!WriteTheChange(browse))
-            return;
+    if (field.Kind == FieldKind::Text) {
+        console::AskText(1, PromptRow, static_cast<uint8_t>(field.Width), prompt, style, text);
+        if (!text.empty()) {
+            SetTextAt(browse.Record, field.Offset, field.Width, text);
+            if (!WriteTheChange(browse))
+                return;
+        }
+    } else if (field.Kind == FieldKind::Level) {
+        int16_t value = 0;
+        console::AskNumber(1, PromptRow, LevelDigits, prompt, style, value, 0,
+                           static_cast<int16_t>(ChangedAreaLevels.Highest));
+        if (value != 0) {
+            SetSecurity(browse.Record, value);
+            if (!WriteTheChange(browse))
+                return;
+        }
     }
     ClearPromptRow();
 }

@@ -7,12 +7,17 @@
 
 namespace tarv::editor {
 
-// Each acts on the area as the browse loop read it; after a read that did
-// not fill the record each does nothing at all.
-void EditDownloadPath(Browse& browse);
-void EditUploadPath(Browse& browse);
-void EditDescription(Browse& browse);
-void EditSecurity(Browse& browse);
+// Asks for a new value of a text, path or level field of the area as the
+// browse loop read it and writes it; after a read that did not fill the
+// record it does nothing at all.
+void EditField(Browse& browse, const FieldSpec& field);
+
+// The browse command of the field whose switch letter is Switch.
+template <char Switch>
+void EditFieldOf(Browse& browse) {
+    EditField(browse, *FieldOfSwitch(Switch));
+}
+
 // A flag of 1 becomes 0, anything else 1.
 void ToggleFlag(Browse& browse, const FieldSpec& flag);
 

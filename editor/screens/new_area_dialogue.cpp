@@ -12,11 +12,11 @@ namespace {
 
 using platform::ShortString;
 
-// Asks for a path until one is accepted; an empty answer gives up (false).
-bool AskAcceptedPath(const char* prompt, console::Colour fg, console::Colour fieldBg,
-                     ShortString& path) {
+// Asks for the path of field until one is accepted; an empty answer gives
+// up (false).
+bool AskAcceptedPath(const FieldSpec& field, ShortString& path) {
     for (;;) {
-        PathAnswer answer = AskPath(prompt, PromptColours(fg, console::Black, fg, fieldBg), path);
+        PathAnswer answer = AskPath(field.Prompts.NewArea, FieldPromptStyle(field), path);
         if (answer != PathAnswer::Refused)
             return answer == PathAnswer::Accepted;
     }
@@ -37,32 +37,30 @@ bool NewAreaDialogue(Browse& browse, const AreaRecord& from, int n, int total) {
     ShowRecordLine(n, total);
 
     ShortString path;
-    if (!AskAcceptedPath("Download Path for New Area? ", console::Magenta, console::Cyan, path))
+    if (!AskAcceptedPath(*FieldOfSwitch('d'), path))
         return false;
     SetDownloadPath(area, path);
     ShowAreaRow(AreaRow::DownloadPath, area);
 
-    if (!AskAcceptedPath("Upload Path for New Area? ", console::LightCyan, console::Magenta, path))
+    if (!AskAcceptedPath(*FieldOfSwitch('u'), path))
         return false;
     SetUploadPath(area, path);
     ShowAreaRow(AreaRow::UploadPath, area);
 
     ShortString description;
     ClearPromptRow();
-    console::AskText(
-        1, PromptRow, 40, "Description for New Area? ",
-        PromptColours(console::LightGreen, console::Black, console::LightGreen, console::Blue),
-        description);
+    const FieldSpec& text = *FieldOfSwitch('f');
+    console::AskText(1, PromptRow, static_cast<uint8_t>(text.Width), text.Prompts.NewArea,
+                     FieldPromptStyle(text), description);
     ClearPromptRow();
     if (description.empty())
         return false;
     SetDescription(area, description);
     ShowAreaRow(AreaRow::Description, area);
 
-    int16_t level = AskPromptNumber(
-        "Security Level for New Area? ",
-        PromptColours(console::LightBlue, console::Black, console::LightBlue, console::Green), 3,
-        999);
+    const FieldSpec& security = *FieldOfSwitch('s');
+    int16_t level = AskPromptNumber(security.Prompts.NewArea, FieldPromptStyle(security),
+                                    LevelDigits, static_cast<int16_t>(NewAreaLevels.Highest));
     if (level == 0)
         return false;
     SetSecurity(area, level);

@@ -40,6 +40,12 @@ console::PromptStyle PromptColours(console::Colour promptFg, console::Colour pro
     return style;
 }
 
+console::PromptStyle FieldPromptStyle(const FieldSpec& field) {
+    const auto colour = static_cast<console::Colour>(field.Prompts.Colour);
+    return PromptColours(colour, console::Black, colour,
+                         static_cast<console::Colour>(field.Prompts.Background));
+}
+
 bool CheckEnteredPath(const platform::ShortString& path) {
     bool accepted = CheckPath(path);
     if (!accepted)

@@ -6,6 +6,7 @@
 
 #include "console/colour.h"
 #include "console/prompt_style.h"
+#include "editor/fields/field_table.h"
 #include "platform/short_string.h"
 
 namespace tarv::editor {
@@ -19,6 +20,12 @@ void ClearPromptRow();
 // The request defaults with a question's own prompt and field colours.
 console::PromptStyle PromptColours(console::Colour promptFg, console::Colour promptBg,
                                    console::Colour fieldFg, console::Colour fieldBg);
+
+// The request defaults with a field's question colours from the field table.
+console::PromptStyle FieldPromptStyle(const FieldSpec& field);
+
+// The digits of a level's answer field: up to 999.
+inline constexpr uint8_t LevelDigits = 3;
 
 enum class PathAnswer : uint8_t { Empty, Refused, Accepted };
 

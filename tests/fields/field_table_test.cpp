@@ -25,6 +25,12 @@ TEST(FieldTable, EveryFieldIsFoundByItsSwitchRowAndName) {
         const bool text = field.Kind == FieldKind::Text || field.Kind == FieldKind::Path;
         EXPECT_EQ(text, field.Given != nullptr) << field.Name;
         EXPECT_EQ(text, field.TextChange != nullptr) << field.Name;
+        // A flag is toggled; everything else is asked for, on the browse
+        // screen and in the new-area dialogue, in colours of its own.
+        const bool asked = field.Kind != FieldKind::Flag;
+        EXPECT_EQ(asked, field.Prompts.Edit != nullptr) << field.Name;
+        EXPECT_EQ(asked, field.Prompts.NewArea != nullptr) << field.Name;
+        EXPECT_EQ(asked, field.Prompts.Colour != field.Prompts.Background) << field.Name;
     }
     EXPECT_EQ(FieldOfSwitch('x'), nullptr);
     EXPECT_EQ(FieldOnRow(8), nullptr);
