@@ -90,7 +90,7 @@ bool ReadFlag(const FieldSpec& flag, const std::string& text, ImportUse use, uin
 bool ReadPath(const char* column, const std::string& text, PathProbe probe, ShortString& stored,
               std::string& why, const std::optional<ShortString>& madeFirst = {}) {
     std::string bytes;
-    if (!BytesFromGlyphText(text, false, bytes, why) ||
+    if (!BytesFromGlyphText(text, false, bytes, why) || !PathWithoutBlank(text, why) ||
         !CheckScriptPath(TidyPath(ShortString(bytes)).str(), probe, stored, why, madeFirst)) {
         why = std::string(column) + ": " + why;
         return false;

@@ -70,6 +70,13 @@ bool CheckScriptPath(const std::string& typed, PathProbe probe, ShortString& sto
     return true;
 }
 
+bool PathWithoutBlank(const std::string& typed, std::string& why) {
+    if (typed.find(' ') == std::string::npos)
+        return true;
+    why = "a path holds no blank: \"" + typed + "\"";
+    return false;
+}
+
 bool CheckScriptDescription(const std::string& text, ShortString& stored, std::string& why) {
     std::string bytes;
     if (!BytesFromGlyphText(text, false, bytes, why))
@@ -111,12 +118,8 @@ bool CheckFieldRequest(const FieldRequest& request, PathProbe probe, FieldChange
         uint8_t flag = 0;
         switch (field->Kind) {
             case FieldKind::Path:
-                // The prompt drops blanks as they are typed; a value given
-                // whole that holds one is refused rather than stored as
-                // another path.
-                if (given.find(' ') != std::string::npos)
-                    refusals.push_back(name + ": a path holds no blank: \"" + given + "\"");
-                else if (CheckScriptPath(given, probe, stored, why, changes.Download))
+                if (PathWithoutBlank(given, why) &&
+                    CheckScriptPath(given, probe, stored, why, changes.Download))
                     changes.*field->TextChange = stored;
                 else
                     refusals.push_back(name + ": " + why);

@@ -27,6 +27,11 @@ inline constexpr int TypedPathLimit = 50;
 bool CheckScriptPath(const std::string& typed, PathProbe probe, ShortString& stored,
                      std::string& why, const std::optional<ShortString>& madeFirst = {});
 
+// The prompt drops blanks as they are typed; a path given whole that holds
+// one, by a switch or in an import, is refused rather than taken as another
+// path. False with why set then.
+bool PathWithoutBlank(const std::string& typed, std::string& why);
+
 // A description from UTF-8: at most 40 characters, each with a code page
 // glyph, none of them a control character, not empty.
 bool CheckScriptDescription(const std::string& text, ShortString& stored, std::string& why);

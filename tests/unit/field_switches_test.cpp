@@ -214,6 +214,9 @@ TEST(AreaImport, BadLinesSayWhy) {
          "download path: Invalid Path Specified! (D:\\G\\ needs a drive letter and a colon "
          "first, a mapped drive, and every level but the last existing)"},
         {"1\t10\tequal\tyes\tGames\tC:\\G\\\t", "upload path: the path is empty"},
+        // As /d and /u: a blank is refused, not dropped into another path.
+        {"1\t10\tequal\tyes\tGames\tC:\\G H\\\tC:\\U\\",
+         "download path: a path holds no blank: \"C:\\G H\\\""},
     };
     for (const Case& c : cases) {
         ImportedArea area;
