@@ -53,14 +53,14 @@ int AppendNewAreas(AreaTable& table, const std::vector<ImportedArea>& areas, boo
     int result = NewAreaBase(table, count, last, haveLast);
     if (result != platform::FileOk)
         return result;
+    // The open of the first write comes before any folder is made, so that
+    // a table nobody may write, or one held past the retries, ends the run
+    // with the drive as it was, and ends the dry run as it ends the real one.
+    if (!NoteResult(table.Fault, platform::SeekFile(UseAreaFile(table, WriteDenyAll), 0),
+                    WriteAreaPlace))
+        return platform::FileNotOpen;
+    DoneWithAreaFile(table);
     if (dryRun) {
-        // The real run's open for its first write, so that a table nobody
-        // may write, or one held past the retries, ends the dry run as it
-        // would end the real one.
-        if (!NoteResult(table.Fault, platform::SeekFile(UseAreaFile(table, WriteDenyAll), 0),
-                        WriteAreaPlace))
-            return platform::FileNotOpen;
-        DoneWithAreaFile(table);
         std::string text;
         std::vector<std::string> objects;
         std::vector<ShortString> folders;

@@ -699,6 +699,18 @@ TEST(ScriptDryRun, ReadOnlyAndHeldEndAsTheRealRun) {
     EXPECT_EQ(held.Table(), JoinRecords(Pattern(3)));
 }
 
+// A table nobody may write is found before any folder is made: /add and
+// /import end with 103 and leave the drive as it was.
+TEST(ScriptAdd, ATableNobodyMayWriteMakesNoFolder) {
+    Board board(Pattern(3));
+    ASSERT_EQ(::chmod(board.dir.File("TARVREA.DAT").c_str(), 0444), 0);
+    PlainRun run =
+        board.Run({"/add", "/d:c:\\fresh", "/u:c:\\fresh\\up", "/f:New", "/s:5"});
+    EXPECT_EQ(run.Code, 103) << run.Err;
+    EXPECT_FALSE(fs::exists(board.dir.File("c/FRESH")));
+    EXPECT_EQ(board.Table(), JoinRecords(Pattern(3)));
+}
+
 // /v on a real run says what it did, in the dry run's lines.
 TEST(ScriptVerbose, SaysWhatTheRunDid) {
     Board board(Pattern(3));
