@@ -72,30 +72,39 @@ int ReadListedTable(AreaTable& table, std::vector<AreaRecord>& records, int64_t&
     return result;
 }
 
-int ListAreas(AreaTable& table) {
+std::string AreaListText(const std::string& name, const std::vector<AreaRecord>& records,
+                         int64_t size) {
+    std::string list = ListFingerprint(name, records.size(), TableChecksum(records));
+    const int64_t whole = static_cast<int64_t>(records.size()) * RecordSize;
+    // What the list cannot give back is said where a restore's reader sees it.
+    if (size > whole && records.size() < static_cast<size_t>(MostRecords))
+        list += "# " + name + " ends in a partial area of " + std::to_string(size - whole) +
+                " bytes, which is not listed\n";
+    else if (size > whole)
+        list += "# " + name + " holds more than " + std::to_string(MostRecords) +
+                " areas; those beyond are not listed\n";
+    list += AreaListHeader();
+    for (size_t i = 0; i < records.size(); ++i)
+        list += AreaListLine(static_cast<int>(i + 1), records[i]);
+    return list;
+}
+
+int WriteListOf(AreaTable& table, ListMaker make) {
     std::vector<AreaRecord> records;
     int64_t size = 0;
     int result = ReadListedTable(table, records, size);
     if (result != platform::FileOk)
         return result;
-    std::string list = ListFingerprint(table.Name, records.size(), TableChecksum(records));
-    const int64_t whole = static_cast<int64_t>(records.size()) * RecordSize;
-    // What the list cannot give back is said where a restore's reader sees it.
-    if (size > whole && records.size() < static_cast<size_t>(MostRecords))
-        list += "# " + std::string(table.Name) + " ends in a partial area of " +
-                std::to_string(size - whole) + " bytes, which is not listed\n";
-    else if (size > whole)
-        list += "# " + std::string(table.Name) + " holds more than " + std::to_string(MostRecords) +
-                " areas; those beyond are not listed\n";
-    list += AreaListHeader();
-    for (size_t i = 0; i < records.size(); ++i)
-        list += AreaListLine(static_cast<int>(i + 1), records[i]);
-    result = platform::WriteStandardOutput(list);
+    result = platform::WriteStandardOutput(make(table.Name, records, size));
     if (result != platform::FileOk) {
         console::WriteConsoleLine("tarv: the list could not be written: " + ResultInWords(result) +
                                   ".");
     }
     return result;
+}
+
+int ListAreas(AreaTable& table) {
+    return WriteListOf(table, AreaListText);
 }
 
 }  // namespace tarv::editor

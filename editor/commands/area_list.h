@@ -39,6 +39,21 @@ uint32_t TableChecksum(const std::vector<AreaRecord>& records);
 // "# TARVREA.DAT: 12 areas, checksum 0a1b2c3d", ending in a line feed.
 std::string ListFingerprint(const std::string& name, size_t areas, uint32_t checksum);
 
+// The whole list of records read from a table of size bytes named name:
+// the fingerprint line, a line on what it cannot hold, the header, the areas.
+std::string AreaListText(const std::string& name, const std::vector<AreaRecord>& records,
+                         int64_t size);
+
+// A list of the records read, as text or JSON.
+using ListMaker = std::string (*)(const std::string& name, const std::vector<AreaRecord>& records,
+                                  int64_t size);
+
+// Reads every area and writes the list make makes of them to standard
+// output, all at once when every read has succeeded; writes nothing to the
+// area file. The exit code: 0, or the failing result code with one line
+// saying so.
+int WriteListOf(AreaTable& table, ListMaker make);
+
 // Reads every area and writes the list to standard output, all at once
 // when every read has succeeded; writes nothing to the area file. The exit
 // code: 0, or the failing result code with one line saying so.

@@ -2,16 +2,12 @@
 
 #include <cstdio>
 
-#include "console/console_output.h"
 #include "editor/commands/area_list.h"
-#include "editor/commands/failure_advice.h"
 #include "editor/fields/dry_run_json.h"
 #include "editor/fields/field_table.h"
 #include "editor/fields/json_text.h"
 #include "editor/fields/listed_record.h"
 #include "editor/store/area_table.h"
-#include "platform/files.h"
-#include "platform/standard_output.h"
 
 namespace tarv::editor {
 
@@ -158,16 +154,7 @@ std::string ReplaceJson(const std::vector<AreaRecord>& old, const std::vector<Ar
 }
 
 int ListAreasAsJson(AreaTable& table) {
-    std::vector<AreaRecord> records;
-    int64_t size = 0;
-    int result = ReadListedTable(table, records, size);
-    if (result != platform::FileOk)
-        return result;
-    result = platform::WriteStandardOutput(AreaListJson(table.Name, records, size));
-    if (result != platform::FileOk)
-        console::WriteConsoleLine("tarv: the list could not be written: " + ResultInWords(result) +
-                                  ".");
-    return result;
+    return WriteListOf(table, AreaListJson);
 }
 
 }  // namespace tarv::editor

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -152,5 +154,32 @@ inline PlainRun RunWithoutTerminal(const TempDir& dir, const std::vector<std::st
     run.Code = killed ? -2 : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     return run;
 }
+
+// A board in a fresh folder for runs without a terminal: drive C: is its
+// folder c.
+struct PlainBoard {
+    explicit PlainBoard(const std::string& table) {
+        std::filesystem::create_directories(dir.File("c"));
+        dir.Write("TARVREA.DAT", table);
+    }
+    explicit PlainBoard(const std::vector<std::string>& records)
+        : PlainBoard(JoinRecords(records)) {}
+    PlainRun Run(const std::vector<std::string>& args, const std::string& input = "") const {
+        setenv("TARV_DRIVE_C", dir.File("c").c_str(), 1);
+        return RunWithoutTerminal(dir, args, input);
+    }
+    std::string Table() const { return dir.Read("TARVREA.DAT"); }
+    // The folders and files under drive C:, and the board's own files.
+    std::string Made() const {
+        std::string names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+            names += entry.path().string() + "\n";
+        return names;
+    }
+    void MakeDirectory(const std::string& relative) const {
+        std::filesystem::create_directories(dir.File("c/" + relative));
+    }
+    TempDir dir;
+};
 
 }  // namespace tarv_e2e

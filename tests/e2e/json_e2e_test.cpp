@@ -22,19 +22,7 @@ using tarv_e2e::PutString;
 using tarv_e2e::RunWithoutTerminal;
 using tarv_e2e::TempDir;
 
-// A board in a fresh folder: drive C: is its folder c.
-struct Board {
-    explicit Board(const std::vector<std::string>& records) {
-        fs::create_directories(dir.File("c"));
-        dir.Write("TARVREA.DAT", JoinRecords(records));
-    }
-    PlainRun Run(const std::vector<std::string>& args, const std::string& input = "") const {
-        setenv("TARV_DRIVE_C", dir.File("c").c_str(), 1);
-        return RunWithoutTerminal(dir, args, input);
-    }
-    std::string Table() const { return dir.Read("TARVREA.DAT"); }
-    TempDir dir;
-};
+using Board = tarv_e2e::PlainBoard;
 
 std::vector<std::string> Pattern(int n) {
     std::vector<std::string> records;

@@ -49,18 +49,7 @@ std::string EveryByteTable() {
     return table;
 }
 
-struct Board {
-    explicit Board(const std::string& table) {
-        fs::create_directories(dir.File("c"));
-        dir.Write("TARVREA.DAT", table);
-    }
-    PlainRun Run(const std::vector<std::string>& args, const std::string& input = "") const {
-        setenv("TARV_DRIVE_C", dir.File("c").c_str(), 1);
-        return RunWithoutTerminal(dir, args, input);
-    }
-    std::string Table() const { return dir.Read("TARVREA.DAT"); }
-    TempDir dir;
-};
+using Board = tarv_e2e::PlainBoard;
 
 // What shows a write: the table's inode, size and modification time.
 struct Stamp {

@@ -43,29 +43,7 @@ void SetLevel(std::string& record, int level) {
     record[1] = static_cast<char>((level >> 8) & 0xFF);
 }
 
-// A board in a fresh folder: drive C: is its folder c.
-struct Board {
-    explicit Board(const std::vector<std::string>& records) {
-        fs::create_directories(dir.File("c"));
-        dir.Write("TARVREA.DAT", JoinRecords(records));
-    }
-    PlainRun Run(const std::vector<std::string>& args, const std::string& input = "") const {
-        setenv("TARV_DRIVE_C", dir.File("c").c_str(), 1);
-        return RunWithoutTerminal(dir, args, input);
-    }
-    std::string Table() const { return dir.Read("TARVREA.DAT"); }
-    // The folders and files under drive C:, and the board's own files.
-    std::string Made() const {
-        std::string names;
-        for (const auto& entry : fs::recursive_directory_iterator(dir.Path()))
-            names += entry.path().string() + "\n";
-        return names;
-    }
-    void MakeDirectory(const std::string& relative) const {
-        fs::create_directories(dir.File("c/" + relative));
-    }
-    TempDir dir;
-};
+using Board = tarv_e2e::PlainBoard;
 
 std::string FirstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
@@ -269,7 +247,7 @@ TEST(ScriptAdd, TheThousandthAreaIsAddedTheNextRefused) {
 }
 
 TEST(ScriptAdd, OnAnEmptyTableTheFillerIsZeros) {
-    Board board({});
+    Board board(std::string(""));  // an empty table
     PlainRun run = board.Run({"/add", "/d:C:", "/u:c:\\", "/f:First area", "/s:1"});
     ASSERT_EQ(run.Code, 0) << run.Err;
     EXPECT_EQ(board.Table(), NewRecord("", 1, "First area", "C:\\", "C:\\"));
@@ -307,12 +285,12 @@ std::vector<std::string> ListableAreas(const Board& board) {
 }
 
 TEST(ScriptImport, AListedTableComesBackFieldForField) {
-    Board source({});
+    Board source(std::string(""));  // an empty table
     source.dir.Write("TARVREA.DAT", JoinRecords(ListableAreas(source)));
     PlainRun listed = source.Run({"/list"});
     ASSERT_EQ(listed.Code, 0) << listed.Err;
     for (bool fromStdin : {false, true}) {
-        Board target({});
+        Board target(std::string(""));  // an empty table
         ListableAreas(target);
         target.dir.Write("TARVREA.DAT", "");
         ASSERT_TRUE(target.dir.Write("list.txt", listed.Out));
@@ -704,8 +682,7 @@ TEST(ScriptDryRun, ReadOnlyAndHeldEndAsTheRealRun) {
 TEST(ScriptAdd, ATableNobodyMayWriteMakesNoFolder) {
     Board board(Pattern(3));
     ASSERT_EQ(::chmod(board.dir.File("TARVREA.DAT").c_str(), 0444), 0);
-    PlainRun run =
-        board.Run({"/add", "/d:c:\\fresh", "/u:c:\\fresh\\up", "/f:New", "/s:5"});
+    PlainRun run = board.Run({"/add", "/d:c:\\fresh", "/u:c:\\fresh\\up", "/f:New", "/s:5"});
     EXPECT_EQ(run.Code, 103) << run.Err;
     EXPECT_FALSE(fs::exists(board.dir.File("c/FRESH")));
     EXPECT_EQ(board.Table(), JoinRecords(Pattern(3)));
