@@ -437,6 +437,36 @@ std::vector<Shown> PlainLines() {
              Unchanged(o);
              EXPECT_EQ(o.Err, "tarv: /s: the level of an area is 0 to 999\n");
          }},
+        {"README Scripting", Area3At7, "tarv /a:3 /s:20 --dry-run", 0,
+         [](const Outcome& o) {
+             Unchanged(o);
+             EXPECT_EQ(o.Out, "area 3: security 7 -> 20\n");
+             EXPECT_EQ(o.Err, "tarv: 1 area would change, 0 folders would be made\n");
+         }},
+        {"README Scripting", Area3At7, "tarv /a:3 /s:20 --dry-run=json", 0,
+         [](const Outcome& o) {
+             Unchanged(o);
+             EXPECT_EQ(o.Out, "[\n{\"area\":3,\"field\":\"security\",\"from\":7,\"to\":20}\n]\n");
+         }},
+        {"README Scripting", Area3At7, "tarv /a:3 /s:20 --verbose", 0,
+         [](const Outcome& o) {
+             EXPECT_EQ(Level(o.After, 3), 20);
+             EXPECT_EQ(o.Out, "area 3: security 7 -> 20\n");
+         }},
+        // The cron line of the health check, as the shell runs it (cron
+        // itself turns the line's \% into %): a clean table prints nothing,
+        // one with a problem prints its lines and the summary.
+        {"README Scripting (cron)", "", "out=$(tarv /check) || printf '%s\\n' \"$out\"", 0,
+         [](const Outcome& o) { EXPECT_EQ(o.Out, ""); }},
+        {"README Scripting (cron)",
+         "printf '\\003' | dd of=TARVREA.DAT bs=1 seek=678 conv=notrunc 2>/dev/null",
+         "out=$(tarv /check) || printf '%s\\n' \"$out\"", 0,
+         [](const Outcome& o) {
+             Unchanged(o);
+             EXPECT_EQ(o.Out,
+                       "area 3: access rule byte 3 is neither 0 nor 1\n"
+                       "TARVREA.DAT: 12 areas, 1 problem\n");
+         }},
         {"README Scripting", Area3At7, "tarv /a:3 /s:20 /v", 0,
          [](const Outcome& o) {
              EXPECT_EQ(Level(o.After, 3), 20);
