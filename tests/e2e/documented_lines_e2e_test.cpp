@@ -220,6 +220,19 @@ std::vector<Shown> PlainLines() {
          [](const Outcome& o) {
              EXPECT_EQ(o.Out, "There is no area in TARVREA.DAT yet, so no AREA to name.\n");
          }},
+        // --help wins over every other switch: nothing refused, nothing written.
+        {"README The command line (--help)", "", "tarv /a:3 /s:5 --help | tail -n 1", 0,
+         [](const Outcome& o) {
+             Unchanged(o);
+             EXPECT_EQ(o.Out, "AREA is 1 to 12\n");
+         }},
+        {"README The command line (--help)", "", "tarv /q -h | head -n 1", 0,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.Out,
+                       "Usage: tarv                    browse and edit TARVREA.DAT in this "
+                       "directory\n");
+             EXPECT_EQ(o.Err, "");
+         }},
         {"README The command line (--version)", "", "tarv --version", 0,
          [](const Outcome& o) {
              EXPECT_TRUE(std::regex_match(o.Out, std::regex("tarv 2\\.0( \\(git [^)]+\\))?\n")))
