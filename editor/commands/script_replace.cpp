@@ -154,6 +154,17 @@ int ReplaceAreas(AreaTable& table, const ImportInput& input, bool dryRun, bool j
     }
     if (size / RecordSize > MostRecords)
         return RefuseTooManyAreas();
+    std::vector<AreaRecord> made;
+    made.reserve(input.Areas.size());
+    for (const ImportedArea& area : input.Areas)
+        made.push_back(RecordFromListed(area.Listed));
+    // A table that already holds what the list says has nothing to undo, so
+    // a restore run twice answers as the first did whatever its fingerprint.
+    if (SameTable(old, size, made)) {
+        if (dryRun)
+            return DescribeReplace(old, size, made, json);
+        return platform::FileOk;
+    }
     if (const std::optional<ListedTable>& listed = input.Fingerprint) {
         if (listed->Name != table.Name || listed->Areas != old.size() ||
             listed->Checksum != TableChecksum(old)) {
@@ -163,15 +174,6 @@ int ReplaceAreas(AreaTable& table, const ImportInput& input, bool dryRun, bool j
                                    : "); delete that line to restore it anyway"));
             return ListedTableChanged;
         }
-    }
-    std::vector<AreaRecord> made;
-    made.reserve(input.Areas.size());
-    for (const ImportedArea& area : input.Areas)
-        made.push_back(RecordFromListed(area.Listed));
-    if (SameTable(old, size, made)) {
-        if (dryRun)
-            return DescribeReplace(old, size, made, json);
-        return platform::FileOk;
     }
     // The open of a write first, for the dry run as for the real one: a
     // table nobody may write, or one held past the retries, ends both with
