@@ -5,7 +5,7 @@
 # Usage: tools/install-test-deps.sh [extra package ...]
 set -eu
 
-packages="cmake make g++ pkg-config libgtest-dev libvterm-dev libncurses-dev locales strace tmux groff-base lintian devscripts $*"
+packages="cmake make g++ pkg-config libgtest-dev libvterm-dev libncurses-dev locales strace tmux groff-base lintian devscripts python3 jq $*"
 
 missing=""
 for p in $packages; do
