@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <unordered_set>
 
 namespace tarv::editor {
 
@@ -80,6 +81,7 @@ class Reader {
     size_t at_ = 0;
     int line_ = 1;
     int column_ = 1;
+    int64_t values_ = 0;
     JsonError error_;
 
     bool Failed(JsonError& error) const {
@@ -144,6 +146,8 @@ class Reader {
         Place(value);
         if (AtEnd())
             return Fail("a value is missing at the end of the text");
+        if (++values_ > JsonValueLimit)
+            return Fail("more than " + std::to_string(JsonValueLimit) + " values in the document");
         switch (Peek()) {
             case '{':
                 return Object(value, depth + 1);
@@ -351,6 +355,8 @@ class Reader {
             Step();
             return true;
         }
+        // A key looked up among those before it: one pass, however many.
+        std::unordered_set<std::string> keys;
         for (;;) {
             if (AtEnd() || Peek() != '"')
                 return Fail("a key in double quotes expected, not " + Shown());
@@ -359,7 +365,7 @@ class Reader {
             std::string key;
             if (!String(key))
                 return false;
-            if (JsonMember(value, key) != nullptr) {
+            if (!keys.insert(key).second) {
                 error_ = {line, column, "the key " + JsonString(key) + " is given twice"};
                 return false;
             }

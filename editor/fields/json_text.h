@@ -64,11 +64,16 @@ struct JsonError {
 // The deepest nesting of arrays and objects a document may have.
 inline constexpr int JsonDepthLimit = 64;
 
+// The most values (of any kind, arrays and objects too) a document may
+// hold: a whole table of areas, every member given, is well below it, and a
+// larger document would cost memory far beyond its own size.
+inline constexpr int64_t JsonValueLimit = int64_t{1} << 20;
+
 // text, a whole JSON document (a UTF-8 byte order mark before it is
 // skipped, blanks around it are allowed), into value. False with error set
 // for anything RFC 8259 does not allow, text that is no UTF-8, a string
-// that holds a lone surrogate, an object that names a key twice, and
-// nesting deeper than JsonDepthLimit.
+// that holds a lone surrogate, an object that names a key twice, nesting
+// deeper than JsonDepthLimit, and more values than JsonValueLimit.
 bool ParseJson(std::string_view text, JsonValue& value, JsonError& error);
 
 // The member of object named key; nullptr when there is none or object is

@@ -422,6 +422,29 @@ TEST(JsonImport, NewAreasAsFromTheirList) {
     }
 }
 
+// A few megabytes of tiny values would take gigabytes once read: such a
+// document is refused as a whole, in one line.
+TEST(JsonImport, ADocumentOfTooManyValuesIsOneRefusal) {
+    std::string json = "[0";
+    for (int i = 1; i < 1100000; ++i)
+        json += ",0";
+    Board board(Pattern(2));
+    board.dir.Write("areas.json", json + "]\n");
+    for (const char* replace : {"", "/replace"}) {
+        std::vector<std::string> args = {"/import:areas.json"};
+        if (*replace != '\0')
+            args.push_back(replace);
+        const PlainRun run = board.Run(args);
+        EXPECT_EQ(run.Code, 2) << replace;
+        EXPECT_EQ(run.Err,
+                  "tarv: areas.json line 1, column 2097152: more than 1048576 values in the "
+                  "document\n")
+            << replace;
+        EXPECT_EQ(run.Out, "") << replace;
+        EXPECT_EQ(board.Table(), JoinRecords(Pattern(2))) << replace;
+    }
+}
+
 // A restore from JSON reads the values as they are stored and wants the
 // areas counted as the list counts them.
 TEST(JsonImport, RestoreRefusalsNameTheirLine) {

@@ -6,10 +6,13 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "editor/commands/script_replace.h"
+#include "editor/fields/listed_record.h"
 #include "editor/program/store_end.h"
 #include "editor/screens/insert_area.h"
 #include "editor/screens/purge_area.h"
@@ -136,6 +139,36 @@ TEST_F(RebuildFaultTest, FailedStepOfAnInsertionEndsWithTheTableBack) {
             ::testing::ExitedWithCode(1), "")
             << static_cast<int>(kind);
         EXPECT_EQ(ReadWholeFile(AreaFileName), original) << static_cast<int>(kind);
+    }
+}
+
+// A restore is the same rebuild: its one write failing, the emptying
+// refused or the flush failing end with the fatal message and the old table
+// on the disk, the backup beside it.
+TEST_F(RebuildFaultTest, FailedStepOfARestoreEndsWithTheTableBack) {
+    for (faults::Call kind : {faults::Call::Write, faults::Call::Truncate, faults::Call::Sync}) {
+        StartOn(3);
+        ImportInput input;
+        input.Taken = true;
+        input.Label = "areas.txt";
+        for (int i = 0; i < 5; ++i) {
+            AreaRecord record{};
+            std::memset(record.Bytes, 0x40 + i, RecordSize);
+            ImportedArea area;
+            area.Listed = ListRecord(record);
+            input.Areas.push_back(area);
+        }
+        EXPECT_EXIT(
+            {
+                faults::Arm(kind, "/TARVREA.DAT", 1, ENOSPC);
+                ReplaceAreas(browse.Table, input, false);
+                EndOnStoreFault(browse.Table.Fault);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(1), "")
+            << static_cast<int>(kind);
+        EXPECT_EQ(ReadWholeFile(AreaFileName), original) << static_cast<int>(kind);
+        EXPECT_EQ(ReadWholeFile(ScratchFileName), original) << static_cast<int>(kind);
     }
 }
 

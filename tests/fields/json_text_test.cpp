@@ -16,6 +16,7 @@ using tarv::editor::JsonMember;
 using tarv::editor::JsonObjectText;
 using tarv::editor::JsonString;
 using tarv::editor::JsonValue;
+using tarv::editor::JsonValueLimit;
 using tarv::editor::ParseJson;
 
 TEST(JsonText, StringsAreEscapedAsTheStandardAsks) {
@@ -153,6 +154,43 @@ TEST(JsonText, RefusalsSayWhereAndWhy) {
         EXPECT_EQ(error.Line, c.line) << c.text;
         EXPECT_EQ(error.Column, c.column) << c.text;
     }
+}
+
+// A short document of many small values would cost far more memory than
+// its text; the limit counts every value, the arrays that hold them too.
+TEST(JsonText, ADocumentOfTooManyValuesIsRefused) {
+    const auto zeros = [](int64_t items) {
+        std::string text = "[";
+        for (int64_t i = 0; i < items; ++i)
+            text += i == 0 ? "0" : ",0";
+        return text + "]";
+    };
+    JsonValue value;
+    JsonError error;
+    ASSERT_TRUE(ParseJson(zeros(JsonValueLimit - 1), value, error)) << error.Why;
+    EXPECT_EQ(value.Items.size(), static_cast<size_t>(JsonValueLimit - 1));
+    ASSERT_FALSE(ParseJson(zeros(JsonValueLimit), value, error));
+    EXPECT_EQ(error.Why, "more than " + std::to_string(JsonValueLimit) + " values in the document");
+    EXPECT_EQ(error.Line, 1);
+    EXPECT_EQ(error.Column, static_cast<int>(2 * JsonValueLimit));
+    ASSERT_FALSE(ParseJson("[" + zeros(JsonValueLimit / 2) + "," + zeros(JsonValueLimit / 2) + "]",
+                           value, error));
+}
+
+// However many keys an object has, one given twice is found, and none
+// given once is taken for another.
+TEST(JsonText, KeysOfALargeObjectAreCheckedEach) {
+    std::string text = "{";
+    constexpr int Keys = 100000;
+    for (int i = 0; i < Keys; ++i)
+        text += (i == 0 ? "\"k" : ",\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    JsonValue value;
+    JsonError error;
+    ASSERT_TRUE(ParseJson(text + "}", value, error)) << error.Why;
+    ASSERT_EQ(value.Members.size(), static_cast<size_t>(Keys));
+    EXPECT_EQ(JsonMember(value, "k99999")->Number, "99999");
+    ASSERT_FALSE(ParseJson(text + ",\"k4711\":0}", value, error));
+    EXPECT_EQ(error.Why, "the key \"k4711\" is given twice");
 }
 
 TEST(JsonText, IntegersAreTakenOnlyWholeAndInRange) {
