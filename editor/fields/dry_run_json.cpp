@@ -10,6 +10,9 @@ namespace {
 std::string JsonValueOf(const FieldSpec& field, const AreaRecord& record) {
     if (field.Kind == FieldKind::Level)
         return std::to_string(LevelOf(field, record));
+    // A flag byte other than 0 and 1 as a number, as /list:json gives it.
+    if (field.Kind == FieldKind::Flag && FlagOf(field, record) > 1)
+        return std::to_string(FlagOf(field, record));
     return JsonString(FieldText(field, record));
 }
 

@@ -41,7 +41,11 @@ std::string QuotedText(const std::string& text) {
 namespace {
 
 // A field's value as the dry run and /v show it.
+// A flag byte other than 0 and 1 goes as its number, as /list gives it: a
+// change from it to either word is a change.
 std::string Shown(const FieldSpec& field, const AreaRecord& record) {
+    if (field.Kind == FieldKind::Flag && FlagOf(field, record) > 1)
+        return std::to_string(FlagOf(field, record));
     const std::string text = FieldText(field, record);
     return field.Kind == FieldKind::Text || field.Kind == FieldKind::Path ? QuotedText(text) : text;
 }

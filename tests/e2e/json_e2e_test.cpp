@@ -132,6 +132,33 @@ TEST(JsonDryRun, EachKindOfChangeAsOneObject) {
         GTEST_SKIP() << "no python3: the output was compared, not read back by Python";
 }
 
+// A flag byte other than 0 and 1 (a restore or another program may leave
+// one) is a value of its own: setting the flag's word changes it, and the
+// dry run, the verbose run and the summaries say so.
+TEST(JsonDryRun, AFlagByteBeyondOneChangesToEitherWord) {
+    std::vector<std::string> records = Pattern(2);
+    records[0][tarv_e2e::AccessEqualAt] = 2;
+    records[0][tarv_e2e::PreviewAreaAt] = 7;
+    Board board(records);
+    const std::string lines = "area 1: access 2 -> equal-or-greater\narea 1: preview 7 -> no\n";
+    PlainRun run = board.Run({"/a:1", "/e:no", "/p:no", "/n"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, lines);
+    EXPECT_EQ(run.Err, "tarv: 1 area would change, 0 folders would be made\n");
+    run = board.Run({"/a:1", "/e:no", "/p:no", "/n:json"});
+    EXPECT_EQ(run.Out,
+              "[\n{\"area\":1,\"field\":\"access\",\"from\":2,\"to\":\"equal-or-greater\"},\n"
+              "{\"area\":1,\"field\":\"preview\",\"from\":7,\"to\":\"no\"}\n]\n");
+    EXPECT_EQ(board.Table(), JoinRecords(records));
+    run = board.Run({"/a:1", "/e:no", "/p:no", "/v"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, lines);
+    EXPECT_EQ(run.Err, "tarv: 1 area changed, 0 folders made\n");
+    records[0][tarv_e2e::AccessEqualAt] = 0;
+    records[0][tarv_e2e::PreviewAreaAt] = 0;
+    EXPECT_TRUE(board.Table() == JoinRecords(records));
+}
+
 TEST(JsonDryRun, TheOneValueOfTheDryRunSwitch) {
     const std::string out = "[\n{\"area\":2,\"field\":\"security\",\"from\":11,\"to\":30}\n]\n";
     for (const char* form : {"/n:json", "/n=JSON", "--dry-run=json", "-n:Json"}) {
