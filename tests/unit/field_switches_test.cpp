@@ -156,11 +156,12 @@ TEST(FieldSwitches, ChangesLandTogetherAndTheRestStays) {
     SetAccessEqual(expected, 1);
     SetPreviewArea(expected, 0);
     EXPECT_EQ(std::memcmp(after.Bytes, expected.Bytes, RecordSize), 0);
-    // A preview byte of 2 reads as "no", so making it 0 shows no change.
+    // A preview byte of 2 shows as /list gives it, so making it 0 is a change.
     EXPECT_EQ(DescribeChanges(3, before, after),
               "area 3: security 10 -> 70\n"
               "area 3: download path \"C:\\OLD\\\" -> \"C:\\NEW\\\"\n"
-              "area 3: access equal-or-greater -> equal\n");
+              "area 3: access equal-or-greater -> equal\n"
+              "area 3: preview 2 -> no\n");
     EXPECT_EQ(DescribeChanges(3, before, before), "");
 }
 
