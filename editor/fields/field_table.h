@@ -114,7 +114,8 @@ uint8_t FlagOf(const FieldSpec& field, const AreaRecord& record);
 ShortString TextOf(const FieldSpec& field, const AreaRecord& record);
 
 // The value as /list and the dry runs write it: the number, the flag's
-// word (only a byte of 1 is set, as the screen reads it), the text in UTF-8.
+// word (only a byte of 1 is set, as the screen reads it; the dry runs show
+// any other byte as its number), the text in UTF-8.
 std::string FieldText(const FieldSpec& field, const AreaRecord& record);
 
 // The value a switch gave a text, path or flag field, if it gave one, and
