@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,15 @@ inline PlainRun RunWithoutTerminal(const TempDir& dir, const std::vector<std::st
     waitpid(pid, &status, 0);
     run.Code = killed ? -2 : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     return run;
+}
+
+// The lines of a run's output, without their line feeds.
+inline std::vector<std::string> OutputLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 // A board in a fresh folder for runs without a terminal: drive C: is its

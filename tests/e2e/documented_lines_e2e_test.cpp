@@ -15,7 +15,6 @@
 #include <functional>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -100,14 +99,6 @@ void OthersUnchanged(const Outcome& o, std::set<int> changed) {
 
 void Unchanged(const Outcome& o) {
     EXPECT_TRUE(o.After == o.Before) << "the table was written";
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 std::string FirstLine(const std::string& text) {
@@ -205,14 +196,14 @@ std::vector<Shown> PlainLines() {
         {"README The command line (--help)", "", "tarv --help", 0,
          [](const Outcome& o) {
              Unchanged(o);
-             const std::vector<std::string> lines = Lines(o.Out);
+             const std::vector<std::string> lines = tarv_e2e::OutputLines(o.Out);
              ASSERT_GE(lines.size(), 2u);
              EXPECT_EQ(lines.front(),
                        "Usage: tarv                    browse and edit TARVREA.DAT in this "
                        "directory");
              EXPECT_EQ(lines.back(), "AREA is 1 to 12");
              // The refusal's short form is the help's forms, line for line.
-             const std::vector<std::string> shortForm = Lines(ManualRefusal);
+             const std::vector<std::string> shortForm = tarv_e2e::OutputLines(ManualRefusal);
              for (size_t i = 1; i + 2 < shortForm.size(); ++i)
                  EXPECT_EQ(lines[i - 1], shortForm[i]) << i;
          }},
@@ -258,7 +249,7 @@ std::vector<Shown> PlainLines() {
                            std::string::npos)
                      << area;
              }
-             EXPECT_EQ(static_cast<int>(Lines(o.Out).size()), lines);
+             EXPECT_EQ(static_cast<int>(tarv_e2e::OutputLines(o.Out).size()), lines);
          }},
         {"manual EXAMPLES", TwiceOver, "tarv /a:10..20 /s:30", 0,
          [](const Outcome& o) {
@@ -283,7 +274,7 @@ std::vector<Shown> PlainLines() {
         {"README Listing the table", "tarv /list > areas.txt", "grep -v '^#' areas.txt | cut -f1-7",
          0,
          [](const Outcome& o) {
-             const std::vector<std::string> lines = Lines(o.Out);
+             const std::vector<std::string> lines = tarv_e2e::OutputLines(o.Out);
              ASSERT_EQ(lines.size(), 13u);
              EXPECT_EQ(lines[0],
                        "Area\tSecurity\tAccess\tPreview\tDescription\tDownload path\tUpload path");
@@ -343,7 +334,7 @@ std::vector<Shown> PlainLines() {
         {"README Scripting", "", "tarv /list | tarv /import:- /n", 0,
          [](const Outcome& o) {
              Unchanged(o);
-             const std::vector<std::string> lines = Lines(o.Out);
+             const std::vector<std::string> lines = tarv_e2e::OutputLines(o.Out);
              ASSERT_EQ(lines.size(), 12u);
              EXPECT_EQ(lines[0].rfind(
                            "new area 13: security " + std::to_string(Level(o.Before, 1)) + ", ", 0),
@@ -557,7 +548,7 @@ std::vector<Shown> JqLines() {
          "tarv /import:areas.json /replace /n:json", 0,
          [](const Outcome& o) {
              Unchanged(o);
-             const std::vector<std::string> lines = Lines(o.Out);
+             const std::vector<std::string> lines = tarv_e2e::OutputLines(o.Out);
              ASSERT_EQ(lines.size(), 14u) << o.Out;
              EXPECT_EQ(lines.front(), "[");
              EXPECT_EQ(lines[3], "{\"area\":3,\"field\":\"security\",\"from\":20,\"to\":25},");

@@ -4,7 +4,6 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,14 +51,6 @@ std::string PythonReading(const Board& board, const std::string& name) {
         "    else: print('area %d: %s' % (o['area'], names[o['field']]))\n";
     board.dir.Write("read.py", script);
     return Capture("python3 '" + board.dir.File("read.py") + "' '" + board.dir.File(name) + "'");
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 // Each change as an object of an array, one a line; the summary and the
@@ -122,8 +113,9 @@ TEST(JsonDryRun, EachKindOfChangeAsOneObject) {
         if (!python)
             continue;
         board.dir.Write("out.json", json.Out);
-        const std::vector<std::string> read = Lines(PythonReading(board, "out.json"));
-        const std::vector<std::string> said = Lines(text.Out);
+        const std::vector<std::string> read =
+            tarv_e2e::OutputLines(PythonReading(board, "out.json"));
+        const std::vector<std::string> said = tarv_e2e::OutputLines(text.Out);
         ASSERT_EQ(read.size(), said.size()) << args << text.Out;
         for (size_t i = 0; i < read.size(); ++i)
             EXPECT_EQ(said[i].rfind(read[i] + " ", 0), 0u) << args << said[i] << " | " << read[i];
@@ -308,7 +300,7 @@ TEST(JsonList, OneRecordALineAndTheExampleOfTheManual) {
     Board board(records);
     const PlainRun run = board.Run({"/list:json"});
     ASSERT_EQ(run.Code, 0) << run.Err;
-    const std::vector<std::string> lines = Lines(run.Out);
+    const std::vector<std::string> lines = tarv_e2e::OutputLines(run.Out);
     ASSERT_EQ(lines.size(), 5u) << run.Out;
     EXPECT_EQ(lines[0].rfind("{\"table\":\"TARVREA.DAT\",\"areas\":3,\"checksum\":\"", 0), 0u);
     EXPECT_EQ(lines[0].substr(lines[0].size() - 13), "\",\"records\":[");
