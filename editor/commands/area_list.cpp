@@ -55,6 +55,25 @@ std::string ListFingerprint(const std::string& name, size_t areas, uint32_t chec
            ", checksum " + hex + "\n";
 }
 
+std::string AreaListText(const std::string& name, const std::vector<AreaRecord>& records,
+                         int64_t size) {
+    std::string list = ListFingerprint(name, records.size(), TableChecksum(records));
+    const int64_t whole = static_cast<int64_t>(records.size()) * RecordSize;
+    // What the list cannot give back is said where a restore's reader sees it.
+    if (size > whole && records.size() < static_cast<size_t>(MostRecords))
+        list += "# " + name + " ends in a partial area of " + std::to_string(size - whole) +
+                " bytes, which is not listed\n";
+    else if (size > whole)
+        list += "# " + name + " holds more than " + std::to_string(MostRecords) +
+                " areas; those beyond are not listed\n";
+    list += AreaListHeader();
+    for (size_t i = 0; i < records.size(); ++i)
+        list += AreaListLine(static_cast<int>(i + 1), records[i]);
+    return list;
+}
+
+namespace {
+
 // A list cut short would pass for a whole table in a backup: it goes out
 // only once every area has been read, all of one table, under one open and
 // one shared lock over every record, which keep writers (and another
@@ -72,22 +91,7 @@ int ReadListedTable(AreaTable& table, std::vector<AreaRecord>& records, int64_t&
     return result;
 }
 
-std::string AreaListText(const std::string& name, const std::vector<AreaRecord>& records,
-                         int64_t size) {
-    std::string list = ListFingerprint(name, records.size(), TableChecksum(records));
-    const int64_t whole = static_cast<int64_t>(records.size()) * RecordSize;
-    // What the list cannot give back is said where a restore's reader sees it.
-    if (size > whole && records.size() < static_cast<size_t>(MostRecords))
-        list += "# " + name + " ends in a partial area of " + std::to_string(size - whole) +
-                " bytes, which is not listed\n";
-    else if (size > whole)
-        list += "# " + name + " holds more than " + std::to_string(MostRecords) +
-                " areas; those beyond are not listed\n";
-    list += AreaListHeader();
-    for (size_t i = 0; i < records.size(); ++i)
-        list += AreaListLine(static_cast<int>(i + 1), records[i]);
-    return list;
-}
+}  // namespace
 
 int WriteListOf(AreaTable& table, ListMaker make) {
     std::vector<AreaRecord> records;

@@ -59,8 +59,4 @@ int WriteListOf(AreaTable& table, ListMaker make);
 // code: 0, or the failing result code with one line saying so.
 int ListAreas(AreaTable& table);
 
-// Every area read for a list, under one open and one shared lock; a failed
-// read is said ("no list written") and its result code answered.
-int ReadListedTable(AreaTable& table, std::vector<AreaRecord>& records, int64_t& size);
-
 }  // namespace tarv::editor

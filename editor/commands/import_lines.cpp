@@ -1,10 +1,6 @@
 #include "editor/commands/import_lines.h"
 
-#include "editor/commands/failure_advice.h"
-#include "editor/commands/response_file.h"
-#include "editor/commands/script_output.h"
-#include "platform/files.h"
-#include "platform/text_file.h"
+#include <string_view>
 
 namespace tarv::editor {
 
@@ -68,32 +64,6 @@ bool SortImportLines(const std::vector<std::string>& text, ImportLines& lines,
         return false;
     }
     return true;
-}
-
-bool ReadImportLines(const std::string& name, const std::string& label, ImportLines& lines,
-                     std::vector<std::string>& refusals) {
-    platform::TextFile file;
-    std::vector<std::string> text;
-    int result = platform::OpenTextFile(name.c_str(), file, PipeWriterSilenceMs);
-    for (bool atEnd = false; result == platform::FileOk;) {
-        result = platform::TextFileAtEnd(file, atEnd);
-        if (result != platform::FileOk || atEnd)
-            break;
-        std::string line;
-        result = platform::ReadTextLine(file, line, ImportLineLimit + 1);
-        text.push_back(line);
-    }
-    if (file.Fd >= 0)
-        platform::CloseTextFile(file);
-    if (result != platform::FileOk) {
-        SayMessage("/import: " + label + " could not be read: " + ResultInWords(result) + ".");
-        return false;
-    }
-    std::vector<std::string> found;
-    const bool sorted = SortImportLines(text, lines, found);
-    for (const std::string& refusal : found)
-        refusals.push_back(label + " " + refusal);
-    return sorted;
 }
 
 }  // namespace tarv::editor

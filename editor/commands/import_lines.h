@@ -38,10 +38,4 @@ bool IsSilentLine(const std::string& line);
 bool SortImportLines(const std::vector<std::string>& text, ImportLines& lines,
                      std::vector<std::string>& refusals);
 
-// The file name read into lines, its refusals starting with label
-// ("areas.txt line 3: ..."); false for an input that could not be read (the
-// message said) or has no header.
-bool ReadImportLines(const std::string& name, const std::string& label, ImportLines& lines,
-                     std::vector<std::string>& refusals);
-
 }  // namespace tarv::editor

@@ -490,4 +490,37 @@ TEST(EditCommands, DoNothingWithoutAWholeRecord) {
     }
 }
 
+// The new-area dialogue asks each value in the colours of the same field's
+// edit question: the question on black, the answer field on its own colour.
+TEST(NewAreaDialogue, EachQuestionInItsFieldsColours) {
+    Board board(TwoAreas, DriveFolders);
+    Session s;
+    ASSERT_TRUE(board.StartAtFirst(s)) << s.ScreenText();
+    const struct {
+        const char* prompt;
+        int fg;
+        int fieldBg;
+        const char* answer;
+    } questions[] = {
+        {"Download Path for New Area? ", 5, 3, "C:\\BBS\\FILES\r"},
+        {"Upload Path for New Area? ", 11, 5, "C:\\BBS\\FILES\r"},
+        {"Description for New Area? ", 10, 1, "New\r"},
+        {"Security Level for New Area? ", 9, 2, "5\r"},
+    };
+    s.SendChar('a');
+    for (const auto& q : questions) {
+        ASSERT_TRUE(s.WaitFor([&] { return s.RowText(PromptRow).rfind(q.prompt, 0) == 0; }, Wait))
+            << q.prompt << "\n"
+            << s.ScreenText();
+        const int field = static_cast<int>(std::string(q.prompt).size()) + 1;
+        EXPECT_TRUE(IsColour(s.Colours(1, PromptRow).Fg, q.fg)) << q.prompt;
+        EXPECT_TRUE(IsColour(s.Colours(1, PromptRow).Bg, 0)) << q.prompt;
+        EXPECT_TRUE(IsColour(s.Colours(field, PromptRow).Fg, q.fg)) << q.prompt;
+        EXPECT_TRUE(IsColour(s.Colours(field, PromptRow).Bg, q.fieldBg)) << q.prompt;
+        s.Send(q.answer);
+    }
+    EXPECT_TRUE(s.WaitForScreenText("Record No. 3 of 3", Wait)) << s.ScreenText();
+    Quit(s);
+}
+
 }  // namespace
