@@ -59,7 +59,7 @@ int AppendNewAreas(AreaTable& table, const std::vector<ImportedArea>& areas, boo
     if (!NoteResult(table.Fault, platform::SeekFile(UseAreaFile(table, WriteDenyAll), 0),
                     WriteAreaPlace))
         return platform::FileNotOpen;
-    DoneWithAreaFile(table);
+    CloseAreaFile(table);
     if (dryRun) {
         std::string text;
         std::vector<std::string> objects;

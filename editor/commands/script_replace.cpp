@@ -182,7 +182,7 @@ int ReplaceAreas(AreaTable& table, const ImportInput& input, bool dryRun, bool j
     if (!NoteResult(table.Fault, platform::SeekFile(UseAreaFile(table, WriteDenyAll), 0),
                     WriteAreaPlace))
         return platform::FileNotOpen;
-    DoneWithAreaFile(table);
+    CloseAreaFile(table);
     if (dryRun)
         return DescribeReplace(old, size, made, json);
     RebuildRequest request;

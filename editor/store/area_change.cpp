@@ -164,7 +164,7 @@ std::vector<AreaChangeOutcome> ChangeAreas(AreaTable& table, const std::vector<i
             within.Count = records - within.First;
         changer.Change(within);
     }
-    DoneWithAreaFile(table);
+    CloseAreaFile(table);
     std::vector<AreaChangeOutcome> answer;
     for (int16_t index : indexes) {
         auto found = outcomes.find(index);

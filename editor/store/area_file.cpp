@@ -79,33 +79,14 @@ uint8_t OpenModeFor(ShareMode mode) {
 }
 
 void OpenAreaFile(AreaTable& table, ShareMode mode) {
-    table.Open.Held = false;
     table.Open.Mode = mode;
     OpenWithRetries(table, platform::OpenFile, mode);
 }
 
 int UseAreaFile(AreaTable& table, ShareMode mode) {
-    if (table.Open.Handle < 0 || !Serves(table.Open.Mode, mode)) {
-        table.Open.Held = false;
+    if (table.Open.Handle < 0 || !Serves(table.Open.Mode, mode))
         OpenHeldAreaFile(table, mode);
-    }
     return table.Open.Handle;
-}
-
-void DoneWithAreaFile(AreaTable& table) {
-    if (!table.Open.Held)
-        CloseAreaFile(table);
-}
-
-int HoldAreaFile(AreaTable& table, ShareMode mode) {
-    UseAreaFile(table, mode);
-    table.Open.Held = table.Open.Handle >= 0;
-    return table.Open.Handle;
-}
-
-void ReleaseAreaFile(AreaTable& table) {
-    table.Open.Held = false;
-    CloseAreaFile(table);
 }
 
 int64_t AreaSizeAtOpen(AreaTable& table) {
@@ -125,7 +106,6 @@ bool CountAreasKeptOpen(AreaTable& table) {
 // An open for writing that gives up is the write's failure, and says so in
 // its place code (what the line after it advises follows from that).
 void CountAreasForAction(AreaTable& table, ShareMode mode) {
-    table.Open.Held = false;
     OpenHeldAreaFile(table, mode);
     if (table.Fault)
         return;
@@ -137,7 +117,6 @@ void CountAreasForAction(AreaTable& table, ShareMode mode) {
 }
 
 void CloseAreaFile(AreaTable& table) {
-    table.Open.Held = false;
     platform::CloseFile(table.Open.Handle);
 }
 

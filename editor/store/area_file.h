@@ -32,15 +32,11 @@ void CountAreas(AreaTable& table, ShareMode mode);
 // The opens of one action (a list, a check, an update, a browse screen's
 // read or write): the count at start opens the table under the mode the
 // action needs and leaves it open; each record operation then uses that
-// open when its mode serves (UseAreaFile), else opens anew, and closes
-// again after (DoneWithAreaFile) unless the action holds the table open
-// across many of them (HoldAreaFile .. ReleaseAreaFile). These opens keep
-// their flock probe until they close.
+// open when its mode serves (UseAreaFile), else opens anew, and closes it
+// when done (CloseAreaFile); a run of many records (ChangeAreas) keeps one
+// open across them. These opens keep their flock probe until they close.
 void CountAreasForAction(AreaTable& table, ShareMode mode);
 int UseAreaFile(AreaTable& table, ShareMode mode);
-void DoneWithAreaFile(AreaTable& table);
-int HoldAreaFile(AreaTable& table, ShareMode mode);
-void ReleaseAreaFile(AreaTable& table);
 
 // Where the table is open under a mode that keeps writers out, the count
 // that open found still holds: table.Count is set from it and true comes

@@ -32,13 +32,11 @@ inline constexpr int MaxAreas = 1000;
 inline constexpr int64_t MostRecords = 32767;
 
 // The one open of the table an action has: its descriptor (-1 when
-// closed), the mode it is open under, whether the action holds it open
-// across its record operations, and how many times an open met another
+// closed), the mode it is open under, and how many times an open met another
 // program's rebuild (or a dead one, mended) so far.
 struct TableOpen {
     int Handle = -1;
     ShareMode Mode = ReadWriteCompat;
-    bool Held = false;
     uint32_t RebuildsMet = 0;
 };
 

@@ -67,7 +67,7 @@ AreaRead ReadArea(AreaTable& table, int16_t index) {
         return read;
     }
     read.Result = ReadFrom(table, index, read);
-    DoneWithAreaFile(table);
+    CloseAreaFile(table);
     return read;
 }
 
@@ -116,7 +116,7 @@ int ReadWholeTable(AreaTable& table, ShareMode mode, std::vector<AreaRecord>& re
     }
     if (result == platform::LockViolation) {
         failedIndex = FirstLockedRecord(handle, count);
-        DoneWithAreaFile(table);
+        CloseAreaFile(table);
         return result;
     }
     const bool locked = result == platform::FileOk;
@@ -135,7 +135,7 @@ int ReadWholeTable(AreaTable& table, ShareMode mode, std::vector<AreaRecord>& re
             records.resize(static_cast<size_t>(failedIndex));
         }
     }
-    DoneWithAreaFile(table);
+    CloseAreaFile(table);
     return result;
 }
 

@@ -102,7 +102,7 @@ int WriteArea(AreaTable& table, int16_t index, const AreaRecord& asRead, const A
         table.Retry.TransferWaitMs,
         [&] { return LockedWrite(handle, offset, &asRead, changed, reread); },
         table.Retry.GiveUpSeconds);
-    DoneWithAreaFile(table);
+    CloseAreaFile(table);
     return result;
 }
 
